@@ -1,0 +1,38 @@
+// JSON arrays: items in text order; an item left out between commas is absent.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "values.h"
+
+namespace ujson {
+
+class JSONTokener;
+
+class TJSONArray final : public TZAbstractObject {
+ public:
+  TJSONArray() noexcept;
+  // Reads an array from the tokenizer's position; stops after its "]".
+  explicit TJSONArray(JSONTokener& tokener);
+  ~TJSONArray() override;
+
+  // The item, or nullptr for an index out of range or an absent item.
+  const TZAbstractObject* Find(int32_t index) const noexcept;
+  const TZAbstractObject& Fetch(int32_t index) const;
+  bool FetchBoolean(int32_t index) const;
+  double FetchDouble(int32_t index) const;
+  int32_t FetchInteger(int32_t index) const;  // truncates
+  std::string FetchString(int32_t index) const;
+  int32_t Count() const noexcept;
+
+  std::string JoinText(std::string_view separator) const;
+  std::string AsText() const override;
+  std::string_view ClassName() const override { return "TJSONArray"; }
+  std::string AsIndentedText(int32_t step, int32_t indent = 0) const;
+
+  // (private members: implementation's choice)
+};
+
+}  // namespace ujson

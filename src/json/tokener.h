@@ -1,0 +1,36 @@
+// Reads JSON source text for the object and array parsers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "exceptions.h"
+#include "values.h"
+
+namespace ujson {
+
+class JSONTokener final : public TZAbstractObject {
+ public:
+  explicit JSONTokener(std::string source);
+
+  int32_t Position() const noexcept;
+  const std::string& Source() const noexcept;
+
+  bool HasMore() const noexcept;
+  char ReadChar() noexcept;
+  void StepBack() noexcept;
+  std::string ReadChars(int32_t count);
+  char NextSignificant();
+  std::string ReadQuoted(char quote);
+  // One complete value. Containers come back as roots that own their contents.
+  ValuePtr ReadValue();
+  ParseException MakeParseError(std::string_view message) const;
+
+  std::string AsText() const override;
+  std::string_view ClassName() const override { return "JSONTokener"; }
+
+  // (private members: implementation's choice)
+};
+
+}  // namespace ujson

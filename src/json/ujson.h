@@ -1,0 +1,11 @@
+// The whole JSON library in one include.
+#pragma once
+
+#include "code_page.h"
+#include "exceptions.h"
+#include "format_settings.h"
+#include "json_array.h"
+#include "json_object.h"
+#include "number_text.h"
+#include "tokener.h"
+#include "values.h"

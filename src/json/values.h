@@ -1,0 +1,170 @@
+// The JSON value class tree, its ownership handle and the three shared constants.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ujson {
+
+class TZAbstractObject;
+
+// What a value is, without a dynamic_cast on hot paths.
+enum class ValueKind : uint8_t {
+  kAbstract,
+  kTokener,
+  kObject,
+  kArray,
+  kBoolean,
+  kInteger,
+  kDouble,
+  kString,
+  kNull,
+};
+
+// Deletes a caller-owned value. The shared constants are never deleted, so an
+// owning handle may safely hold one.
+struct ValueDeleter {
+  void operator()(TZAbstractObject* value) const noexcept;
+};
+using ValuePtr = std::unique_ptr<TZAbstractObject, ValueDeleter>;
+
+// Root of all JSON values and of the tokenizer.
+class TZAbstractObject {
+ public:
+  constexpr TZAbstractObject() noexcept = default;
+  TZAbstractObject(const TZAbstractObject&) = delete;
+  TZAbstractObject& operator=(const TZAbstractObject&) = delete;
+  virtual ~TZAbstractObject() = default;
+
+  // Identity, unless a class says otherwise.
+  virtual bool IsEqual(const TZAbstractObject* other) const;
+  // A new value owned by the caller; raises NotImplmentedFeature by default.
+  virtual ValuePtr Clone() const;
+  // Class name, " <", the address in upper-case hex, ">".
+  virtual std::string AsText() const;
+  virtual std::string_view ClassName() const { return "TZAbstractObject"; }
+
+  ValueKind Kind() const noexcept { return kind_; }
+  bool IsNumber() const noexcept {
+    return kind_ == ValueKind::kInteger || kind_ == ValueKind::kDouble;
+  }
+
+ protected:
+  constexpr explicit TZAbstractObject(ValueKind kind) noexcept : kind_(kind) {}
+
+ private:
+  ValueKind kind_ = ValueKind::kAbstract;
+};
+
+class Boolean final : public TZAbstractObject {
+ public:
+  constexpr explicit Boolean(bool value) noexcept
+      : TZAbstractObject(ValueKind::kBoolean), value_(value) {}
+  ValuePtr Clone() const override;
+  std::string AsText() const override;
+  std::string_view ClassName() const override { return "_Boolean"; }
+  bool Value() const noexcept { return value_; }
+
+  static Boolean* FalseValue() noexcept;
+  static Boolean* TrueValue() noexcept;
+
+ private:
+  bool value_;
+};
+
+// Abstract base of the two number classes.
+class Number : public TZAbstractObject {
+ public:
+  virtual double AsDouble() const = 0;
+  virtual int32_t AsInteger() const = 0;
+  std::string_view ClassName() const override { return "_Number"; }
+
+ protected:
+  constexpr explicit Number(ValueKind kind) noexcept : TZAbstractObject(kind) {}
+};
+
+class Integer final : public Number {
+ public:
+  constexpr explicit Integer(int32_t value) noexcept : Number(ValueKind::kInteger), value_(value) {}
+  // Through the integer text rule; raises EConvertError.
+  explicit Integer(std::string_view text);
+  ValuePtr Clone() const override;
+  std::string AsText() const override;
+  std::string_view ClassName() const override { return "_Integer"; }
+  double AsDouble() const override { return value_; }
+  int32_t AsInteger() const override { return value_; }
+  int32_t Value() const noexcept { return value_; }
+
+  // Radix 10: the integer rule; 16: HexTextToInt; 8: not implemented.
+  static int32_t ParseRadix(std::string_view text, int radix);
+  // Two upper-case hex digits of the low 8 bits.
+  static std::string ByteHex(int32_t value);
+
+ private:
+  int32_t value_;
+};
+
+class Double final : public Number {
+ public:
+  // The 64 bits of the double, unchanged.
+  constexpr explicit Double(double value) noexcept : Number(ValueKind::kDouble), value_(value) {}
+  // Through the float text rule with the JSON settings; raises EConvertError or EOverflow.
+  explicit Double(std::string_view text);
+  // From another value's AsText.
+  explicit Double(const TZAbstractObject& value);
+  ValuePtr Clone() const override;
+  std::string AsText() const override;
+  std::string_view ClassName() const override { return "_Double"; }
+  double AsDouble() const override { return value_; }
+  // Truncated toward zero, low 32 bits; raises EInvalidOp from 2^63 on.
+  int32_t AsInteger() const override;
+  double Value() const noexcept { return value_; }
+
+ private:
+  double value_;
+};
+
+class String final : public TZAbstractObject {
+ public:
+  explicit String(std::string text);
+  // Text that lives elsewhere (a document's storage) and outlives this value.
+  struct Borrowed {};
+  String(Borrowed, std::string_view text) noexcept
+      : TZAbstractObject(ValueKind::kString), text_(text) {}
+
+  bool IsEqual(const TZAbstractObject* other) const override;
+  ValuePtr Clone() const override;
+  std::string AsText() const override { return std::string(text_); }
+  std::string_view ClassName() const override { return "_String"; }
+  std::string_view Value() const noexcept { return text_; }
+  // Both texts lower-cased by the code page's rules, then compared bytewise.
+  bool MatchesText(std::string_view text) const;
+
+ private:
+  std::unique_ptr<char[]> owned_;
+  std::string_view text_;
+};
+
+class Null final : public TZAbstractObject {
+ public:
+  constexpr Null() noexcept : TZAbstractObject(ValueKind::kNull) {}
+  bool IsEqual(const TZAbstractObject* other) const override;
+  std::string AsText() const override { return "null"; }
+  std::string_view ClassName() const override { return "NULL"; }
+};
+
+// The shared constants: the only Boolean and Null objects in a parsed document.
+// They exist before the first parse and outlive every document.
+extern Boolean* const JsonFalse;
+extern Boolean* const JsonTrue;
+extern Null* const JsonNull;
+
+bool IsSharedConstant(const TZAbstractObject* value) noexcept;
+Null* NullValue() noexcept;
+
+inline constexpr std::string_view NotImplementedMessage = "Routine Not Implemented";
+[[noreturn]] void RaiseNotImplemented();
+
+}  // namespace ujson

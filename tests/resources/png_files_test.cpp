@@ -1,0 +1,82 @@
+// The committed pictures have the sizes and pixel format the viewer relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "rgba_png.h"
+
+namespace {
+
+struct Picture {
+  const char* path;  // relative to the resources folder
+  std::uint32_t size;
+};
+
+void PrintTo(const Picture& picture, std::ostream* out) { *out << picture.path; }
+
+constexpr Picture kPictures[] = {
+    {"icons/pix0.png", 20},     {"icons/pix1.png", 20},     {"icons/pix2.png", 20},
+    {"icons/pix3.png", 20},     {"icons/pix4.png", 20},     {"icons/pix5.png", 20},
+    {"icons/pix6.png", 20},     {"icons/pix7.png", 20},     {"glyphs/source.png", 22},
+    {"glyphs/clear.png", 22},   {"glyphs/paste.png", 22},   {"glyphs/format.png", 22},
+    {"glyphs/ok.png", 22},      {"glyphs/cancel.png", 22},  {"app/vantory-16.png", 16},
+    {"app/vantory-32.png", 32}, {"app/vantory-48.png", 48},
+};
+
+std::filesystem::path resourceFile(const char* relative) {
+  return std::filesystem::path(RESOURCES_DIR) / relative;
+}
+
+std::string testName(const testing::TestParamInfo<Picture>& info) {
+  std::string name = info.param.path;
+  std::replace_if(
+      name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+  return name;
+}
+
+class PictureFile : public testing::TestWithParam<Picture> {};
+
+TEST_P(PictureFile, IsSquareRgbaWithEightBitsPerChannel) {
+  const pngcheck::PngHeader header = pngcheck::readPngHeader(resourceFile(GetParam().path));
+  EXPECT_EQ(header.width, GetParam().size);
+  EXPECT_EQ(header.height, GetParam().size);
+  EXPECT_EQ(header.bitDepth, 8);
+  EXPECT_EQ(header.colourType, 6);
+}
+
+// A picture on a transparent background needs both clear and solid pixels; all of one kind
+// means the alpha channel was lost or nothing was drawn.
+TEST_P(PictureFile, HasTransparentBackgroundAndOpaqueDrawing) {
+  const pngcheck::RgbaPng png = pngcheck::readRgbaPng(resourceFile(GetParam().path));
+  bool anyClear = false;
+  bool anySolid = false;
+  for (std::size_t alpha = 3; alpha < png.pixels.size(); alpha += 4) {
+    anyClear = anyClear || png.pixels[alpha] == 0;
+    anySolid = anySolid || png.pixels[alpha] == 255;
+  }
+  EXPECT_TRUE(anyClear);
+  EXPECT_TRUE(anySolid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, PictureFile, testing::ValuesIn(kPictures), testName);
+
+// The list and tree icons are black signs: only the shadow may be grey, and it is never solid.
+TEST(SignIcons, SolidPixelsAreBlack) {
+  for (const Picture& picture : kPictures) {
+    if (std::string(picture.path).starts_with("icons/")) {
+      const pngcheck::RgbaPng png = pngcheck::readRgbaPng(resourceFile(picture.path));
+      for (std::size_t at = 0; at < png.pixels.size(); at += 4) {
+        if (png.pixels[at + 3] == 255) {
+          ASSERT_EQ(png.pixels[at] | png.pixels[at + 1] | png.pixels[at + 2], 0)
+              << picture.path << " pixel " << at / 4;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

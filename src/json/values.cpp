@@ -1,0 +1,163 @@
+// The scalar value classes, the shared constants and the not-implemented error.
+#include "values.h"
+
+#include <cstring>
+
+#include "code_page.h"
+#include "exceptions.h"
+#include "format_settings.h"
+#include "number_text.h"
+
+namespace ujson {
+
+namespace {
+
+// Storage whose value is built at compile time and never destroyed, so the
+// shared constants stay valid even for code that runs during static clean-up.
+template <typename T>
+union Immortal {
+  template <typename... Args>
+  constexpr explicit Immortal(Args... args) noexcept : value(args...) {}
+  ~Immortal() {}
+  T value;
+};
+
+constinit Immortal<Boolean> false_storage{false};
+constinit Immortal<Boolean> true_storage{true};
+constinit Immortal<Null> null_storage{};
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+bool IsAsciiText(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool AsciiEqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+constinit Boolean* const JsonFalse = &false_storage.value;
+constinit Boolean* const JsonTrue = &true_storage.value;
+constinit Null* const JsonNull = &null_storage.value;
+
+bool IsSharedConstant(const TZAbstractObject* value) noexcept {
+  return value == JsonFalse || value == JsonTrue || value == JsonNull;
+}
+
+void ValueDeleter::operator()(TZAbstractObject* value) const noexcept {
+  if (!IsSharedConstant(value)) delete value;
+}
+
+Null* NullValue() noexcept { return JsonNull; }
+
+void RaiseNotImplemented() { throw NotImplmentedFeature(std::string(NotImplementedMessage)); }
+
+// ---- TZAbstractObject -------------------------------------------------------
+
+bool TZAbstractObject::IsEqual(const TZAbstractObject* other) const { return other == this; }
+
+ValuePtr TZAbstractObject::Clone() const { RaiseNotImplemented(); }
+
+std::string TZAbstractObject::AsText() const {
+  // The full width of a pointer (16 digits on 64-bit), so distinct objects
+  // never print alike.
+  constexpr int kDigits = 2 * sizeof(uintptr_t);
+  auto address = reinterpret_cast<uintptr_t>(this);
+  const std::string_view name = ClassName();
+  std::string text;
+  text.reserve(name.size() + kDigits + 3);
+  text.append(name);
+  text.append(" <");
+  text.append(kDigits, '0');
+  for (size_t at = text.size(); address != 0; address >>= 4) text[--at] = kHexDigits[address & 0xF];
+  text.push_back('>');
+  return text;
+}
+
+// ---- Boolean ----------------------------------------------------------------
+
+ValuePtr Boolean::Clone() const { return ValuePtr(new Boolean(value_)); }
+
+std::string Boolean::AsText() const { return value_ ? "true" : "false"; }
+
+Boolean* Boolean::FalseValue() noexcept { return JsonFalse; }
+
+Boolean* Boolean::TrueValue() noexcept { return JsonTrue; }
+
+// ---- Integer ----------------------------------------------------------------
+
+Integer::Integer(std::string_view text)
+    : Number(ValueKind::kInteger), value_(IntegerFromText(text)) {}
+
+ValuePtr Integer::Clone() const { return ValuePtr(new Integer(value_)); }
+
+std::string Integer::AsText() const { return IntegerText(value_); }
+
+int32_t Integer::ParseRadix(std::string_view text, int radix) {
+  switch (radix) {
+    case 10:
+      return IntegerFromText(text);
+    case 16:
+      return HexTextToInt(text);
+    default:  // 8 has no body; no other radix is defined
+      RaiseNotImplemented();
+  }
+}
+
+std::string Integer::ByteHex(int32_t value) {
+  const auto byte = static_cast<uint8_t>(value);
+  return {kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
+}
+
+// ---- Double -----------------------------------------------------------------
+
+Double::Double(std::string_view text)
+    : Number(ValueKind::kDouble), value_(FloatFromText(text, JsonFormatSettings())) {}
+
+Double::Double(const TZAbstractObject& value) : Double(std::string_view(value.AsText())) {}
+
+ValuePtr Double::Clone() const { return ValuePtr(new Double(value_)); }
+
+std::string Double::AsText() const { return FloatText(value_, JsonFormatSettings()); }
+
+int32_t Double::AsInteger() const { return TruncateToInt32(value_); }
+
+// ---- String -----------------------------------------------------------------
+
+String::String(std::string text) : TZAbstractObject(ValueKind::kString) {
+  if (text.empty()) return;
+  owned_ = std::make_unique_for_overwrite<char[]>(text.size());
+  std::memcpy(owned_.get(), text.data(), text.size());
+  text_ = std::string_view(owned_.get(), text.size());
+}
+
+bool String::IsEqual(const TZAbstractObject* other) const {
+  return other != nullptr && other->Kind() == ValueKind::kString &&
+         static_cast<const String*>(other)->text_ == text_;
+}
+
+ValuePtr String::Clone() const { return ValuePtr(new String(std::string(text_))); }
+
+bool String::MatchesText(std::string_view text) const {
+  if (IsAsciiText(text_) && IsAsciiText(text)) return AsciiEqualsIgnoringCase(text_, text);
+  return LowerText(text_) == LowerText(text);
+}
+
+// ---- Null -------------------------------------------------------------------
+
+bool Null::IsEqual(const TZAbstractObject* other) const {
+  return other == nullptr || other->Kind() == ValueKind::kNull;
+}
+
+}  // namespace ujson

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,11 @@
 namespace ujson {
 
 class JSONTokener;
+
+namespace detail {
+class Arena;
+class DocumentParser;
+}  // namespace detail
 
 class TJSONArray final : public TZAbstractObject {
  public:
@@ -32,7 +38,23 @@ class TJSONArray final : public TZAbstractObject {
   std::string_view ClassName() const override { return "TJSONArray"; }
   std::string AsIndentedText(int32_t step, int32_t indent = 0) const;
 
-  // (private members: implementation's choice)
+ private:
+  friend class detail::DocumentParser;
+
+  // A nested array of a parsed document: its items live in the document's arena.
+  TJSONArray(const TZAbstractObject* const* items, int32_t count) noexcept;
+  [[noreturn]] void RaiseNotFound(int32_t index) const;
+
+  int32_t count_ = 0;
+  const TZAbstractObject* const* items_ = nullptr;
+  // Set on a root only: the arena that holds everything below it.
+  std::unique_ptr<detail::Arena> own_arena_;
 };
+
+inline int32_t TJSONArray::Count() const noexcept { return count_; }
+
+inline const TZAbstractObject* TJSONArray::Find(int32_t index) const noexcept {
+  return index >= 0 && index < count_ ? items_[index] : nullptr;
+}
 
 }  // namespace ujson

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,18 @@ namespace ujson {
 
 class JSONTokener;
 class Number;
+
+namespace detail {
+class Arena;
+class DocumentParser;
+class KeyIndex;
+class TextCursor;
+
+struct ObjectMember {
+  std::string_view key;
+  const TZAbstractObject* value;
+};
+}  // namespace detail
 
 class TJSONObject final : public TZAbstractObject {
  public:
@@ -47,10 +60,37 @@ class TJSONObject final : public TZAbstractObject {
   static std::string QuoteText(std::string_view text);
   static std::string NumberText(const Number* value);
   static std::string ValueText(const TZAbstractObject* value);
-  static std::string IndentedValueText(const TZAbstractObject* value, int32_t step,
-                                       int32_t indent);
+  static std::string IndentedValueText(const TZAbstractObject* value, int32_t step, int32_t indent);
 
-  // (private members: implementation's choice)
+  // Objects larger than this find keys through a hash index built on first use.
+  static constexpr int32_t kIndexThreshold = 8;
+
+ private:
+  friend class detail::DocumentParser;
+
+  // A nested object of a parsed document: it lives in the document's arena,
+  // which also receives its key index.
+  TJSONObject(const detail::ObjectMember* members, int32_t count, detail::Arena* arena) noexcept;
+  void Parse(detail::TextCursor& cursor);
+  int32_t IndexOf(std::string_view key) const;
+  [[noreturn]] void RaiseNotFound(std::string_view key) const;
+
+  int32_t count_ = 0;
+  const detail::ObjectMember* members_ = nullptr;
+  detail::Arena* arena_ = nullptr;
+  // Set on a root only: the arena that holds everything below it.
+  std::unique_ptr<detail::Arena> own_arena_;
+  mutable const detail::KeyIndex* index_ = nullptr;
 };
+
+inline int32_t TJSONObject::Count() const noexcept { return count_; }
+
+inline std::string_view TJSONObject::KeyAt(int32_t index) const noexcept {
+  return index >= 0 && index < count_ ? members_[index].key : std::string_view();
+}
+
+inline const TZAbstractObject* TJSONObject::ValueAt(int32_t index) const noexcept {
+  return index >= 0 && index < count_ ? members_[index].value : nullptr;
+}
 
 }  // namespace ujson

@@ -6,12 +6,18 @@
 #include <string_view>
 
 #include "exceptions.h"
+#include "text_cursor.h"
 #include "values.h"
 
 namespace ujson {
 
+class TJSONArray;
+class TJSONObject;
+
 class JSONTokener final : public TZAbstractObject {
  public:
+  // Keeps its own copy of the source. Raises Exception for a text longer than
+  // 2147483645 bytes, whose positions would not fit 32 bits.
   explicit JSONTokener(std::string source);
 
   int32_t Position() const noexcept;
@@ -30,7 +36,12 @@ class JSONTokener final : public TZAbstractObject {
   std::string AsText() const override;
   std::string_view ClassName() const override { return "JSONTokener"; }
 
-  // (private members: implementation's choice)
+ private:
+  friend class TJSONArray;
+  friend class TJSONObject;
+
+  std::string source_;
+  detail::TextCursor cursor_;
 };
 
 }  // namespace ujson

@@ -1,0 +1,62 @@
+// A bump allocator that owns every value of one parsed document.
+#include "arena.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace ujson::detail {
+
+namespace {
+constexpr std::size_t kHeader = alignof(std::max_align_t) > sizeof(void*)
+                                    ? alignof(std::max_align_t)
+                                    : sizeof(void*);
+}  // namespace
+
+Arena::Arena(std::size_t max_chunk) noexcept : max_chunk_(std::max(max_chunk, kFirstChunk)) {}
+
+Arena::~Arena() {
+  while (chunks_ != nullptr) {
+    Chunk* next = chunks_->next;
+    std::free(chunks_);
+    chunks_ = next;
+  }
+}
+
+std::size_t Arena::MaxChunkForText(std::size_t text_length) noexcept {
+  return std::clamp<std::size_t>(text_length / 16, 4 * 1024, 1024 * 1024);
+}
+
+char* Arena::NewChunk(std::size_t payload) {
+  void* memory = std::malloc(kHeader + payload);
+  if (memory == nullptr) throw std::bad_alloc();
+  auto* chunk = static_cast<Chunk*>(memory);
+  chunk->next = chunks_;
+  chunks_ = chunk;
+  reserved_ += kHeader + payload;
+  return static_cast<char*>(memory) + kHeader;
+}
+
+void* Arena::AllocateSlow(std::size_t size, std::size_t alignment) {
+  const std::size_t needed = size + alignment;
+  if (needed > max_chunk_ / 4) {
+    // A large block gets a chunk of its own, so the current chunk keeps its tail.
+    char* block = NewChunk(needed);
+    std::size_t offset = (alignment - reinterpret_cast<std::size_t>(block)) & (alignment - 1);
+    return block + offset;
+  }
+  const std::size_t payload = std::max(next_chunk_, needed);
+  next_chunk_ = std::min(next_chunk_ * 2, max_chunk_);
+  cursor_ = NewChunk(payload);
+  limit_ = cursor_ + payload;
+  return Allocate(size, alignment);
+}
+
+std::string_view Arena::CopyText(std::string_view text) {
+  if (text.empty()) return {};
+  char* bytes = NewArray<char>(text.size());
+  std::memcpy(bytes, text.data(), text.size());
+  return {bytes, text.size()};
+}
+
+}  // namespace ujson::detail

@@ -1,0 +1,281 @@
+// Builds the values of one document from JSON text, without recursion.
+//
+// The steps and the cursor moves are those of the recursive grammar (a value
+// that opens a container is read by that container's parser, which reads
+// values in turn), so positions and messages of errors are the same; only
+// the nesting lives in frames_ instead of on the call stack.
+#include "document_parser.h"
+
+#include <memory>
+#include <new>
+
+#include "arena.h"
+#include "json_array.h"
+#include "number_text.h"
+#include "text_cursor.h"
+
+namespace ujson::detail {
+
+namespace {
+constexpr std::string_view kObjectBegin = "A TJSONObject must begin with \"{\"";
+constexpr std::string_view kObjectEnd = "A TJSONObject must end with \"}\"";
+constexpr std::string_view kKeySeparator = "Expected a \":\" after a key";
+constexpr std::string_view kObjectSeparator = "Expected a \",\" or \"}\"";
+constexpr std::string_view kArrayBegin = "A TJSONArray must start with \"[\"";
+constexpr std::string_view kArraySeparator = "Expected a \",\" or \"]\"";
+}  // namespace
+
+ObjectContents DocumentParser::ParseObject() {
+  if (cursor_.NextSignificant() != '{') throw cursor_.MakeParseError(kObjectBegin);
+  OpenObject();
+  Run();
+  return outer_object_;
+}
+
+ArrayContents DocumentParser::ParseArray() {
+  if (cursor_.NextSignificant() != '[') throw cursor_.MakeParseError(kArrayBegin);
+  OpenArray();
+  Run();
+  return outer_array_;
+}
+
+void DocumentParser::OpenObject() {
+  frames_.push_back({State::kMemberStart, static_cast<uint32_t>(members_.size()), {}});
+}
+
+void DocumentParser::OpenArray() {
+  frames_.push_back({State::kArrayStart, static_cast<uint32_t>(items_.size()), {}});
+}
+
+void DocumentParser::Run() {
+  const TZAbstractObject* closed = nullptr;
+  bool delivering = false;
+  for (;;) {
+    // Frame references die with the next push: each step returns right after one.
+    Frame& frame = frames_.back();
+    const Step step = delivering ? Deliver(frame, closed) : Resume(frame);
+    delivering = false;
+    if (step == Step::kContinue) continue;
+    closed = CloseTop();
+    if (frames_.empty()) return;
+    delivering = true;
+  }
+}
+
+DocumentParser::Step DocumentParser::Resume(Frame& frame) {
+  switch (frame.state) {
+    case State::kMemberStart:
+      return StartMember(frame);
+    case State::kArrayStart:
+      return StartArray(frame);
+    case State::kItemStart:
+      return StartItem(frame);
+    default:
+      break;
+  }
+  // Not reached: a frame in another state waits for its open child, which is
+  // above it, and is resumed through Deliver.
+  return Step::kContinue;
+}
+
+DocumentParser::Step DocumentParser::Deliver(Frame& frame, const TZAbstractObject* value) {
+  switch (frame.state) {
+    case State::kKeyReady:
+      frame.key = arena_.CopyText(value->AsText());
+      return AfterKey(frame);
+    case State::kValueReady:
+      return AfterMemberValue(frame, value);
+    default:
+      return AfterItem(frame, value);
+  }
+}
+
+DocumentParser::Step DocumentParser::StartMember(Frame& frame) {
+  const char c = cursor_.NextSignificant();
+  if (c == '\0') throw cursor_.MakeParseError(kObjectEnd);
+  if (c == '}') return Step::kClose;
+  cursor_.StepBack();
+  frame.state = State::kKeyReady;
+  std::string_view key;
+  if (!ReadKey(key)) return Step::kContinue;
+  frame.key = key;
+  return AfterKey(frame);
+}
+
+DocumentParser::Step DocumentParser::AfterKey(Frame& frame) {
+  const char c = cursor_.NextSignificant();
+  if (c == '=') {
+    if (cursor_.ReadChar() != '>') cursor_.StepBack();
+  } else if (c != ':') {
+    throw cursor_.MakeParseError(kKeySeparator);
+  }
+  frame.state = State::kValueReady;
+  const TZAbstractObject* value = nullptr;
+  if (!ReadValue(value)) return Step::kContinue;
+  return AfterMemberValue(frame, value);
+}
+
+DocumentParser::Step DocumentParser::AfterMemberValue(Frame& frame, const TZAbstractObject* value) {
+  members_.push_back({frame.key, value});
+  const char c = cursor_.NextSignificant();
+  if (c == ',' || c == ';') {
+    if (cursor_.NextSignificant() == '}') return Step::kClose;
+    cursor_.StepBack();
+    frame.state = State::kMemberStart;
+    return Step::kContinue;
+  }
+  if (c == '}') return Step::kClose;
+  throw cursor_.MakeParseError(kObjectSeparator);
+}
+
+DocumentParser::Step DocumentParser::StartArray(Frame& frame) {
+  if (cursor_.NextSignificant() == ']') return Step::kClose;
+  cursor_.StepBack();
+  return StartItem(frame);
+}
+
+DocumentParser::Step DocumentParser::StartItem(Frame& frame) {
+  const char c = cursor_.NextSignificant();
+  cursor_.StepBack();
+  if (c == ',') return AfterItem(frame, nullptr);  // a left-out item
+  frame.state = State::kItemReady;
+  const TZAbstractObject* value = nullptr;
+  if (!ReadValue(value)) return Step::kContinue;
+  return AfterItem(frame, value);
+}
+
+DocumentParser::Step DocumentParser::AfterItem(Frame& frame, const TZAbstractObject* value) {
+  items_.push_back(value);
+  const char c = cursor_.NextSignificant();
+  if (c == ',' || c == ';') {
+    if (cursor_.NextSignificant() == ']') return Step::kClose;
+    cursor_.StepBack();
+    frame.state = State::kItemStart;
+    return Step::kContinue;
+  }
+  if (c == ']') return Step::kClose;
+  throw cursor_.MakeParseError(kArraySeparator);
+}
+
+bool DocumentParser::ReadValue(const TZAbstractObject*& value) {
+  const char c = cursor_.NextSignificant();
+  if (c == '"' || c == '\'') {
+    const std::string_view text = arena_.CopyText(cursor_.ReadQuoted(c, buffer_));
+    value = arena_.New<String>(String::Borrowed{}, text);
+    return true;
+  }
+  if (c == '[') {
+    OpenArray();
+    return false;
+  }
+  if (c == '{') {
+    OpenObject();
+    return false;
+  }
+  value = MakeScalar(cursor_.ReadBareToken(c));
+  return true;
+}
+
+// The key is the AsText of the value read in the key's place; scalars give
+// it without building the value.
+bool DocumentParser::ReadKey(std::string_view& key) {
+  const char c = cursor_.NextSignificant();
+  if (c == '"' || c == '\'') {
+    key = InternKey(cursor_.ReadQuoted(c, buffer_));
+    return true;
+  }
+  if (c == '[') {
+    OpenArray();
+    return false;
+  }
+  if (c == '{') {
+    OpenObject();
+    return false;
+  }
+  key = KeyOfScalar(cursor_.ReadBareToken(c));
+  return true;
+}
+
+const TZAbstractObject* DocumentParser::MakeScalar(const BareToken& token) {
+  using Kind = BareToken::Kind;
+  switch (token.kind) {
+    case Kind::kTrue:
+      return JsonTrue;
+    case Kind::kFalse:
+      return JsonFalse;
+    case Kind::kNull:
+      return JsonNull;
+    case Kind::kInteger:
+      return arena_.New<Integer>(token.integer);
+    case Kind::kDouble:
+      return arena_.New<Double>(token.real);
+    case Kind::kString:
+      break;
+  }
+  return arena_.New<String>(String::Borrowed{}, arena_.CopyText(token.text));
+}
+
+std::string_view DocumentParser::KeyOfScalar(const BareToken& token) {
+  using Kind = BareToken::Kind;
+  switch (token.kind) {
+    case Kind::kTrue:
+      return "true";
+    case Kind::kFalse:
+      return "false";
+    case Kind::kNull:
+      return "null";
+    case Kind::kInteger:
+      buffer_.clear();
+      AppendIntegerText(buffer_, token.integer);
+      return InternKey(buffer_);
+    case Kind::kDouble:
+      buffer_.clear();
+      AppendFloatText(buffer_, token.real, '.');
+      return InternKey(buffer_);
+    case Kind::kString:
+      break;
+  }
+  return InternKey(token.text);
+}
+
+std::string_view DocumentParser::InternKey(std::string_view key) { return arena_.CopyText(key); }
+
+bool DocumentParser::IsObjectFrame(const Frame& frame) noexcept {
+  return frame.state == State::kMemberStart || frame.state == State::kKeyReady ||
+         frame.state == State::kValueReady;
+}
+
+const TZAbstractObject* DocumentParser::CloseTop() {
+  const Frame frame = frames_.back();
+  frames_.pop_back();
+  if (IsObjectFrame(frame)) {
+    const auto count = static_cast<int32_t>(members_.size() - frame.scratch_base);
+    ObjectMember* members = nullptr;
+    if (count > 0) {
+      members = arena_.NewArray<ObjectMember>(static_cast<std::size_t>(count));
+      std::uninitialized_copy(members_.begin() + frame.scratch_base, members_.end(), members);
+      members_.resize(frame.scratch_base);
+    }
+    if (frames_.empty()) {
+      outer_object_ = {members, count};
+      return nullptr;
+    }
+    void* place = arena_.Allocate(sizeof(TJSONObject), alignof(TJSONObject));
+    return ::new (place) TJSONObject(members, count, &arena_);
+  }
+  const auto count = static_cast<int32_t>(items_.size() - frame.scratch_base);
+  const TZAbstractObject** items = nullptr;
+  if (count > 0) {
+    items = arena_.NewArray<const TZAbstractObject*>(static_cast<std::size_t>(count));
+    std::uninitialized_copy(items_.begin() + frame.scratch_base, items_.end(), items);
+    items_.resize(frame.scratch_base);
+  }
+  if (frames_.empty()) {
+    outer_array_ = {items, count};
+    return nullptr;
+  }
+  void* place = arena_.Allocate(sizeof(TJSONArray), alignof(TJSONArray));
+  return ::new (place) TJSONArray(items, count);
+}
+
+}  // namespace ujson::detail

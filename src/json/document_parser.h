@@ -1,0 +1,95 @@
+// Builds the values of one document from JSON text, without recursion.
+//
+// The grammar of objects and arrays is read with an explicit stack of open
+// containers, so nesting depth is bounded by memory alone. Every value below
+// the outermost container is placed in the document's arena.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json_object.h"
+#include "values.h"
+
+namespace ujson::detail {
+
+class Arena;
+class TextCursor;
+struct BareToken;
+
+struct ObjectContents {
+  const ObjectMember* members = nullptr;
+  int32_t count = 0;
+};
+
+struct ArrayContents {
+  const TZAbstractObject* const* items = nullptr;
+  int32_t count = 0;
+};
+
+class DocumentParser {
+ public:
+  DocumentParser(TextCursor& cursor, Arena& arena) noexcept : cursor_(cursor), arena_(arena) {}
+
+  // Reads from the next significant character, which must open the container,
+  // up to and including its closing character.
+  ObjectContents ParseObject();
+  ArrayContents ParseArray();
+
+ private:
+  enum class State : uint8_t {
+    kMemberStart,  // before a key or the closing brace
+    kKeyReady,     // a container key has just been read
+    kValueReady,   // a container member value has just been read
+    kArrayStart,   // right after the opening bracket
+    kItemStart,    // before an item
+    kItemReady,    // a container item has just been read
+  };
+  enum class Step : uint8_t { kContinue, kClose };
+
+  struct Frame {
+    State state;
+    uint32_t scratch_base;
+    std::string_view key;
+  };
+
+  static bool IsObjectFrame(const Frame& frame) noexcept;
+
+  void Run();
+  Step Resume(Frame& frame);
+  Step Deliver(Frame& frame, const TZAbstractObject* value);
+
+  Step StartMember(Frame& frame);
+  Step AfterKey(Frame& frame);
+  Step AfterMemberValue(Frame& frame, const TZAbstractObject* value);
+  Step StartArray(Frame& frame);
+  Step StartItem(Frame& frame);
+  Step AfterItem(Frame& frame, const TZAbstractObject* value);
+
+  // Each returns false when the value is a container: its frame was pushed
+  // and the value arrives through Deliver when it closes.
+  bool ReadValue(const TZAbstractObject*& value);
+  bool ReadKey(std::string_view& key);
+
+  void OpenObject();
+  void OpenArray();
+  // Builds the container of the top frame and pops it; nullptr for the outermost.
+  const TZAbstractObject* CloseTop();
+
+  const TZAbstractObject* MakeScalar(const BareToken& token);
+  std::string_view KeyOfScalar(const BareToken& token);
+  std::string_view InternKey(std::string_view key);
+
+  TextCursor& cursor_;
+  Arena& arena_;
+  std::vector<Frame> frames_;
+  std::vector<ObjectMember> members_;
+  std::vector<const TZAbstractObject*> items_;
+  std::string buffer_;
+  ObjectContents outer_object_;
+  ArrayContents outer_array_;
+};
+
+}  // namespace ujson::detail

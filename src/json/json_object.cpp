@@ -1,0 +1,112 @@
+// JSON objects: construction by parsing, lookups by key and typed accessors.
+#include "json_object.h"
+
+#include <utility>
+
+#include "arena.h"
+#include "document_parser.h"
+#include "exceptions.h"
+#include "format_settings.h"
+#include "key_index.h"
+#include "number_text.h"
+#include "text_cursor.h"
+#include "tokener.h"
+
+namespace ujson {
+
+TJSONObject::TJSONObject() noexcept : TZAbstractObject(ValueKind::kObject) {}
+
+TJSONObject::TJSONObject(JSONTokener& tokener) : TJSONObject() { Parse(tokener.cursor_); }
+
+TJSONObject::TJSONObject(std::string_view text) : TJSONObject() {
+  detail::TextCursor cursor(text);
+  Parse(cursor);
+}
+
+TJSONObject::TJSONObject(const detail::ObjectMember* members, int32_t count,
+                         detail::Arena* arena) noexcept
+    : TZAbstractObject(ValueKind::kObject), count_(count), members_(members), arena_(arena) {}
+
+TJSONObject::~TJSONObject() = default;
+
+void TJSONObject::Parse(detail::TextCursor& cursor) {
+  auto arena = std::make_unique<detail::Arena>(detail::Arena::MaxChunkForText(cursor.Remaining()));
+  const detail::ObjectContents contents = detail::DocumentParser(cursor, *arena).ParseObject();
+  members_ = contents.members;
+  count_ = contents.count;
+  arena_ = arena.get();
+  own_arena_ = std::move(arena);
+}
+
+void TJSONObject::ReleaseMembers() noexcept {
+  // Values below a root live in its arena: freeing it releases them all.
+  own_arena_.reset();
+  arena_ = nullptr;
+  members_ = nullptr;
+  count_ = 0;
+  index_ = nullptr;
+}
+
+int32_t TJSONObject::IndexOf(std::string_view key) const {
+  if (key.empty()) throw NullPointerException("Null key");
+  if (count_ > kIndexThreshold) {
+    if (index_ == nullptr) index_ = detail::KeyIndex::Build(members_, count_, *arena_);
+    return index_->Find(key, members_);
+  }
+  for (int32_t i = 0; i < count_; ++i) {
+    if (detail::KeysMatch(members_[i].key, key)) return i;
+  }
+  return -1;
+}
+
+const TZAbstractObject* TJSONObject::Find(std::string_view key) const {
+  const int32_t index = IndexOf(key);
+  return index < 0 ? nullptr : members_[index].value;
+}
+
+void TJSONObject::RaiseNotFound(std::string_view key) const {
+  throw NoSuchElementException("TJSONObject[" + QuoteText(key) + "] not found.");
+}
+
+const TZAbstractObject& TJSONObject::Fetch(std::string_view key) const {
+  const TZAbstractObject* value = Find(key);
+  if (value == nullptr) RaiseNotFound(key);
+  return *value;
+}
+
+bool TJSONObject::FetchBoolean(std::string_view key) const {
+  const TZAbstractObject& value = Fetch(key);
+  const auto* text =
+      value.Kind() == ValueKind::kString ? static_cast<const String*>(&value) : nullptr;
+  if (value.IsEqual(JsonFalse) || (text && text->MatchesText("false"))) return false;
+  if (value.IsEqual(JsonTrue) || (text && text->MatchesText("true"))) return true;
+  throw ClassCastException("TJSONObject[" + QuoteText(key) + "] is not a Boolean.");
+}
+
+double TJSONObject::FetchDouble(std::string_view key) const {
+  const TZAbstractObject& value = Fetch(key);
+  if (value.IsNumber()) return static_cast<const Number&>(value).AsDouble();
+  if (value.Kind() == ValueKind::kString) {
+    return FloatFromText(static_cast<const String&>(value).Value(), JsonFormatSettings());
+  }
+  throw NumberFormatException("TJSONObject[" + QuoteText(key) + "] is not a number.");
+}
+
+int32_t TJSONObject::FetchInteger(std::string_view key) const {
+  const TZAbstractObject& value = Fetch(key);
+  if (value.IsNumber()) return static_cast<const Number&>(value).AsInteger();
+  return RoundToInt32(FetchDouble(key));
+}
+
+std::string TJSONObject::FetchString(std::string_view key) const { return Fetch(key).AsText(); }
+
+std::vector<std::string> TJSONObject::KeyList() const {
+  std::vector<std::string> keys;
+  keys.reserve(static_cast<std::size_t>(count_));
+  for (int32_t i = 0; i < count_; ++i) keys.emplace_back(members_[i].key);
+  return keys;
+}
+
+ValuePtr TJSONObject::Clone() const { return ValuePtr(new TJSONObject(AsText())); }
+
+}  // namespace ujson

@@ -1,0 +1,38 @@
+// Key matching of object members, and a hash index for large objects.
+//
+// Two keys match when their folded forms are equal. The index maps folded
+// keys to the first member that has them, so lookups keep first-match order.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "json_object.h"
+
+namespace ujson::detail {
+
+class Arena;
+
+bool KeysMatch(std::string_view a, std::string_view b);
+
+class KeyIndex {
+ public:
+  // Built once, in the arena of the object's document.
+  static const KeyIndex* Build(const ObjectMember* members, int32_t count, Arena& arena);
+
+  // The first member whose key matches, or -1.
+  int32_t Find(std::string_view key, const ObjectMember* members) const;
+
+ private:
+  struct Slot {
+    uint32_t hash;
+    int32_t member;  // -1: empty
+  };
+
+  KeyIndex(Slot* slots, uint32_t mask) noexcept : slots_(slots), mask_(mask) {}
+
+  Slot* slots_;
+  uint32_t mask_;
+};
+
+}  // namespace ujson::detail

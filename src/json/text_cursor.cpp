@@ -1,0 +1,350 @@
+// The character-level rules of JSON source text: blanks, comments, quoted
+// strings, bare tokens and the composition of syntax errors.
+#include "text_cursor.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+
+#include "code_page.h"
+#include "number_text.h"
+
+namespace ujson::detail {
+
+namespace {
+
+constexpr std::string_view kTooLong =
+    "The JSON text is too long: at most 2147483645 bytes can be read.";
+
+// Codes 1 to 32: skipped between significant characters.
+constexpr bool IsBlank(char c) noexcept { return static_cast<unsigned char>(c - 1) < 32; }
+
+// Characters that continue a bare token: codes from 32 on, except the twelve
+// stop characters.
+constexpr std::array<bool, 256> MakeTokenTable() {
+  std::array<bool, 256> table{};
+  for (int code = 32; code < 256; ++code) table[code] = true;
+  for (char stop : std::string_view(",:]}/\\\"[{;=#"))
+    table[static_cast<unsigned char>(stop)] = false;
+  return table;
+}
+constexpr std::array<bool, 256> kTokenChar = MakeTokenTable();
+
+// Characters copied as they are inside a quoted string (either quote aside).
+constexpr std::array<bool, 256> MakeStringTable() {
+  std::array<bool, 256> table{};
+  table.fill(true);
+  for (char special : std::string_view("\\\n\r"))
+    table[static_cast<unsigned char>(special)] = false;
+  table[0] = false;
+  return table;
+}
+constexpr std::array<bool, 256> kPlainStringChar = MakeStringTable();
+
+bool PlainInString(char c, char quote) noexcept {
+  return kPlainStringChar[static_cast<unsigned char>(c)] && c != quote;
+}
+
+constexpr int HexDigit(char c) noexcept {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Four hexadecimal digits, or -1.
+int HexQuad(const char* digits) noexcept {
+  int value = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int digit = HexDigit(digits[i]);
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+constexpr bool IsHighSurrogate(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char16_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+bool EqualsAsciiIgnoringCase(std::string_view text, std::string_view lower) noexcept {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// Plain decimal integers of up to nine digits: the common case, read directly.
+bool TryShortDecimal(std::string_view text, int32_t& value) noexcept {
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  const std::size_t digits = text.size() - i;
+  if (digits == 0 || digits > 9) return false;
+  int32_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return false;
+    magnitude = magnitude * 10 + (text[i] - '0');
+  }
+  value = text[0] == '-' ? -magnitude : magnitude;
+  return true;
+}
+
+// Strict JSON fractions and exponents of modest length: no integer rule
+// accepts them, and the nearest double is all the float rule would add, so
+// they are read directly. Anything else takes the full cascade.
+bool TryPlainFraction(std::string_view text, double& value) noexcept {
+  if (text.size() > 32) return false;
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  const std::size_t integer_start = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  if (i == integer_start) return false;
+  bool shaped = false;
+  if (i < text.size() && text[i] == '.') {
+    const std::size_t fraction_start = ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == fraction_start) return false;
+    shaped = true;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t exponent_start = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == exponent_start || i - exponent_start > 3) return false;
+    shaped = true;
+  }
+  if (!shaped || i != text.size()) return false;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// The number cascade of a token that starts like a number; never throws.
+BareToken ClassifyNumber(std::string_view text) {
+  BareToken token{BareToken::Kind::kInteger, 0, 0, text};
+  if (TryShortDecimal(text, token.integer)) return token;
+  if (TryPlainFraction(text, token.real)) {
+    token.kind = BareToken::Kind::kDouble;
+    return token;
+  }
+  if (text[0] == '0' && text.size() >= 3 && (text[1] == 'x' || text[1] == 'X')) {
+    if (auto hex = TryHexTextToInt(text.substr(2))) {
+      token.integer = *hex;
+      return token;
+    }
+  }
+  // A leading zero is otherwise an octal attempt, which always fails: the
+  // integer rule below reads the token as decimal instead.
+  if (auto integer = TryIntegerFromText(text)) {
+    token.integer = *integer;
+    return token;
+  }
+  if (TryFloatFromText(text, '.', token.real) == FloatStatus::kOk) {
+    token.kind = BareToken::Kind::kDouble;
+    return token;
+  }
+  token.kind = BareToken::Kind::kString;
+  return token;
+}
+
+}  // namespace
+
+TextCursor::TextCursor(std::string_view source) : data_(source.data()) {
+  if (source.size() > kMaxLength) throw Exception(std::string(kTooLong));
+  length_ = static_cast<int32_t>(source.size());
+}
+
+std::string_view TextCursor::ReadChars(int32_t count) {
+  if (count < 0 || int64_t{position_} + count > length_) {
+    throw MakeParseError("Substring bounds error");
+  }
+  std::string_view chars(data_ + position_ - 1, static_cast<std::size_t>(count));
+  position_ += count;
+  return chars;
+}
+
+char TextCursor::NextSignificant() {
+  for (;;) {
+    while (position_ <= length_ && IsBlank(data_[position_ - 1])) ++position_;
+    const char c = ReadChar();
+    if (c == '/') {
+      const char next = ReadChar();
+      if (next == '*') {
+        SkipBlockComment();
+      } else if (next == '/') {
+        SkipLineComment();
+      } else {
+        StepBack();
+        return c;
+      }
+    } else if (c == '#') {
+      SkipLineComment();
+    } else {
+      return c;  // NUL or significant: blanks were skipped above
+    }
+  }
+}
+
+void TextCursor::SkipLineComment() noexcept {
+  while (position_ <= length_) {
+    const char c = data_[position_++ - 1];
+    if (c == '\n' || c == '\r' || c == '\0') return;
+  }
+  ReadChar();  // the end marker ends the comment
+}
+
+void TextCursor::SkipBlockComment() {
+  for (;;) {
+    if (position_ <= length_) {
+      const char* start = data_ + position_ - 1;
+      const void* star = std::memchr(start, '*', static_cast<std::size_t>(length_ - position_ + 1));
+      const char* stop = star ? static_cast<const char*>(star) : data_ + length_;
+      const void* nul = std::memchr(start, '\0', static_cast<std::size_t>(stop - start));
+      if (nul) stop = static_cast<const char*>(nul);
+      position_ += static_cast<int32_t>(stop - start);
+    }
+    const char c = ReadChar();
+    if (c == '\0') throw MakeParseError("Unclosed comment.");
+    if (ReadChar() == '/') return;  // c was the '*'
+    StepBack();
+  }
+}
+
+std::string_view TextCursor::ReadQuoted(char quote, std::string& buffer) {
+  buffer.clear();
+  // A quote that is also a special character (only a caller of the public
+  // tokenizer can pass one) is handled by the general steps below.
+  bool escaped = !kPlainStringChar[static_cast<unsigned char>(quote)];
+  for (;;) {
+    if (position_ <= length_) {
+      const char* run = data_ + position_ - 1;
+      const char* end = data_ + length_;
+      const char* p = run;
+      while (p < end && PlainInString(*p, quote)) ++p;
+      if (!escaped && p < end && *p == quote) {
+        position_ += static_cast<int32_t>(p - run) + 1;
+        return {run, static_cast<std::size_t>(p - run)};
+      }
+      buffer.append(run, p);
+      position_ += static_cast<int32_t>(p - run);
+    }
+    const char c = ReadChar();
+    if (c == '\0' || c == '\n' || c == '\r') throw MakeParseError("Unterminated string");
+    if (c == '\\') {
+      AppendEscape(buffer);
+      escaped = true;
+    } else if (c == quote) {
+      return buffer;
+    } else {
+      buffer.push_back(c);
+    }
+  }
+}
+
+void TextCursor::AppendEscape(std::string& buffer) {
+  const char e = ReadChar();
+  switch (e) {
+    case 't':
+      buffer.push_back('\t');
+      break;
+    case 'n':
+      buffer.push_back('\n');
+      break;
+    case 'f':
+      buffer.push_back('\f');
+      break;
+    case 'r':
+      buffer.push_back('\r');
+      break;
+    case 'u':
+      AppendUnicodeEscape(buffer);
+      break;
+    default:
+      buffer.push_back(e);
+  }
+}
+
+void TextCursor::AppendUnicodeEscape(std::string& buffer) {
+  const std::string_view digits = ReadChars(4);
+  int value = HexQuad(digits.data());
+  if (value < 0) {
+    // Not four plain digits: the integer rule decides, and raises its own error.
+    std::string text = "$";
+    text.append(digits);
+    value = IntegerFromText(text);
+  }
+  const auto unit = static_cast<char16_t>(value);
+  char16_t low = 0;
+  if (IsHighSurrogate(unit) && TryLowSurrogateEscape(low)) {
+    // A pair written as two adjacent escapes is one character, not two halves.
+    position_ += 6;
+    AppendSurrogatePair(buffer, unit, low);
+    return;
+  }
+  AppendCodeUnit(buffer, unit);
+}
+
+bool TextCursor::TryLowSurrogateEscape(char16_t& low) const noexcept {
+  // The second escape must be readable exactly as the next loop turn would
+  // read it, so that errors stay where they would be without the pairing.
+  if (int64_t{position_} + 6 > length_) return false;
+  const char* p = data_ + position_ - 1;
+  if (p[0] != '\\' || p[1] != 'u') return false;
+  const int value = HexQuad(p + 2);
+  if (value < 0 || !IsLowSurrogate(static_cast<char16_t>(value))) return false;
+  low = static_cast<char16_t>(value);
+  return true;
+}
+
+BareToken TextCursor::ReadBareToken(char first) {
+  // first sits at position_ - 1 whenever it can start a token.
+  const int32_t start = position_ - 1;
+  if (kTokenChar[static_cast<unsigned char>(first)]) {
+    while (position_ <= length_ && kTokenChar[static_cast<unsigned char>(data_[position_ - 1])]) {
+      ++position_;
+    }
+    ReadChar();  // the character that ends the token...
+  }
+  StepBack();  // ...is read again by the caller
+
+  std::string_view text;
+  if (kTokenChar[static_cast<unsigned char>(first)]) {
+    text = {data_ + start - 1, static_cast<std::size_t>(position_ - start)};
+  }
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
+  if (text.empty()) throw MakeParseError("Missing value.");
+
+  if (EqualsAsciiIgnoringCase(text, "true")) return {BareToken::Kind::kTrue, 0, 0, text};
+  if (EqualsAsciiIgnoringCase(text, "false")) return {BareToken::Kind::kFalse, 0, 0, text};
+  if (EqualsAsciiIgnoringCase(text, "null")) return {BareToken::Kind::kNull, 0, 0, text};
+  const char lead = text.front();
+  if (!IsDigit(lead) && lead != '.' && lead != '-' && lead != '+') {
+    return {BareToken::Kind::kString, 0, 0, text};
+  }
+  return ClassifyNumber(text);
+}
+
+std::string TextCursor::Describe() const {
+  std::string text = " at character ";
+  AppendIntegerText(text, position_);
+  text += " of ";
+  text += Source();
+  return text;
+}
+
+ParseException TextCursor::MakeParseError(std::string_view message) const {
+  std::string text(message);
+  text += Describe();
+  text += " near: ";
+  if (position_ <= length_) {
+    const int32_t available = length_ - position_ + 1;
+    text.append(data_ + position_ - 1, static_cast<std::size_t>(std::min(available, 10)));
+  }
+  return ParseException(text, position_);
+}
+
+}  // namespace ujson::detail

@@ -1,0 +1,78 @@
+// The reading position over a JSON source text and the character-level rules
+// shared by the public tokenizer and the document parser.
+//
+// Position is 1-based; one past the text is the end marker (NUL is read there
+// once), and the position never goes beyond length + 2.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "exceptions.h"
+
+namespace ujson::detail {
+
+// A bare token after trimming, with what it reads as.
+struct BareToken {
+  enum class Kind : uint8_t { kTrue, kFalse, kNull, kInteger, kDouble, kString };
+  Kind kind = Kind::kString;
+  int32_t integer = 0;
+  double real = 0;
+  std::string_view text;  // a view into the source
+};
+
+class TextCursor {
+ public:
+  // The largest text whose every position fits a 32-bit signed integer.
+  static constexpr std::size_t kMaxLength = std::numeric_limits<int32_t>::max() - 2;
+
+  // Raises Exception for a text longer than kMaxLength.
+  explicit TextCursor(std::string_view source);
+
+  int32_t Position() const noexcept { return position_; }
+  std::string_view Source() const noexcept { return {data_, static_cast<std::size_t>(length_)}; }
+  bool HasMore() const noexcept { return position_ <= length_ + 1; }
+  // Characters not read yet.
+  std::size_t Remaining() const noexcept {
+    return position_ <= length_ ? static_cast<std::size_t>(length_ - position_ + 1) : 0;
+  }
+
+  char ReadChar() noexcept {
+    if (position_ > length_) {
+      if (position_ == length_ + 1) ++position_;
+      return '\0';
+    }
+    return data_[position_++ - 1];
+  }
+
+  void StepBack() noexcept {
+    if (position_ > 1) --position_;
+  }
+
+  std::string_view ReadChars(int32_t count);
+  char NextSignificant();
+  // The content of a quoted string whose opening quote was just read: a view
+  // into the source when it holds no escape, otherwise into buffer.
+  std::string_view ReadQuoted(char quote, std::string& buffer);
+  // A bare token that begins with first, the character just read.
+  BareToken ReadBareToken(char first);
+
+  ParseException MakeParseError(std::string_view message) const;
+  // " at character N of SOURCE"
+  std::string Describe() const;
+
+ private:
+  void SkipLineComment() noexcept;
+  void SkipBlockComment();
+  void AppendEscape(std::string& buffer);
+  void AppendUnicodeEscape(std::string& buffer);
+  bool TryLowSurrogateEscape(char16_t& low) const noexcept;
+
+  const char* data_;
+  int32_t length_;
+  int32_t position_ = 1;
+};
+
+}  // namespace ujson::detail

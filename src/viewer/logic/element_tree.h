@@ -1,0 +1,39 @@
+// The nodes of the tree pane: one per object or array the walk reaches.
+#pragma once
+
+#include <json_object.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace vantory {
+
+struct ElementNode {
+  const ujson::TZAbstractObject* value = nullptr;  // a TJSONObject or TJSONArray in the document
+  int32_t parent = -1;                             // node index; -1 for the top-level node
+  int32_t row = 0;                                 // position among the parent's children
+  int32_t source = -1;  // member or item index in the parent's value; -1 for the top level
+  std::vector<int32_t> children;
+};
+
+// The nodes in depth-first order (node 0 is the top-level node). Built without
+// recursion, so a document may nest as deep as the parser allows.
+//
+// An object gets a child per member whose value is an object or array; an array
+// gets a child per item that is an object; arrays inside arrays get none.
+class ElementTree {
+ public:
+  ElementTree() = default;
+  explicit ElementTree(const ujson::TJSONObject& document);
+
+  bool Empty() const noexcept { return nodes_.empty(); }
+  int32_t Size() const noexcept { return static_cast<int32_t>(nodes_.size()); }
+  const ElementNode& Node(int32_t index) const { return nodes_[static_cast<size_t>(index)]; }
+
+ private:
+  int32_t AddNode(const ujson::TZAbstractObject* value, int32_t parent, int32_t source);
+
+  std::vector<ElementNode> nodes_;
+};
+
+}  // namespace vantory

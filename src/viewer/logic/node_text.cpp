@@ -1,0 +1,25 @@
+// The text pane's content for a node: its value as indented JSON.
+#include "logic/node_text.h"
+
+#include <json_array.h>
+#include <json_object.h>
+
+#include "logic/text_conversion.h"
+
+namespace vantory {
+
+QString NodeText(const ujson::TZAbstractObject& value) {
+  constexpr int32_t kStep = 2;
+  switch (value.Kind()) {
+    case ujson::ValueKind::kObject:
+      return EditorTextFromDocument(
+          static_cast<const ujson::TJSONObject&>(value).AsIndentedText(kStep));
+    case ujson::ValueKind::kArray:
+      return EditorTextFromDocument(
+          static_cast<const ujson::TJSONArray&>(value).AsIndentedText(kStep));
+    default:
+      return {};
+  }
+}
+
+}  // namespace vantory

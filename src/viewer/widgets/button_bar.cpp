@@ -1,0 +1,32 @@
+// The raised button bars of both windows and their flat glyph buttons.
+#include "widgets/button_bar.h"
+
+#include <QFrame>
+#include <QIcon>
+#include <QToolButton>
+
+namespace vantory {
+
+QFrame* MakeButtonBar(QWidget* parent) {
+  auto* bar = new QFrame(parent);
+  bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  bar->setLineWidth(1);
+  bar->setFixedHeight(kButtonBarHeight);
+  bar->setFocusPolicy(Qt::NoFocus);
+  return bar;
+}
+
+QToolButton* MakeFlatButton(QWidget* bar, const QString& caption, const QString& glyph_path,
+                            const QRect& bounds) {
+  auto* button = new QToolButton(bar);
+  button->setText(caption);
+  button->setIcon(QIcon(glyph_path));
+  button->setIconSize(QSize(22, 22));
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setGeometry(bounds);
+  return button;
+}
+
+}  // namespace vantory

@@ -1,0 +1,62 @@
+// A row of left-docked panes with splitters, and a filling pane.
+#include "widgets/dock_row.h"
+
+#include <algorithm>
+
+#include "logic/pane_width.h"
+#include "widgets/pane_splitter.h"
+
+namespace vantory {
+
+DockRow::DockRow(QWidget* parent) : QWidget(parent) {}
+
+PaneSplitter* DockRow::AddLeftPane(QWidget* pane, int width) {
+  pane->setParent(this);
+  auto* splitter = new PaneSplitter(*this, static_cast<int>(docked_.size()));
+  docked_.push_back({pane, splitter, width});
+  Relayout();
+  return splitter;
+}
+
+void DockRow::SetFillPane(QWidget* pane) {
+  pane->setParent(this);
+  fill_ = pane;
+  Relayout();
+}
+
+int DockRow::PaneWidth(int pane) const { return docked_.at(static_cast<size_t>(pane)).width; }
+
+void DockRow::SetPaneWidth(int pane, int width) {
+  docked_.at(static_cast<size_t>(pane)).width = std::max(0, width);
+  Relayout();
+}
+
+int DockRow::SplitterLeft(int pane, int width) const {
+  int left = 0;
+  for (int i = 0; i < pane; ++i) left += docked_[static_cast<size_t>(i)].width + kSplitterWidth;
+  return left + width;
+}
+
+int DockRow::MaxPaneWidth(int pane) const {
+  const int fill_width = fill_ ? fill_->width() : 0;
+  return PaneWidth(pane) + fill_width - kMinPaneWidth;
+}
+
+void DockRow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Relayout();
+}
+
+void DockRow::Relayout() {
+  const int h = height();
+  int left = 0;
+  for (const Docked& docked : docked_) {
+    if (docked.pane) docked.pane->setGeometry(left, 0, docked.width, h);
+    left += docked.width;
+    docked.splitter->setGeometry(left, 0, kSplitterWidth, h);
+    left += kSplitterWidth;
+  }
+  if (fill_) fill_->setGeometry(left, 0, std::max(0, width() - left), h);
+}
+
+}  // namespace vantory

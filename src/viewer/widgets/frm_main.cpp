@@ -1,0 +1,177 @@
+// The main window: tool bar with "Source", and the tree, list and text panes.
+#include "widgets/frm_main.h"
+
+#include <exceptions.h>
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "logic/app_identity.h"
+#include "logic/element_tree_model.h"
+#include "logic/node_text.h"
+#include "logic/text_conversion.h"
+#include "logic/value_list_model.h"
+#include "widgets/button_bar.h"
+#include "widgets/dock_row.h"
+#include "widgets/elided_tip_delegate.h"
+#include "widgets/error_guard.h"
+#include "widgets/fonts.h"
+#include "widgets/frm_source.h"
+#include "widgets/message_boxes.h"
+#include "widgets/pane_splitter.h"
+
+namespace vantory {
+namespace {
+
+constexpr QSize kIconSize(20, 20);
+
+QTreeView* MakeElements(ElementTreeModel* model) {
+  auto* tree = new QTreeView;
+  tree->setModel(model);
+  tree->setHeaderHidden(true);
+  tree->setIndentation(23);
+  tree->setRootIsDecorated(true);
+  tree->setIconSize(kIconSize);
+  tree->setUniformRowHeights(true);
+  tree->setSelectionMode(QAbstractItemView::SingleSelection);
+  tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  tree->setItemDelegate(new ElidedTipDelegate(tree));
+  // The selection is hidden while the tree has no focus.
+  QPalette palette = tree->palette();
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Base));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Text));
+  tree->setPalette(palette);
+  return tree;
+}
+
+QTreeView* MakeValues(ValueListModel* model) {
+  auto* list = new QTreeView;
+  list->setModel(model);
+  list->setRootIsDecorated(false);
+  list->setItemsExpandable(false);
+  list->setUniformRowHeights(true);
+  list->setIconSize(kIconSize);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setAllColumnsShowFocus(true);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setSortingEnabled(false);
+  QHeaderView* header = list->header();
+  header->setSectionsClickable(false);
+  header->setSectionsMovable(false);
+  header->setSortIndicatorShown(false);
+  header->setStretchLastSection(true);
+  header->resizeSection(ValueListModel::kKeyColumn, 100);
+  return list;
+}
+
+QPlainTextEdit* MakeJson() {
+  auto* text = new QPlainTextEdit;
+  text->setFont(TextFont());
+  text->setReadOnly(true);
+  text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  text->setFocusPolicy(Qt::StrongFocus);
+  text->setTabChangesFocus(true);
+  text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  return text;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent)
+    : QWidget(parent),
+      elements_model_(new ElementTreeModel(this)),
+      values_model_(new ValueListModel(this)) {
+  setWindowTitle(ApplicationTitle());
+  setFont(WindowFont());
+
+  Panel1 = MakeButtonBar(this);
+  PngSpeedButton1 = MakeFlatButton(Panel1, QStringLiteral("Source"),
+                                   QStringLiteral(":/glyphs/source.png"), {5, 5, 91, 30});
+  connect(PngSpeedButton1, &QToolButton::clicked, this,
+          GuardedSlot(this, &TfrmMain::PngSpeedButton1Click));
+
+  BuildPanes();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Panel1);
+  layout->addWidget(Panes, 1);
+
+  move(275, 275);
+  resize(920, 455);
+  Elements->setFocus();
+}
+
+TfrmMain::~TfrmMain() {
+  // Nothing may point into the document once it is gone.
+  ClearPanes();
+}
+
+void TfrmMain::SetSourceWindow(TfrmSource* source) { frmSource = source; }
+
+void TfrmMain::BuildPanes() {
+  Panes = new DockRow(this);
+  Elements = MakeElements(elements_model_);
+  Values = MakeValues(values_model_);
+  Json = MakeJson();
+  Splitter1 = Panes->AddLeftPane(Elements, 256);
+  Splitter2 = Panes->AddLeftPane(Values, 302);
+  Panes->SetFillPane(Json);
+  setTabOrder(Elements, Json);
+  setTabOrder(Json, Values);
+
+  connect(Elements->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          GuardedSlot(this, &TfrmMain::SelectionChanged));
+}
+
+void TfrmMain::SelectionChanged(const QItemSelection& selected) {
+  const QModelIndexList nodes = selected.indexes();
+  if (!nodes.isEmpty()) {
+    ElementsChange(nodes.front());
+  } else if (!Elements->selectionModel()->hasSelection()) {
+    ElementsChange(QModelIndex());
+  }
+}
+
+void TfrmMain::ElementsChange(const QModelIndex& node) {
+  values_model_->Clear();
+  if (!node.isValid()) return;
+  const ujson::TZAbstractObject* value = elements_model_->NodeValue(node);
+  if (value == nullptr) return;
+  Json->setPlainText(NodeText(*value));
+  values_model_->SetContainer(value);
+}
+
+void TfrmMain::PngSpeedButton1Click() {
+  if (frmSource == nullptr || frmSource->ShowModal(*this) != kOkResult) return;
+  ClearPanes();
+  FDocument.reset();
+  try {
+    FDocument = std::make_unique<ujson::TJSONObject>(DocumentTextFromEditor(frmSource->Text()));
+  } catch (const ujson::ParseException&) {
+    ShowInvalidJsonWarning(this);
+    return;
+  }
+  Elements->expand(AddElementNode(QStringLiteral("JSON Object"), *FDocument));
+}
+
+QModelIndex TfrmMain::AddElementNode(const QString& caption, const ujson::TJSONObject& value) {
+  return elements_model_->SetDocument(caption, value);
+}
+
+void TfrmMain::ClearPanes() {
+  elements_model_->Clear();
+  values_model_->Clear();
+  Json->clear();
+}
+
+}  // namespace vantory

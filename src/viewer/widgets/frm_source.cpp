@@ -1,0 +1,142 @@
+// The source window: the JSON text to load, with Clear, Paste, Format, OK and Cancel.
+#include "widgets/frm_source.h"
+
+#include <ujson.h>
+
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "logic/app_identity.h"
+#include "logic/pane_width.h"
+#include "logic/text_conversion.h"
+#include "widgets/button_bar.h"
+#include "widgets/error_guard.h"
+#include "widgets/fonts.h"
+#include "widgets/message_boxes.h"
+
+namespace vantory {
+
+TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("JSON Source"));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  setFont(WindowFont());
+  setSizeGripEnabled(false);
+
+  Json = new QPlainTextEdit(this);
+  Json->setFont(TextFont());
+  Json->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Json->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Json->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Json->setTabChangesFocus(true);
+  Json->installEventFilter(this);
+
+  Panel1 = MakeButtonBar(this);
+  PngSpeedButton4 = MakeFlatButton(Panel1, QStringLiteral("Clear"),
+                                   QStringLiteral(":/glyphs/clear.png"), {5, 5, 88, 30});
+  PngSpeedButton5 = MakeFlatButton(Panel1, QStringLiteral("Paste"),
+                                   QStringLiteral(":/glyphs/paste.png"), {95, 5, 88, 30});
+  PngSpeedButton3 = MakeFlatButton(Panel1, QStringLiteral("Format"),
+                                   QStringLiteral(":/glyphs/format.png"), {185, 5, 88, 30});
+  PngSpeedButton2 = MakeFlatButton(Panel1, QStringLiteral("OK"), QStringLiteral(":/glyphs/ok.png"),
+                                   {575, 5, 88, 30});
+  PngSpeedButton1 = MakeFlatButton(Panel1, QStringLiteral("Cancel"),
+                                   QStringLiteral(":/glyphs/cancel.png"), {665, 5, 88, 30});
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Json, 1);
+  layout->addWidget(Panel1);
+
+  connect(PngSpeedButton3, &QToolButton::clicked, this,
+          GuardedSlot(this, &TfrmSource::PngSpeedButton3Click));
+  connect(PngSpeedButton2, &QToolButton::clicked, this,
+          GuardedSlot(this, &TfrmSource::PngSpeedButton2Click));
+  connect(PngSpeedButton1, &QToolButton::clicked, this,
+          GuardedSlot(this, &TfrmSource::PngSpeedButton1Click));
+  connect(PngSpeedButton5, &QToolButton::clicked, this,
+          GuardedSlot(this, &TfrmSource::PngSpeedButton5Click));
+  connect(PngSpeedButton4, &QToolButton::clicked, this,
+          GuardedSlot(this, &TfrmSource::PngSpeedButton4Click));
+
+  resize(760, 505);
+  Json->setFocus();
+}
+
+int TfrmSource::ShowModal(const QWidget& owner) {
+  if (!placed_) {
+    // Not shown yet, so our frame is unknown: take the owner's frame margins for ours.
+    const QSize owner_frame_extra = owner.frameGeometry().size() - owner.size();
+    move(CentredPosition(owner.frameGeometry(), size() + owner_frame_extra));
+    placed_ = true;
+  }
+  Json->setFocus();
+  return exec();
+}
+
+QString TfrmSource::Text() const { return Json->toPlainText(); }
+
+void TfrmSource::PngSpeedButton3Click() {
+  std::string indented;
+  try {
+    const ujson::TJSONObject document(DocumentTextFromEditor(Json->toPlainText()));
+    indented = document.AsIndentedText(2);
+  } catch (const ujson::ParseException&) {
+    ShowInvalidJsonWarning(this);
+    return;
+  }
+  ReplaceText(EditorTextFromDocument(indented));
+}
+
+void TfrmSource::PngSpeedButton2Click() { done(kOkResult); }
+
+void TfrmSource::PngSpeedButton1Click() { done(kCancelResult); }
+
+void TfrmSource::PngSpeedButton5Click() { ReplaceText(QGuiApplication::clipboard()->text()); }
+
+void TfrmSource::PngSpeedButton4Click() { ReplaceText(QString()); }
+
+void TfrmSource::reject() { done(kCancelResult); }
+
+void TfrmSource::keyPressEvent(QKeyEvent* event) {
+  // Escape is no way to close this window; the memo simply ignores it.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool TfrmSource::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Json && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmSource::ReplaceText(const QString& text) {
+  QTextCursor cursor(Json->document());
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  if (text.isEmpty()) {
+    cursor.removeSelectedText();
+  } else {
+    cursor.insertText(text);
+  }
+  cursor.endEditBlock();
+  Json->setTextCursor(cursor);
+}
+
+}  // namespace vantory

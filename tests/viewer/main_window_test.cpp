@@ -1,6 +1,7 @@
 // The main window driven as a user would: loads, panes, splitters, keyboard, errors.
 #include <ujson.h>
 
+#include <malloc.h>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -9,8 +10,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 #include "logic/element_tree_model.h"
 #include "logic/node_text.h"
@@ -21,6 +24,7 @@
 #include "widgets/frm_main.h"
 #include "widgets/frm_source.h"
 #include "widgets/pane_splitter.h"
+#include "widgets/text_view.h"
 
 using vantory::MessageBoxes;
 using vantory::TfrmMain;
@@ -35,8 +39,23 @@ constexpr auto kDocument = R"({"name":"x","obj":{"n":null,"d":2.5},"arr":[1,{"k"
 // An object whose event handler throws, with nothing of ours around it.
 class ThrowingObject : public QObject {
  public:
-  bool event(QEvent*) override { throw ujson::EConvertError("'zz' is not a valid integer value"); }
+  explicit ThrowingObject(int kind) : kind_(kind) {}
+  bool event(QEvent*) override {
+    if (kind_ == 0) throw ujson::EConvertError("'zz' is not a valid integer value");
+    if (kind_ == 1) throw std::bad_alloc();
+    if (kind_ == 2) throw std::runtime_error("disk gone");
+    throw 42;  // not even a std::exception
+  }
+
+ private:
+  int kind_;
 };
+
+// Bytes the allocator holds for the program (0 where a sanitizer replaces it).
+size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
 
 }  // namespace
 
@@ -51,14 +70,17 @@ class MainWindowTest : public QObject {
     main_->show();
     QVERIFY(QTest::qWaitForWindowActive(main_.get()));
   }
-  void cleanup() { main_.reset(); }
+  void cleanup() {
+    main_.reset();
+    MessageBoxes::SetRecorder({});
+  }
 
   void startsEmptyWithTheFocusInTheTree() {
     QCOMPARE(main_->windowTitle(), QStringLiteral("Vantory"));
     QCOMPARE(main_->size(), QSize(920, 455));
     QCOMPARE(main_->Elements->model()->rowCount(), 0);
     QCOMPARE(main_->Values->model()->rowCount(), 0);
-    QVERIFY(main_->Json->toPlainText().isEmpty());
+    QVERIFY(JsonText().isEmpty());
     QVERIFY(!source_->isVisible());
     QCOMPARE(QApplication::focusWidget(), main_->Elements.data());
     QCOMPARE(main_->PngSpeedButton1->text(), QStringLiteral("Source"));
@@ -96,7 +118,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!main_->Elements->isExpanded(arr));
     QVERIFY(!main_->Elements->selectionModel()->hasSelection());
     QCOMPARE(main_->Values->model()->rowCount(), 0);
-    QVERIFY(main_->Json->toPlainText().isEmpty());
+    QVERIFY(JsonText().isEmpty());
   }
 
   void selectingANodeFillsTheListAndTheText() {
@@ -110,12 +132,12 @@ class MainWindowTest : public QObject {
     QCOMPARE(values.index(1, 1).data().toString(), QStringLiteral("<Object>"));
     QCOMPARE(values.ImageIndex(1), 6);
     const ujson::TJSONObject document(kDocument);
-    QCOMPARE(main_->Json->toPlainText(), vantory::NodeText(*document.Find("arr")));
+    QCOMPARE(JsonText(), QString::fromStdString(vantory::NodeText(*document.Find("arr"))));
 
     // A selection that becomes empty only empties the list.
     main_->Elements->clearSelection();
     QCOMPARE(values.rowCount(), 0);
-    QVERIFY(!main_->Json->toPlainText().isEmpty());
+    QVERIFY(!JsonText().isEmpty());
   }
 
   void cancelAndCloseBoxChangeNothing() {
@@ -123,7 +145,7 @@ class MainWindowTest : public QObject {
     const QModelIndex top = main_->ElementsModel().index(0, 0);
     main_->Elements->setCurrentIndex(top);
     const ujson::TJSONObject* document = main_->Document();
-    const QString text = main_->Json->toPlainText();
+    const QString text = JsonText();
 
     WhenModal(source_, [this] {
       source_->Json->setPlainText(QStringLiteral("{}"));
@@ -134,7 +156,7 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(main_->PngSpeedButton1, Qt::LeftButton);
 
     QCOMPARE(main_->Document(), document);
-    QCOMPARE(main_->Json->toPlainText(), text);
+    QCOMPARE(JsonText(), text);
     QCOMPARE(main_->ValuesModel().rowCount(), 3);
     QCOMPARE(main_->Elements->currentIndex(), main_->ElementsModel().index(0, 0));
     QCOMPARE(source_->Text(), QStringLiteral("{}"));  // kept for the next showing
@@ -153,13 +175,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(main_->Document(), nullptr);
     QCOMPARE(main_->ElementsModel().rowCount(), 0);
     QCOMPARE(main_->ValuesModel().rowCount(), 0);
-    QVERIFY(main_->Json->toPlainText().isEmpty());
+    QVERIFY(JsonText().isEmpty());
     QCOMPARE(source_->Text(), QStringLiteral("[1, 2]"));
 
     Load("{}");
     QCOMPARE(main_->ElementsModel().rowCount(), 1);
     main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
-    QCOMPARE(main_->Json->toPlainText(), QStringLiteral("{}"));
+    QCOMPARE(JsonText(), QStringLiteral("{}"));
     QCOMPARE(main_->ValuesModel().rowCount(), 0);
   }
 
@@ -180,7 +202,7 @@ class MainWindowTest : public QObject {
     Load(kDocument);
     const QModelIndex obj = main_->ElementsModel().index(0, 0, main_->ElementsModel().index(0, 0));
     main_->Elements->setCurrentIndex(obj);
-    const QString text = main_->Json->toPlainText();
+    const QString text = JsonText();
     main_->Elements->edit(obj);
     QWidget* editor = main_->Elements->indexWidget(obj);
     QVERIFY(editor != nullptr);
@@ -188,7 +210,7 @@ class MainWindowTest : public QObject {
     QTest::keyClicks(editor, QStringLiteral("renamed"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(obj.data().toString(), QStringLiteral("renamed"));
-    QCOMPARE(main_->Json->toPlainText(), text);
+    QCOMPARE(JsonText(), text);
     QCOMPARE(main_->ValuesModel().index(0, 0).data().toString(), QStringLiteral("n"));
   }
 
@@ -262,13 +284,60 @@ class MainWindowTest : public QObject {
     QCOMPARE(recorded.boxes[0].text, text);
   }
 
+  void anExceptionEscapingAnyHandlerIsCaughtByTheApplication_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("library") << 0 << "'zz' is not a valid integer value.";
+    QTest::newRow("out of memory") << 1 << "Out of memory.";
+    QTest::newRow("standard") << 2 << "disk gone.";
+    QTest::newRow("not a std::exception") << 3 << "Unknown exception.";
+  }
   void anExceptionEscapingAnyHandlerIsCaughtByTheApplication() {
+    QFETCH(int, kind);
+    QFETCH(QString, text);
     RecordedBoxes recorded;
-    ThrowingObject object;
+    ThrowingObject object(kind);
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&object, &event);
     QCOMPARE(recorded.boxes.size(), size_t{1});
-    QCOMPARE(recorded.boxes[0].text, QStringLiteral("'zz' is not a valid integer value."));
+    QCOMPARE(recorded.boxes[0].icon, MessageBoxes::Icon::kError);
+    QCOMPARE(recorded.boxes[0].text, text);
+    // The program carries on: the window still answers.
+    Load("{}");
+    QCOMPARE(main_->ElementsModel().rowCount(), 1);
+  }
+
+  // Valid and invalid texts in turn, each valid one shown: nothing piles up.
+  void manyLoadsLeaveNoGrowth() {
+    // Counted, not kept: a growing record would be growth of its own.
+    size_t boxes = 0;
+    QString last_box;
+    MessageBoxes::SetRecorder([&](const MessageBoxes::Box& box) {
+      ++boxes;
+      last_box = box.text;
+    });
+    const QString texts[] = {
+        QStringLiteral(R"({"a":[1,{"b":"x"}],"c":{"d":2.5}})"), QStringLiteral(R"({"a":[1,)"),
+        QStringLiteral(R"({"k":{"n":null,"t":true}})"), QStringLiteral(R"({"a":"\uZZZZ"})")};
+    int loads = 0;
+    const auto run = [&](int count) {
+      for (int i = 0; i < count; ++i, ++loads) {
+        vantory::Guarded([&] {
+          main_->LoadDocument(texts[loads % 4]);
+          if (main_->Document() == nullptr) return;
+          main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
+          main_->Json->grab();
+        });
+      }
+    };
+    run(100);  // caches of fonts and layouts fill up first
+    const size_t before = HeapInUse();
+    run(1000);
+    QVERIFY2(HeapInUse() <= before + 64 * 1024,
+             qPrintable(QStringLiteral("%1 -> %2 bytes").arg(before).arg(HeapInUse())));
+    MessageBoxes::SetRecorder({});
+    QCOMPARE(boxes, size_t{550});
+    QCOMPARE(last_box, QStringLiteral("'$ZZZZ' is not a valid integer value."));
   }
 
   void theErrorBoxHasOneOkButton() {
@@ -290,6 +359,8 @@ class MainWindowTest : public QObject {
   }
 
  private:
+  QString JsonText() const { return QString::fromStdString(main_->Json->Text()); }
+
   void Load(const char* text) {
     WhenModal(source_, [this, text] {
       source_->Json->setPlainText(QString::fromUtf8(text));

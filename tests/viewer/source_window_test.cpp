@@ -8,12 +8,14 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
+#include <cstdlib>
 #include <memory>
 
 #include "logic/app_identity.h"
 #include "logic/pane_width.h"
 #include "logic/text_conversion.h"
 #include "viewer_test_support.h"
+#include "widgets/flat_glyph_button.h"
 #include "widgets/frm_main.h"
 #include "widgets/frm_source.h"
 
@@ -47,6 +49,14 @@ class SourceWindowTest : public QObject {
       QCOMPARE(buttons[i]->text(), captions[i]);
       QCOMPARE(buttons[i]->geometry(), QRect(lefts[i], 5, 88, 30));
       QCOMPARE(buttons[i]->focusPolicy(), Qt::NoFocus);
+      // Glyph and caption as one pair, 4 px apart, centred in the button.
+      auto* flat = qobject_cast<vantory::FlatGlyphButton*>(buttons[i]);
+      QVERIFY(flat != nullptr);
+      const QRect glyph = flat->GlyphRect();
+      QCOMPARE(glyph.size(), QSize(22, 22));
+      const int pair_right =
+          glyph.right() + 1 + 4 + flat->fontMetrics().horizontalAdvance(captions[i]);
+      QVERIFY(std::abs(glyph.left() - (88 - pair_right)) <= 1);
     }
     QCOMPARE(source_->Panel1->height(), 40);
     QCOMPARE(source_->Json->height(), 465);

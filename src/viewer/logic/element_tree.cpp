@@ -22,7 +22,7 @@ const ujson::TZAbstractObject* ChildAt(const ujson::TZAbstractObject& value, int
   return static_cast<const ujson::TJSONArray&>(value).Find(index);
 }
 
-int32_t ChildCount(const ujson::TZAbstractObject& value) {
+int32_t MemberCount(const ujson::TZAbstractObject& value) {
   if (value.Kind() == ValueKind::kObject) {
     return static_cast<const ujson::TJSONObject&>(value).Count();
   }
@@ -35,12 +35,14 @@ ElementTree::ElementTree(const ujson::TJSONObject& document) {
   struct Frame {
     int32_t node;
     int32_t next_child;
+    int32_t rows;
   };
-  std::vector<Frame> stack{{AddNode(&document, -1, -1), 0}};
+  nodes_.push_back({&document, -1, 0, -1});
+  std::vector<Frame> stack{{0, 0, 0}};
   while (!stack.empty()) {
     Frame& frame = stack.back();
     const ujson::TZAbstractObject& value = *nodes_[static_cast<size_t>(frame.node)].value;
-    const int32_t count = ChildCount(value);
+    const int32_t count = MemberCount(value);
     while (frame.next_child < count && !GetsNode(ChildAt(value, frame.next_child), value.Kind())) {
       ++frame.next_child;
     }
@@ -49,24 +51,34 @@ ElementTree::ElementTree(const ujson::TJSONObject& document) {
       continue;
     }
     const int32_t source = frame.next_child++;
-    const int32_t child = AddNode(ChildAt(value, source), frame.node, source);
-    stack.push_back({child, 0});  // invalidates frame
+    const auto child = static_cast<int32_t>(nodes_.size());
+    nodes_.push_back({ChildAt(value, source), frame.node, frame.rows++, source});
+    stack.push_back({child, 0, 0});  // invalidates frame
   }
+  IndexChildren();
 }
 
-int32_t ElementTree::AddNode(const ujson::TZAbstractObject* value, int32_t parent, int32_t source) {
-  const auto index = static_cast<int32_t>(nodes_.size());
-  ElementNode node;
-  node.value = value;
-  node.parent = parent;
-  node.source = source;
-  if (parent >= 0) {
-    auto& siblings = nodes_[static_cast<size_t>(parent)].children;
-    node.row = static_cast<int32_t>(siblings.size());
-    siblings.push_back(index);
+int32_t ElementTree::ChildCount(int32_t node) const {
+  const auto n = static_cast<size_t>(node);
+  return first_child_[n + 1] - first_child_[n];
+}
+
+int32_t ElementTree::Child(int32_t node, int32_t row) const {
+  return children_[static_cast<size_t>(first_child_[static_cast<size_t>(node)] + row)];
+}
+
+void ElementTree::IndexChildren() {
+  first_child_.assign(nodes_.size() + 1, 0);
+  for (const ElementNode& node : nodes_) {
+    if (node.parent >= 0) ++first_child_[static_cast<size_t>(node.parent) + 1];
   }
-  nodes_.push_back(std::move(node));
-  return index;
+  for (size_t n = 1; n < first_child_.size(); ++n) first_child_[n] += first_child_[n - 1];
+  children_.resize(nodes_.size() > 0 ? nodes_.size() - 1 : 0);
+  for (size_t n = 1; n < nodes_.size(); ++n) {
+    const ElementNode& node = nodes_[n];
+    children_[static_cast<size_t>(first_child_[static_cast<size_t>(node.parent)] + node.row)] =
+        static_cast<int32_t>(n);
+  }
 }
 
 }  // namespace vantory

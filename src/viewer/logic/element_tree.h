@@ -13,7 +13,6 @@ struct ElementNode {
   int32_t parent = -1;                             // node index; -1 for the top-level node
   int32_t row = 0;                                 // position among the parent's children
   int32_t source = -1;  // member or item index in the parent's value; -1 for the top level
-  std::vector<int32_t> children;
 };
 
 // The nodes in depth-first order (node 0 is the top-level node). Built without
@@ -29,11 +28,17 @@ class ElementTree {
   bool Empty() const noexcept { return nodes_.empty(); }
   int32_t Size() const noexcept { return static_cast<int32_t>(nodes_.size()); }
   const ElementNode& Node(int32_t index) const { return nodes_[static_cast<size_t>(index)]; }
+  int32_t ChildCount(int32_t node) const;
+  int32_t Child(int32_t node, int32_t row) const;
 
  private:
-  int32_t AddNode(const ujson::TZAbstractObject* value, int32_t parent, int32_t source);
+  void IndexChildren();
 
   std::vector<ElementNode> nodes_;
+  // The children of node n are children_[first_child_[n] .. first_child_[n + 1]):
+  // one array for all nodes, since a million small lists would cost a million allocations.
+  std::vector<int32_t> first_child_;
+  std::vector<int32_t> children_;
 };
 
 }  // namespace vantory

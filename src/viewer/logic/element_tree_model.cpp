@@ -46,9 +46,8 @@ QModelIndex ElementTreeModel::index(int row, int column, const QModelIndex& pare
   }
   const int32_t parent_node = NodeOf(parent);
   if (parent_node < 0) return {};
-  const auto& children = tree_.Node(parent_node).children;
-  if (static_cast<size_t>(row) >= children.size()) return {};
-  return createIndex(row, 0, static_cast<quintptr>(children[static_cast<size_t>(row)]));
+  if (row >= tree_.ChildCount(parent_node)) return {};
+  return createIndex(row, 0, static_cast<quintptr>(tree_.Child(parent_node, row)));
 }
 
 QModelIndex ElementTreeModel::parent(const QModelIndex& child) const {
@@ -63,7 +62,7 @@ int ElementTreeModel::rowCount(const QModelIndex& parent) const {
   if (!parent.isValid()) return tree_.Empty() ? 0 : 1;
   if (parent.column() != 0) return 0;
   const int32_t node = NodeOf(parent);
-  return node < 0 ? 0 : static_cast<int>(tree_.Node(node).children.size());
+  return node < 0 ? 0 : tree_.ChildCount(node);
 }
 
 int ElementTreeModel::columnCount(const QModelIndex&) const { return 1; }

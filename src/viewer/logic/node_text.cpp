@@ -4,19 +4,15 @@
 #include <json_array.h>
 #include <json_object.h>
 
-#include "logic/text_conversion.h"
-
 namespace vantory {
 
-QString NodeText(const ujson::TZAbstractObject& value) {
+std::string NodeText(const ujson::TZAbstractObject& value) {
   constexpr int32_t kStep = 2;
   switch (value.Kind()) {
     case ujson::ValueKind::kObject:
-      return EditorTextFromDocument(
-          static_cast<const ujson::TJSONObject&>(value).AsIndentedText(kStep));
+      return static_cast<const ujson::TJSONObject&>(value).AsIndentedText(kStep);
     case ujson::ValueKind::kArray:
-      return EditorTextFromDocument(
-          static_cast<const ujson::TJSONArray&>(value).AsIndentedText(kStep));
+      return static_cast<const ujson::TJSONArray&>(value).AsIndentedText(kStep);
     default:
       return {};
   }

@@ -3,12 +3,12 @@
 
 #include <values.h>
 
-#include <QString>
+#include <string>
 
 namespace vantory {
 
-// AsIndentedText with step 2 of an object or array, ready for an editor (LF line ends);
-// empty for anything else.
-QString NodeText(const ujson::TZAbstractObject& value);
+// AsIndentedText with step 2 of an object or array, as the library's bytes
+// (CR LF line ends); empty for anything else.
+std::string NodeText(const ujson::TZAbstractObject& value);
 
 }  // namespace vantory

@@ -3,36 +3,52 @@
 
 #include <code_page.h>
 
-#include <algorithm>
+#include <cstring>
 
 namespace vantory {
+namespace {
+
+bool Utf8Active() noexcept { return ujson::ActiveCodePage() == ujson::CodePage::kUtf8; }
+
+std::u16string_view Utf16View(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// The text with every CR that starts a CR LF left out.
+std::string WithoutCarriageReturns(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  std::size_t from = 0;
+  for (std::size_t cr = text.find("\r\n"); cr != std::string_view::npos;
+       cr = text.find("\r\n", cr + 2)) {
+    result.append(text, from, cr - from);
+    from = cr + 1;
+  }
+  result.append(text, from);
+  return result;
+}
+
+}  // namespace
 
 QString FromDocumentText(std::string_view text) {
+  if (Utf8Active()) return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   return QString::fromStdU16String(ujson::DecodeToUtf16(text));
 }
 
 std::string ToDocumentText(const QString& text) {
-  return ujson::EncodeFromUtf16(
-      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+  if (Utf8Active()) return text.toStdString();
+  return ujson::EncodeFromUtf16(Utf16View(text));
 }
 
-std::string DocumentTextFromEditor(const QString& editor_text) {
-  std::string text = ToDocumentText(editor_text);
-  const auto line_feeds = std::count(text.begin(), text.end(), '\n');
-  if (line_feeds == 0) return text;
-  std::string expanded;
-  expanded.reserve(text.size() + static_cast<size_t>(line_feeds));
-  for (char c : text) {
-    if (c == '\n') expanded.push_back('\r');
-    expanded.push_back(c);
-  }
-  return expanded;
+QByteArray DocumentBytes(const QString& text) {
+  if (Utf8Active()) return text.toUtf8();
+  const std::string bytes = ujson::EncodeFromUtf16(Utf16View(text));
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 QString EditorTextFromDocument(std::string_view text) {
-  QString result = FromDocumentText(text);
-  result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return result;
+  if (text.find('\r') == std::string_view::npos) return FromDocumentText(text);
+  return FromDocumentText(WithoutCarriageReturns(text));
 }
 
 }  // namespace vantory

@@ -1,6 +1,10 @@
 // Text crossing between Qt (UTF-16) and the JSON library (bytes in the active code page).
+//
+// UTF-8 goes through Qt's own converters, which are many times faster than the
+// library's general ones; Windows-1252 goes through the library.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -11,9 +15,9 @@ namespace vantory {
 QString FromDocumentText(std::string_view text);
 // Qt text as library text in the active code page.
 std::string ToDocumentText(const QString& text);
+// The same without a further copy, for the parser to read straight from.
+QByteArray DocumentBytes(const QString& text);
 
-// Editor text (lines end in LF) as document text whose lines end in CR LF.
-std::string DocumentTextFromEditor(const QString& editor_text);
 // Document text for an editor: CR LF line ends become LF.
 QString EditorTextFromDocument(std::string_view text);
 

@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QToolButton>
 
+#include "widgets/flat_glyph_button.h"
+
 namespace vantory {
 
 QFrame* MakeButtonBar(QWidget* parent) {
@@ -18,12 +20,10 @@ QFrame* MakeButtonBar(QWidget* parent) {
 
 QToolButton* MakeFlatButton(QWidget* bar, const QString& caption, const QString& glyph_path,
                             const QRect& bounds) {
-  auto* button = new QToolButton(bar);
+  auto* button = new FlatGlyphButton(bar);
   button->setText(caption);
   button->setIcon(QIcon(glyph_path));
   button->setIconSize(QSize(22, 22));
-  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
   button->setGeometry(bounds);
   return button;

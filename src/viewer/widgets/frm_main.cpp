@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include "logic/node_text.h"
 #include "logic/text_conversion.h"
 #include "logic/value_list_model.h"
+#include "widgets/branch_line_style.h"
 #include "widgets/button_bar.h"
 #include "widgets/dock_row.h"
 #include "widgets/elided_tip_delegate.h"
@@ -24,6 +24,7 @@
 #include "widgets/frm_source.h"
 #include "widgets/message_boxes.h"
 #include "widgets/pane_splitter.h"
+#include "widgets/text_view.h"
 
 namespace vantory {
 namespace {
@@ -41,6 +42,7 @@ QTreeView* MakeElements(ElementTreeModel* model) {
   tree->setSelectionMode(QAbstractItemView::SingleSelection);
   tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
   tree->setItemDelegate(new ElidedTipDelegate(tree));
+  tree->setStyle(new BranchLineStyle(tree));
   // The selection is hidden while the tree has no focus.
   QPalette palette = tree->palette();
   palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Base));
@@ -70,17 +72,19 @@ QTreeView* MakeValues(ValueListModel* model) {
   return list;
 }
 
-QPlainTextEdit* MakeJson() {
-  auto* text = new QPlainTextEdit;
+TextView* MakeJson() {
+  auto* text = new TextView;
   text->setFont(TextFont());
-  text->setReadOnly(true);
-  text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  text->setFocusPolicy(Qt::StrongFocus);
-  text->setTabChangesFocus(true);
-  text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   return text;
+}
+
+// The memo's text as a document; the intermediate copies are gone when it returns.
+std::unique_ptr<ujson::TJSONObject> ParseDocument(QString text) {
+  const QByteArray bytes = DocumentBytes(text);
+  text = QString();
+  // The parser reads LF and CR LF alike, so the memo's LF line ends need no widening.
+  return std::make_unique<ujson::TJSONObject>(
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace
@@ -147,16 +151,22 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   if (!node.isValid()) return;
   const ujson::TZAbstractObject* value = elements_model_->NodeValue(node);
   if (value == nullptr) return;
-  Json->setPlainText(NodeText(*value));
+  Json->Clear();  // the old text goes before the new one is written
+  Json->SetText(NodeText(*value));
   values_model_->SetContainer(value);
 }
 
 void TfrmMain::PngSpeedButton1Click() {
   if (frmSource == nullptr || frmSource->ShowModal(*this) != kOkResult) return;
-  ClearPanes();
-  FDocument.reset();
+  // Emptied before the memo is read, so the old document and the new text never meet.
+  ReleaseDocument();
+  LoadDocument(frmSource->Text());
+}
+
+void TfrmMain::LoadDocument(const QString& text) {
+  ReleaseDocument();
   try {
-    FDocument = std::make_unique<ujson::TJSONObject>(DocumentTextFromEditor(frmSource->Text()));
+    FDocument = ParseDocument(text);
   } catch (const ujson::ParseException&) {
     ShowInvalidJsonWarning(this);
     return;
@@ -171,7 +181,12 @@ QModelIndex TfrmMain::AddElementNode(const QString& caption, const ujson::TJSONO
 void TfrmMain::ClearPanes() {
   elements_model_->Clear();
   values_model_->Clear();
-  Json->clear();
+  Json->Clear();
+}
+
+void TfrmMain::ReleaseDocument() {
+  ClearPanes();
+  FDocument.reset();
 }
 
 }  // namespace vantory

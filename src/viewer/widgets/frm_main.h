@@ -10,7 +10,6 @@
 class QFrame;
 class QItemSelection;
 class QModelIndex;
-class QPlainTextEdit;
 class QToolButton;
 class QTreeView;
 
@@ -19,6 +18,7 @@ namespace vantory {
 class DockRow;
 class ElementTreeModel;
 class PaneSplitter;
+class TextView;
 class TfrmSource;
 class ValueListModel;
 
@@ -34,7 +34,7 @@ class TfrmMain final : public QWidget {
 
   QPointer<QTreeView> Elements;
   QPointer<PaneSplitter> Splitter1;
-  QPointer<QPlainTextEdit> Json;
+  QPointer<TextView> Json;
   QPointer<QFrame> Panel1;
   QPointer<QTreeView> Values;
   QPointer<PaneSplitter> Splitter2;
@@ -47,12 +47,16 @@ class TfrmMain final : public QWidget {
 
   void ElementsChange(const QModelIndex& node);
   void PngSpeedButton1Click();
+  // The load that follows "OK": empty the panes, release the document, parse text
+  // and build the tree; a syntax error shows the warning.
+  void LoadDocument(const QString& text);
   // Adds the node for value with its whole subtree as the top-level node.
   QModelIndex AddElementNode(const QString& caption, const ujson::TJSONObject& value);
 
  private:
   void BuildPanes();
   void ClearPanes();
+  void ReleaseDocument();
   void SelectionChanged(const QItemSelection& selected);
 
   QPointer<TfrmSource> frmSource;

@@ -86,7 +86,10 @@ QString TfrmSource::Text() const { return Json->toPlainText(); }
 void TfrmSource::PngSpeedButton3Click() {
   std::string indented;
   try {
-    const ujson::TJSONObject document(DocumentTextFromEditor(Json->toPlainText()));
+    // The parser reads LF and CR LF alike, so the memo's LF line ends need no widening.
+    const QByteArray bytes = DocumentBytes(Json->toPlainText());
+    const ujson::TJSONObject document(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     indented = document.AsIndentedText(2);
   } catch (const ujson::ParseException&) {
     ShowInvalidJsonWarning(this);

@@ -1,0 +1,167 @@
+// Responsiveness of the viewer on a large document, measured on the real main
+// window (offscreen): "OK" to the tree shown, and a selection of the root (a
+// million members) to its list and text shown, each as a ratio to the library's
+// own parse of the same text. Peak memory from getrusage.
+//
+//   viewer_bench [--members N] [--old-path]
+//
+// --old-path also times what the text pane used to cost: the whole indented
+// text through the library's UTF-16 conversion, CR LF replaced in the QString,
+// and QPlainTextEdit::setPlainText.
+#include <code_page.h>
+#include <json_object.h>
+#include <sys/resource.h>
+
+#include <QByteArray>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeView>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "large_document.h"
+#include "logic/element_tree.h"
+#include "logic/element_tree_model.h"
+#include "logic/node_text.h"
+#include "logic/text_conversion.h"
+#include "logic/value_list_model.h"
+#include "widgets/frm_main.h"
+#include "widgets/frm_source.h"
+#include "widgets/text_view.h"
+#include "widgets/vantory_application.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+double Time(const std::function<void()>& action) {
+  const auto start = Clock::now();
+  action();
+  return Seconds(start);
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void Report(const char* what, double seconds, double parse) {
+  std::printf("%-44s %8.3f s  %6.2f x parse  peak %7.0f MB\n", what, seconds, seconds / parse,
+              PeakMegabytes());
+  std::fflush(stdout);
+}
+
+void TimeOldTextPath(const std::string& indented, double parse) {
+  std::u16string utf16;
+  Report("  old: DecodeToUtf16 of the root text",
+         Time([&] { utf16 = ujson::DecodeToUtf16(indented, ujson::CodePage::kUtf8); }), parse);
+  QString text = QString::fromStdU16String(utf16);
+  utf16 = {};
+  Report("  old: QString::replace(CR LF, LF)",
+         Time([&] { text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }), parse);
+  QPlainTextEdit edit;
+  edit.resize(356, 415);
+  Report("  old: QPlainTextEdit::setPlainText", Time([&] { edit.setPlainText(text); }), parse);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  int32_t members = 1'000'000;
+  bool old_path = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--members") == 0 && i + 1 < argc) members = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--old-path") == 0) old_path = true;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ujson::SetActiveCodePage(ujson::CodePage::kUtf8);
+  vantory::VantoryApplication app(argc, argv);
+
+  std::string text = vantory::bench::LargeDocument(members);
+  std::printf("document: %d root members, %.1f MB\n", members, text.size() / 1e6);
+
+  double parse = 0;
+  std::size_t indented_size = 0;
+  {
+    std::unique_ptr<ujson::TJSONObject> document;
+    parse = Time([&] { document = std::make_unique<ujson::TJSONObject>(text); });
+    Report("library: parse", parse, parse);
+    std::string indented;
+    Report("library: AsIndentedText(2) of the root",
+           Time([&] { indented = vantory::NodeText(*document); }), parse);
+    indented_size = indented.size();
+    if (old_path) TimeOldTextPath(indented, parse);
+  }
+  std::printf("root text: %.1f MB\n", indented_size / 1e6);
+
+  vantory::TfrmMain frmMain;
+  auto* frmSource = new vantory::TfrmSource(&frmMain);
+  frmMain.SetSourceWindow(frmSource);
+  frmMain.show();
+  Report("setup: source memo setPlainText (not the load)", Time([&] {
+           frmSource->Json->setPlainText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+         }),
+         parse);
+  text = {};
+
+  // "OK" pressed inside the modal loop; the clock stops when the tree is painted.
+  Clock::time_point ok_pressed;
+  QTimer::singleShot(0, frmSource, [&] {
+    ok_pressed = Clock::now();
+    frmSource->PngSpeedButton2Click();
+  });
+  frmMain.PngSpeedButton1Click();
+  frmMain.grab();
+  Report("load: OK to the tree shown", Seconds(ok_pressed), parse);
+
+  // The parts of the load other than the parse, timed again one by one.
+  QString memo_text;
+  Report("  part: the memo's text (toPlainText)", Time([&] { memo_text = frmSource->Text(); }),
+         parse);
+  QByteArray bytes;
+  Report("  part: to UTF-8 bytes (toUtf8)",
+         Time([&] { bytes = vantory::DocumentBytes(memo_text); }), parse);
+  memo_text = QString();
+  bytes = QByteArray();
+  Report("  part: the tree's nodes (ElementTree)",
+         Time([&] { vantory::ElementTree tree(*frmMain.Document()); }), parse);
+
+  const QModelIndex root = frmMain.ElementsModel().index(0, 0);
+  Report("select the root: list and text shown", Time([&] {
+           frmMain.Elements->setCurrentIndex(root);
+           frmMain.grab();
+         }),
+         parse);
+  std::printf("  list rows: %d, text pane: %.1f MB\n", frmMain.ValuesModel().rowCount(),
+              frmMain.Json->Text().size() / 1e6);
+
+  Report(
+      "text pane: Ctrl+End and paint", Time([&] {
+        frmMain.Json->verticalScrollBar()->setValue(frmMain.Json->verticalScrollBar()->maximum());
+        frmMain.grab();
+      }),
+      parse);
+  Report("text pane: select all and copy", Time([&] {
+           frmMain.Json->SelectAll();
+           frmMain.Json->Copy();
+         }),
+         parse);
+
+  const QModelIndex first_child = frmMain.ElementsModel().index(0, 0, root);
+  Report("select a small node", Time([&] {
+           frmMain.Elements->setCurrentIndex(first_child);
+           frmMain.grab();
+         }),
+         parse);
+  return 0;
+}

@@ -26,12 +26,12 @@ run: build
 	./$(BUILD_DIR)/src/viewer/vantory
 
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORY_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORY_SANITIZE=ON -DVANTORY_BUILD_BENCH=OFF
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:check_initialization_order=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
 bench: deps
@@ -40,8 +40,8 @@ bench: deps
 	bash scripts/run-bench $(BENCH_DIR)
 
 fuzz: deps
-	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORY_BUILD_FUZZ=ON -DVANTORY_BUILD_TESTS=OFF -DVANTORY_BUILD_VIEWER=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORY_BUILD_FUZZ=ON -DVANTORY_BUILD_TESTS=OFF -DVANTORY_BUILD_VIEWER=OFF -DVANTORY_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
 	bash scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 format:

@@ -1,0 +1,114 @@
+// Any bytes as the text of a document: a document, a ParseException or (for a
+// bad \u escape) an EConvertError, each with its exact message; nothing else.
+#include <array>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "fuzz_checks.h"
+
+namespace {
+
+constexpr std::string_view kPositionLead = "\n\r Error near character: ";
+
+constexpr std::array<std::string_view, 10> kSyntaxMessages = {
+    "Substring bounds error",
+    "Unclosed comment.",
+    "Unterminated string",
+    "Missing value.",
+    "A TJSONObject must begin with \"{\"",
+    "A TJSONObject must end with \"}\"",
+    "Expected a \":\" after a key",
+    "Expected a \",\" or \"}\"",
+    "A TJSONArray must start with \"[\"",
+    "Expected a \",\" or \"]\"",
+};
+
+int32_t ReportedPosition(std::string_view message) {
+  const size_t lead = message.rfind(kPositionLead);
+  fuzz::Require(lead != std::string_view::npos, "parse error without its position");
+  const std::string_view digits = message.substr(lead + kPositionLead.size());
+  int32_t position = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), position);
+  fuzz::Require(error == std::errc() && end == digits.data() + digits.size(),
+                "parse error position is not a number");
+  return position;
+}
+
+// The whole message is determined by the source, the syntax message and the position.
+void CheckParseMessage(std::string_view source, std::string_view message) {
+  const int32_t position = ReportedPosition(message);
+  fuzz::Require(position >= 1 && static_cast<size_t>(position) <= source.size() + 2,
+                "parse error position outside the text");
+  const std::string place = std::to_string(position);
+  const std::string_view excerpt = static_cast<size_t>(position) <= source.size()
+                                       ? source.substr(position - 1, 10)
+                                       : std::string_view();
+  for (std::string_view syntax : kSyntaxMessages) {
+    std::string expected(syntax);
+    expected.append(" at character ").append(place).append(" of ").append(source);
+    expected.append(" near: ").append(excerpt).append(kPositionLead).append(place);
+    if (message == expected) return;
+  }
+  fuzz::Require(false, "parse error message is not one of the known forms");
+}
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+void CheckEscapeMessage(std::string_view source, std::string_view message) {
+  constexpr std::string_view kTail = "' is not a valid integer value";
+  fuzz::Require(message.size() == 6 + kTail.size() && message.substr(0, 2) == "'$" &&
+                    message.substr(6) == kTail,
+                "conversion error outside a \\u escape");
+  const std::string_view digits = message.substr(2, 4);
+  fuzz::Require(!(IsHexDigit(digits[0]) && IsHexDigit(digits[1]) && IsHexDigit(digits[2]) &&
+                  IsHexDigit(digits[3])),
+                "conversion error for four good hex digits");
+  fuzz::Require(source.find(std::string("\\u").append(digits)) != std::string_view::npos,
+                "conversion error names digits that are not in the text");
+}
+
+struct Outcome {
+  enum Kind { kDocument, kParseError, kConvertError } kind;
+  std::string text;  // compact text or message
+  bool operator==(const Outcome&) const = default;
+};
+
+template <typename Parse>
+Outcome Run(std::string_view source, Parse&& parse) {
+  try {
+    return {Outcome::kDocument, parse().AsText()};
+  } catch (const ujson::ParseException& error) {
+    CheckParseMessage(source, error.Message());
+    return {Outcome::kParseError, error.Message()};
+  } catch (const ujson::EConvertError& error) {
+    CheckEscapeMessage(source, error.Message());
+    return {Outcome::kConvertError, error.Message()};
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view source = fuzz::AsText(data, size);
+  std::vector<Outcome> outcomes;
+  for (ujson::CodePage code_page : fuzz::kCodePages) {
+    ujson::SetActiveCodePage(code_page);
+    const Outcome direct = Run(source, [&] { return ujson::TJSONObject(source); });
+    // The tokenizer path copies the text and must read it the same way.
+    const Outcome through_tokener = Run(source, [&] {
+      ujson::JSONTokener tokener{std::string(source)};
+      return ujson::TJSONObject(tokener);
+    });
+    fuzz::Require(direct == through_tokener, "text and tokenizer constructors disagree");
+    outcomes.push_back(direct);
+  }
+  // Only \u escapes depend on the code page: keywords are ASCII and the
+  // writers keep the bytes as they are.
+  if (source.find("\\u") == std::string_view::npos) {
+    fuzz::Require(outcomes[0] == outcomes[1], "code page changes a text without escapes");
+  }
+  return 0;
+}

@@ -5,12 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "page_prefault.h"
+
 namespace ujson::detail {
 
 namespace {
 constexpr std::size_t kHeader = alignof(std::max_align_t) > sizeof(void*)
                                     ? alignof(std::max_align_t)
                                     : sizeof(void*);
+// Chunks this large are filled soon after they are made: a large document is
+// being read.
+constexpr std::size_t kPrefaultBytes = 32 * 1024;
+
 }  // namespace
 
 Arena::Arena(std::size_t max_chunk) noexcept : max_chunk_(std::max(max_chunk, kFirstChunk)) {}
@@ -23,13 +29,17 @@ Arena::~Arena() {
   }
 }
 
+// Chunks stay below glibc's mmap threshold (128 KB): they come from the heap,
+// where the chunks of a released document can serve the next one, instead of
+// each being a fresh mapping.
 std::size_t Arena::MaxChunkForText(std::size_t text_length) noexcept {
-  return std::clamp<std::size_t>(text_length / 16, 4 * 1024, 1024 * 1024);
+  return std::clamp<std::size_t>(text_length / 16, 4 * 1024, 64 * 1024);
 }
 
 char* Arena::NewChunk(std::size_t payload) {
   void* memory = std::malloc(kHeader + payload);
   if (memory == nullptr) throw std::bad_alloc();
+  if (payload >= kPrefaultBytes) PrefaultForWriting(memory, kHeader + payload);
   auto* chunk = static_cast<Chunk*>(memory);
   chunk->next = chunks_;
   chunks_ = chunk;

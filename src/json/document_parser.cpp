@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "arena.h"
 #include "json_array.h"
@@ -23,7 +24,44 @@ constexpr std::string_view kKeySeparator = "Expected a \":\" after a key";
 constexpr std::string_view kObjectSeparator = "Expected a \",\" or \"}\"";
 constexpr std::string_view kArrayBegin = "A TJSONArray must start with \"[\"";
 constexpr std::string_view kArraySeparator = "Expected a \",\" or \"]\"";
+// Lists up to this many bytes in all are kept for the thread's next document.
+constexpr std::size_t kKeptScratchBytes = std::size_t{4} << 20;
+
+thread_local ParserScratch spare_scratch;
+
+std::size_t CapacityBytes(const ParserScratch& scratch) noexcept {
+  return scratch.frames.capacity() * sizeof(ParserFrame) +
+         scratch.members.capacity() * sizeof(ObjectMember) +
+         scratch.items.capacity() * sizeof(const TZAbstractObject*) + scratch.buffer.capacity();
+}
+
+// Copies a container's entries; the usual handful without a library call.
+template <typename T>
+void CopyEntries(const T* from, std::size_t count, T* to) noexcept {
+  if (count > 8) {
+    std::uninitialized_copy_n(from, count, to);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) ::new (to + i) T(from[i]);
+}
+
 }  // namespace
+
+// A nested parse (a tokenizer's caller reading inside another parse) finds the
+// spare lists taken and starts empty ones.
+DocumentParser::DocumentParser(TextCursor& cursor, Arena& arena) noexcept
+    : cursor_(cursor), arena_(arena), scratch_(std::move(spare_scratch)) {
+  frames_.clear();
+  members_.clear();
+  items_.clear();
+}
+
+DocumentParser::~DocumentParser() {
+  if (CapacityBytes(scratch_) <= kKeptScratchBytes &&
+      CapacityBytes(scratch_) > CapacityBytes(spare_scratch)) {
+    spare_scratch = std::move(scratch_);
+  }
+}
 
 ObjectContents DocumentParser::ParseObject() {
   if (cursor_.NextSignificant() != '{') throw cursor_.MakeParseError(kObjectBegin);
@@ -253,7 +291,7 @@ const TZAbstractObject* DocumentParser::CloseTop() {
     ObjectMember* members = nullptr;
     if (count > 0) {
       members = arena_.NewArray<ObjectMember>(static_cast<std::size_t>(count));
-      std::uninitialized_copy(members_.begin() + frame.scratch_base, members_.end(), members);
+      CopyEntries(members_.data() + frame.scratch_base, static_cast<std::size_t>(count), members);
       members_.resize(frame.scratch_base);
     }
     if (frames_.empty()) {
@@ -267,7 +305,7 @@ const TZAbstractObject* DocumentParser::CloseTop() {
   const TZAbstractObject** items = nullptr;
   if (count > 0) {
     items = arena_.NewArray<const TZAbstractObject*>(static_cast<std::size_t>(count));
-    std::uninitialized_copy(items_.begin() + frame.scratch_base, items_.end(), items);
+    CopyEntries(items_.data() + frame.scratch_base, static_cast<std::size_t>(count), items);
     items_.resize(frame.scratch_base);
   }
   if (frames_.empty()) {

@@ -19,6 +19,22 @@ class Arena;
 class TextCursor;
 struct BareToken;
 
+enum class ParserState : uint8_t {
+  kMemberStart,  // before a key or the closing brace
+  kKeyReady,     // a container key has just been read
+  kValueReady,   // a container member value has just been read
+  kArrayStart,   // right after the opening bracket
+  kItemStart,    // before an item
+  kItemReady,    // a container item has just been read
+};
+
+// An open container: where its members or items start in the scratch lists.
+struct ParserFrame {
+  ParserState state;
+  uint32_t scratch_base;
+  std::string_view key;
+};
+
 struct ObjectContents {
   const ObjectMember* members = nullptr;
   int32_t count = 0;
@@ -29,9 +45,21 @@ struct ArrayContents {
   int32_t count = 0;
 };
 
+// The parser's working lists, kept by the thread between documents so that
+// each parse does not grow them again from nothing.
+struct ParserScratch {
+  std::vector<ParserFrame> frames;
+  std::vector<ObjectMember> members;
+  std::vector<const TZAbstractObject*> items;
+  std::string buffer;
+};
+
 class DocumentParser {
  public:
-  DocumentParser(TextCursor& cursor, Arena& arena) noexcept : cursor_(cursor), arena_(arena) {}
+  DocumentParser(TextCursor& cursor, Arena& arena) noexcept;
+  ~DocumentParser();
+  DocumentParser(const DocumentParser&) = delete;
+  DocumentParser& operator=(const DocumentParser&) = delete;
 
   // Reads from the next significant character, which must open the container,
   // up to and including its closing character.
@@ -39,21 +67,10 @@ class DocumentParser {
   ArrayContents ParseArray();
 
  private:
-  enum class State : uint8_t {
-    kMemberStart,  // before a key or the closing brace
-    kKeyReady,     // a container key has just been read
-    kValueReady,   // a container member value has just been read
-    kArrayStart,   // right after the opening bracket
-    kItemStart,    // before an item
-    kItemReady,    // a container item has just been read
-  };
+  using State = ParserState;
   enum class Step : uint8_t { kContinue, kClose };
 
-  struct Frame {
-    State state;
-    uint32_t scratch_base;
-    std::string_view key;
-  };
+  using Frame = ParserFrame;
 
   static bool IsObjectFrame(const Frame& frame) noexcept;
 
@@ -84,10 +101,11 @@ class DocumentParser {
 
   TextCursor& cursor_;
   Arena& arena_;
-  std::vector<Frame> frames_;
-  std::vector<ObjectMember> members_;
-  std::vector<const TZAbstractObject*> items_;
-  std::string buffer_;
+  ParserScratch scratch_;
+  std::vector<Frame>& frames_ = scratch_.frames;
+  std::vector<ObjectMember>& members_ = scratch_.members;
+  std::vector<const TZAbstractObject*>& items_ = scratch_.items;
+  std::string& buffer_ = scratch_.buffer;
   ObjectContents outer_object_;
   ArrayContents outer_array_;
 };

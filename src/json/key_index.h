@@ -29,10 +29,22 @@ class KeyIndex {
     int32_t member;  // -1: empty
   };
 
-  KeyIndex(Slot* slots, uint32_t mask) noexcept : slots_(slots), mask_(mask) {}
+  KeyIndex(Slot* slots, uint32_t mask, const uint8_t* first_of_key, int32_t count) noexcept
+      : slots_(slots), mask_(mask), first_of_key_(first_of_key), count_(count) {}
+
+  bool IsFirstOfKey(int32_t member) const noexcept {
+    return (first_of_key_[member >> 3] >> (member & 7)) & 1;
+  }
 
   Slot* slots_;
   uint32_t mask_;
+  // One bit per member: set when no earlier member's key matches its key.
+  const uint8_t* first_of_key_;
+  int32_t count_;
+  // The member after the last one found: members are often looked up in
+  // their own order (a key list, then each key), which this answers without
+  // touching the table.
+  mutable int32_t next_guess_ = 0;
 };
 
 }  // namespace ujson::detail

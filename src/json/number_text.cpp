@@ -8,6 +8,7 @@
 #include <limits>
 #include <system_error>
 
+#include "exact_decimal.h"
 #include "exceptions.h"
 
 namespace ujson {
@@ -261,16 +262,18 @@ struct DecimalForm {
 
 // Reads the "d.ddde+XX" form that std::to_chars writes in scientific format.
 void ReadScientific(const char* first, const char* last, DecimalForm& form) noexcept {
-  form.count = 0;
   const char* p = first;
-  for (; p != last && *p != 'e'; ++p) {
-    if (*p != '.') form.digits[form.count++] = *p;
+  int count = 0;
+  form.digits[count++] = *p++;
+  if (*p == '.') {
+    for (++p; *p != 'e'; ++p) form.digits[count++] = *p;
   }
+  form.count = count;
   ++p;  // 'e'
   const bool negative = *p == '-';
   ++p;  // to_chars always writes the exponent's sign
   int magnitude = 0;
-  std::from_chars(p, last, magnitude);
+  for (; p != last; ++p) magnitude = magnitude * 10 + (*p - '0');
   form.exponent = (negative ? -magnitude : magnitude) + 1;
 }
 
@@ -290,17 +293,35 @@ bool ShortestDigitsDecide(double magnitude, const DecimalForm& shortest) noexcep
   return tenths < 38 || tenths > 62;
 }
 
+// The 18-digit form rounds up at the 16th digit exactly when the value is at
+// least the 15 leading digits followed by 4995 (a tie there rounds the 18
+// digits to the even ...500). In the undecided window of the shortest digits
+// the 15 leading digits and the exponent are already those of the 18 digits.
+bool DecideSixteenthDigit(double magnitude, DecimalForm& form) noexcept {
+  uint64_t leading = 0;
+  for (int i = 0; i < kSignificantDigits; ++i) {
+    leading = leading * 10 + static_cast<uint64_t>(form.digits[i] - '0');
+  }
+  const auto up = detail::AtLeastDecimal(magnitude, leading * 10000 + 4995, form.exponent - 19);
+  if (!up) return false;
+  form.digits[kSignificantDigits] = *up ? '5' : '0';
+  form.count = kSignificantDigits + 1;
+  return true;
+}
+
 DecimalForm DigitsOf(double magnitude) noexcept {
   char text[40];
   DecimalForm form;
   const auto shortest =
       std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific);
   ReadScientific(text, shortest.ptr, form);
-  if (!ShortestDigitsDecide(magnitude, form)) {
-    const auto exact18 =
-        std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific, 17);
-    ReadScientific(text, exact18.ptr, form);
+  if (ShortestDigitsDecide(magnitude, form)) return form;
+  if (magnitude >= std::numeric_limits<double>::min() && DecideSixteenthDigit(magnitude, form)) {
+    return form;
   }
+  const auto exact18 =
+      std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific, 17);
+  ReadScientific(text, exact18.ptr, form);
   return form;
 }
 
@@ -345,22 +366,24 @@ char* WriteFixed(const DecimalForm& form, char separator, char* out) noexcept {
   return std::copy_n(form.digits, form.count, out);
 }
 
-char* WriteExponent(const DecimalForm& form, char separator, char* out, char* end) noexcept {
+char* WriteExponent(const DecimalForm& form, char separator, char* out) noexcept {
   *out++ = form.digits[0];
   if (form.count > 1) {
     *out++ = separator;
     out = std::copy_n(form.digits + 1, form.count - 1, out);
   }
   *out++ = 'E';
-  return std::to_chars(out, end, form.exponent - 1).ptr;
+  return std::to_chars(out, out + 5, form.exponent - 1).ptr;  // "-324" at most
 }
 
-void AppendNonFinite(std::string& out, double value) {
+char* WriteNonFinite(char* out, double value) noexcept {
+  std::string_view text = "INF";
   if (std::isnan(value)) {
-    out.append("NAN");
-  } else {
-    out.append(value < 0 ? "-INF" : "INF");
+    text = "NAN";
+  } else if (value < 0) {
+    text = "-INF";
   }
+  return std::copy(text.begin(), text.end(), out);
 }
 
 // ---------------------------------------------------------------------------
@@ -463,28 +486,26 @@ std::string FloatText(double value, const TFormatSettings& settings) {
   return text;
 }
 
-void AppendFloatText(std::string& out, double value, char decimal_separator) {
+char* WriteFloatText(char* out, double value, char decimal_separator) noexcept {
   if (value == 0) {
-    out += '0';
-    return;
+    *out++ = '0';
+    return out;
   }
-  if (!std::isfinite(value)) {
-    AppendNonFinite(out, value);
-    return;
-  }
+  if (!std::isfinite(value)) return WriteNonFinite(out, value);
   DecimalForm form = DigitsOf(std::fabs(value));
   RoundToSignificantDigits(form);
   DropTrailingZeros(form);
 
-  char text[48];
-  char* end = text;
-  if (value < 0) *end++ = '-';
+  if (value < 0) *out++ = '-';
   if (form.exponent >= kSmallestFixedExponent && form.exponent <= kLargestFixedExponent) {
-    end = WriteFixed(form, decimal_separator, end);
-  } else {
-    end = WriteExponent(form, decimal_separator, end, std::end(text));
+    return WriteFixed(form, decimal_separator, out);
   }
-  out.append(text, end);
+  return WriteExponent(form, decimal_separator, out);
+}
+
+void AppendFloatText(std::string& out, double value, char decimal_separator) {
+  char text[kLongestFloatText];
+  out.append(text, WriteFloatText(text, value, decimal_separator));
 }
 
 std::string IntegerText(int32_t value) {

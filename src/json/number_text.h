@@ -5,6 +5,7 @@
 // The throwing forms wrap them and raise the library's conversion errors.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,14 +24,17 @@ int32_t IntegerFromText(std::string_view text);
 
 // Float text rule with the given decimal separator. Reads up to the first NUL.
 // On kOk, value holds the nearest double (subnormals and negative zero kept).
-FloatStatus TryFloatFromText(std::string_view text, char decimal_separator,
-                             double& value) noexcept;
+FloatStatus TryFloatFromText(std::string_view text, char decimal_separator, double& value) noexcept;
 // Raises EConvertError "'text' is not a valid floating point value", or EOverflow.
 double FloatFromText(std::string_view text, const TFormatSettings& settings);
 
 // General format with 15 significant digits.
 std::string FloatText(double value, const TFormatSettings& settings);
 void AppendFloatText(std::string& out, double value, char decimal_separator);
+// The same text written at out, which has room for kLongestFloatText bytes;
+// returns its end.
+inline constexpr std::size_t kLongestFloatText = 32;
+char* WriteFloatText(char* out, double value, char decimal_separator) noexcept;
 
 std::string IntegerText(int32_t value);
 void AppendIntegerText(std::string& out, int32_t value);

@@ -2,9 +2,11 @@
 #include "text_buffer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <new>
-#include <utility>
 
+#include "page_prefault.h"
 #include "text_limits.h"
 
 namespace ujson {
@@ -15,55 +17,80 @@ namespace {
 // of exactly the limit's size be written. Take() then checks the true size.
 constexpr std::size_t kReserveSlack = 32;
 
-// Storage up to this size is kept for the thread's next text; a larger text
-// takes the storage with it instead of being copied out.
+// Storage up to this size is kept for the thread's next text.
 constexpr std::size_t kSpareBytes = std::size_t{16} << 20;
 
-thread_local std::string spare_storage;
+constexpr std::size_t kFirstCapacity = 256;
 
-std::size_t Limit(const std::string& text) noexcept {
-  return std::min(MaxTextSize(), text.max_size() - kReserveSlack);
+// Blocks this large are usually fresh memory, written whole right away.
+constexpr std::size_t kPrefaultBytes = std::size_t{256} << 10;
+
+// The thread's spare storage: taken by a buffer while it writes, given back
+// (or freed, when too large) when the buffer goes.
+struct SpareStorage {
+  char* bytes = nullptr;
+  std::size_t capacity = 0;
+  ~SpareStorage() { std::free(bytes); }
+};
+
+thread_local SpareStorage spare_storage;
+
+std::size_t Limit() noexcept {
+  return std::min(MaxTextSize(), std::string().max_size() - kReserveSlack);
+}
+
+// A large block is faulted in before the text is copied into it: realloc
+// would copy first, taking a page fault per page written.
+char* MoveToFreshBlock(char* old_block, std::size_t used, std::size_t capacity) noexcept {
+  auto* block = static_cast<char*>(std::malloc(capacity));
+  if (block == nullptr) return nullptr;
+  detail::PrefaultForWriting(block, capacity);
+  if (used > 0) std::memcpy(block, old_block, used);
+  std::free(old_block);
+  return block;
 }
 
 }  // namespace
 
-// A nested buffer finds the spare storage already taken (moved-from, empty)
-// and simply grows its own.
+// A nested buffer finds the spare storage already taken and simply grows its own.
 TextBuffer::TextBuffer() noexcept
-    : text_(std::move(spare_storage)), cursor_(text_.data()), end_(text_.data() + text_.size()) {}
+    : begin_(spare_storage.bytes), cursor_(begin_), end_(begin_ + spare_storage.capacity) {
+  spare_storage = {};
+}
 
 TextBuffer::~TextBuffer() {
-  if (text_.size() <= kSpareBytes && text_.size() > spare_storage.size()) {
-    spare_storage = std::move(text_);
+  const auto capacity = static_cast<std::size_t>(end_ - begin_);
+  if (capacity <= kSpareBytes && capacity > spare_storage.capacity) {
+    std::swap(spare_storage.bytes, begin_);
+    spare_storage.capacity = capacity;
   }
+  std::free(begin_);
 }
 
 void TextBuffer::Grow(std::size_t n) {
   const std::size_t used = Size();
-  const std::size_t hard_limit = Limit(text_) + kReserveSlack;
+  const std::size_t hard_limit = Limit() + kReserveSlack;
   if (n > hard_limit || used > hard_limit - n) throw std::bad_alloc();
   const std::size_t needed = used + n;
-  std::size_t capacity = std::min(std::max<std::size_t>(text_.size(), 64), hard_limit);
+  std::size_t capacity =
+      std::min(std::max(static_cast<std::size_t>(end_ - begin_), kFirstCapacity), hard_limit);
   while (capacity < needed) capacity = capacity > hard_limit / 2 ? hard_limit : capacity * 2;
-  // resize, not reserve: the bytes past the text are written through cursor_.
-  text_.resize(capacity);
-  cursor_ = text_.data() + used;
-  end_ = text_.data() + text_.size();
+  char* grown = capacity >= kPrefaultBytes ? MoveToFreshBlock(begin_, used, capacity)
+                                           : static_cast<char*>(std::realloc(begin_, capacity));
+  if (grown == nullptr) throw std::bad_alloc();  // the old block is still ours
+  begin_ = grown;
+  cursor_ = begin_ + used;
+  end_ = begin_ + capacity;
 }
 
 std::string TextBuffer::Take() {
   const std::size_t size = Size();
-  if (size > Limit(text_)) throw std::bad_alloc();
+  if (size > Limit()) throw std::bad_alloc();
   std::string text;
-  if (text_.size() <= kSpareBytes) {
-    text.assign(text_.data(), size);
-  } else {
-    text_.resize(size);
-    text = std::move(text_);
-    text_.clear();
-  }
-  cursor_ = text_.data();
-  end_ = text_.data() + text_.size();
+  text.reserve(size);
+  if (size >= kPrefaultBytes) detail::PrefaultForWriting(text.data(), size);
+  text.append(begin_, size);
+  cursor_ = begin_;
   return text;
 }
 

@@ -1,5 +1,5 @@
-// A growing output text for the writers: appends go straight into the
-// string's storage, and growth past MaxTextSize() throws std::bad_alloc.
+// A growing output text for the writers: appends go straight into raw
+// storage, and growth past MaxTextSize() throws std::bad_alloc.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,7 @@ namespace ujson {
 class TextBuffer {
  public:
   // Starts on the calling thread's spare storage, so that writing many small
-  // and medium texts neither zero-fills nor faults in fresh memory each time.
+  // and medium texts neither allocates nor faults in fresh memory each time.
   TextBuffer() noexcept;
   ~TextBuffer();
   TextBuffer(const TextBuffer&) = delete;
@@ -47,7 +47,7 @@ class TextBuffer {
   char* Cursor() noexcept { return cursor_; }
   void Advance(std::size_t n) noexcept { cursor_ += n; }
 
-  std::size_t Size() const noexcept { return static_cast<std::size_t>(cursor_ - text_.data()); }
+  std::size_t Size() const noexcept { return static_cast<std::size_t>(cursor_ - begin_); }
 
   // The text written so far; the buffer is left empty. Throws std::bad_alloc
   // when the text is longer than MaxTextSize().
@@ -56,7 +56,9 @@ class TextBuffer {
  private:
   void Grow(std::size_t n);
 
-  std::string text_;
+  // malloc'ed: growth goes through realloc, which neither zero-fills nor, for
+  // large blocks, copies.
+  char* begin_;
   char* cursor_;
   char* end_;
 };

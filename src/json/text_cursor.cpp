@@ -9,6 +9,7 @@
 
 #include "code_page.h"
 #include "number_text.h"
+#include "plain_number.h"
 
 namespace ujson::detail {
 
@@ -166,7 +167,7 @@ std::string_view TextCursor::ReadChars(int32_t count) {
   return chars;
 }
 
-char TextCursor::NextSignificant() {
+char TextCursor::NextSignificantSlow() {
   for (;;) {
     while (position_ <= length_ && IsBlank(data_[position_ - 1])) ++position_;
     const char c = ReadChar();
@@ -299,7 +300,30 @@ bool TextCursor::TryLowSurrogateEscape(char16_t& low) const noexcept {
   return true;
 }
 
+// A strict JSON number ended by a character that ends a bare token is read
+// in one pass; anything else (blanks inside or after the token, a point
+// without digits on both sides, a sign '+', ...) takes the general path.
+bool TextCursor::TryPlainNumber(BareToken& token) noexcept {
+  const char* const start = data_ + position_ - 2;  // the first character, already read
+  const char* const end = data_ + length_;
+  PlainNumber number;
+  if (!ReadPlainNumber(start, end, number)) return false;
+  if (number.end != end && kTokenChar[static_cast<unsigned char>(*number.end)]) return false;
+  const std::string_view text(start, static_cast<std::size_t>(number.end - start));
+  if (number.is_integer) {
+    token = {BareToken::Kind::kInteger, number.integer, 0, text};
+  } else {
+    token = {BareToken::Kind::kDouble, 0, number.real, text};
+  }
+  position_ = static_cast<int32_t>(number.end - data_) + 1;
+  return true;
+}
+
 BareToken TextCursor::ReadBareToken(char first) {
+  if (IsDigit(first) || first == '-') {
+    BareToken token;
+    if (TryPlainNumber(token)) return token;
+  }
   // first sits at position_ - 1 whenever it can start a token.
   const int32_t start = position_ - 1;
   if (kTokenChar[static_cast<unsigned char>(first)]) {

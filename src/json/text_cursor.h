@@ -52,7 +52,17 @@ class TextCursor {
   }
 
   std::string_view ReadChars(int32_t count);
-  char NextSignificant();
+  // The next character that is neither a blank nor inside a comment.
+  char NextSignificant() {
+    if (position_ <= length_) {
+      const char c = data_[position_ - 1];
+      if (static_cast<unsigned char>(c) > 32 && c != '/' && c != '#') {
+        ++position_;
+        return c;
+      }
+    }
+    return NextSignificantSlow();
+  }
   // The content of a quoted string whose opening quote was just read: a view
   // into the source when it holds no escape, otherwise into buffer.
   std::string_view ReadQuoted(char quote, std::string& buffer);
@@ -64,6 +74,8 @@ class TextCursor {
   std::string Describe() const;
 
  private:
+  char NextSignificantSlow();
+  bool TryPlainNumber(BareToken& token) noexcept;
   void SkipLineComment() noexcept;
   void SkipBlockComment();
   void AppendEscape(std::string& buffer);

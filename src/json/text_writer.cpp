@@ -161,14 +161,13 @@ class ValueWriter {
   }
 
   void WriteDouble(double value) {
-    scratch_.clear();
-    AppendFloatText(scratch_, value, '.');
-    out_.Append(scratch_);
+    out_.Reserve(kLongestFloatText);
+    out_.Advance(
+        static_cast<std::size_t>(WriteFloatText(out_.Cursor(), value, '.') - out_.Cursor()));
   }
 
   TextBuffer& out_;
   std::vector<Frame> stack_;
-  std::string scratch_;
 };
 
 std::string CompactText(const TZAbstractObject* value) {

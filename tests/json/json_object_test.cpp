@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "code_page.h"
 #include "exceptions.h"
@@ -139,6 +140,22 @@ TEST(TJSONObjectLookup, LargeObjectKeepsFirstMatch) {
   EXPECT_EQ(object.Find("key2000"), nullptr);
   EXPECT_EQ(object.ValueAt(kMembers)->AsText(), "-1");
   ExpectError<NullPointerException>([&] { object.Find(""); }, "Null key");
+}
+
+TEST(TJSONObjectLookup, LookupsInMemberOrderStillGiveTheFirstMatch) {
+  // Walking the key list in order, each key must reach its first match, also
+  // when a later duplicate (in another case) is the next member in line.
+  const TJSONObject object =
+      Parse("{a0:0,a1:1,a2:2,a3:3,a4:4,a5:5,a6:6,a7:7,a8:8,A3:9,a9:10,a3:11,a10:12}");
+  const std::vector<std::string> keys = object.KeyList();
+  const int expected[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 3, 10, 3, 12};
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(object.FetchInteger(keys[i]), expected[i]) << keys[i];
+    }
+  }
+  EXPECT_EQ(object.FetchInteger("a2"), 2);
+  EXPECT_EQ(object.FetchInteger("A3"), 3);
 }
 
 TEST(TJSONObjectLookup, Windows1252KeysMatchAcrossCase) {

@@ -167,5 +167,23 @@ TEST(FloatTextProperty, MatchesTheReferenceNearSixteenthDigitHalves) {
   }
 }
 
+TEST(FloatTextProperty, MatchesTheReferenceNearSixteenthDigitHalvesAtCommonMagnitudes) {
+  // Where the decision is taken with integer arithmetic: 1e-9 to 1e46, any leading digit.
+  std::mt19937_64 random(8080);
+  std::uniform_int_distribution<int> exponents(-23, 31);
+  for (int i = 0; i < 100'000; ++i) {
+    std::string text(1, static_cast<char>('1' + random() % 9));
+    text.append(RandomDigits(random, 14))
+        .append(random() % 2 ? "5" : "4")
+        .append(RandomDigits(random, static_cast<int>(random() % 4)))
+        .append("e")
+        .append(std::to_string(exponents(random)));
+    const double value = std::strtod(text.c_str(), nullptr);
+    ExpectFloatTextMatchesReference(value);
+    ExpectFloatTextMatchesReference(std::nextafter(value, 0.0));
+    ExpectFloatTextMatchesReference(-std::nextafter(value, 1e300));
+  }
+}
+
 }  // namespace
 }  // namespace ujson

@@ -35,7 +35,7 @@ test-sanitize: deps
 	  ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVANTORY_BUILD_BENCH=ON -DVANTORY_BUILD_TESTS=OFF
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVANTORY_BUILD_BENCH=ON -DVANTORY_BUILD_TESTS=OFF -DVANTORY_BUILD_VIEWER=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bash scripts/run-bench $(BENCH_DIR)
 

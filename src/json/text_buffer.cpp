@@ -17,8 +17,10 @@ namespace {
 // of exactly the limit's size be written. Take() then checks the true size.
 constexpr std::size_t kReserveSlack = 32;
 
-// Storage up to this size is kept for the thread's next text.
-constexpr std::size_t kSpareBytes = std::size_t{16} << 20;
+// Storage up to this size is kept for the thread's next text. Blocks from
+// 32 MiB on are always mapped afresh by glibc, and faulting in fresh pages costs
+// more than writing them, so texts of tens of megabytes reuse one block.
+constexpr std::size_t kSpareBytes = std::size_t{64} << 20;
 
 constexpr std::size_t kFirstCapacity = 256;
 
@@ -37,6 +39,15 @@ thread_local SpareStorage spare_storage;
 
 std::size_t Limit() noexcept {
   return std::min(MaxTextSize(), std::string().max_size() - kReserveSlack);
+}
+
+// Doubling up to a few megabytes, then growing by half: large blocks stay
+// below glibc's largest mmap threshold (32 MiB) longer, so freed storage is
+// reused instead of mapped afresh for every large text.
+std::size_t NextCapacity(std::size_t capacity, std::size_t hard_limit) noexcept {
+  constexpr std::size_t kDoublingLimit = std::size_t{4} << 20;
+  const std::size_t step = capacity < kDoublingLimit ? capacity : capacity / 2;
+  return capacity > hard_limit - step ? hard_limit : capacity + step;
 }
 
 // A large block is faulted in before the text is copied into it: realloc
@@ -74,7 +85,7 @@ void TextBuffer::Grow(std::size_t n) {
   const std::size_t needed = used + n;
   std::size_t capacity =
       std::min(std::max(static_cast<std::size_t>(end_ - begin_), kFirstCapacity), hard_limit);
-  while (capacity < needed) capacity = capacity > hard_limit / 2 ? hard_limit : capacity * 2;
+  while (capacity < needed) capacity = NextCapacity(capacity, hard_limit);
   char* grown = capacity >= kPrefaultBytes ? MoveToFreshBlock(begin_, used, capacity)
                                            : static_cast<char*>(std::realloc(begin_, capacity));
   if (grown == nullptr) throw std::bad_alloc();  // the old block is still ours

@@ -155,9 +155,15 @@ TEST(HexTextToInt, ReportsTheRightmostInvalidCharacterUpperCased) {
     char reported;
   };
   const std::vector<Row> rows = {
-      {"G1", 'G'},    {"1G2H", 'H'}, {"1g2h", 'H'},         {"$$1", '$'}, {"1 ", ' '},
-      {"-1", '-'},    {"X1", 'X'},   {"Z00000000000", 'Z'},  // beyond the eighth digit, yet still
-                                                             // checked
+      {"G1", 'G'},
+      {"1G2H", 'H'},
+      {"1g2h", 'H'},
+      {"$$1", '$'},
+      {"1 ", ' '},
+      {"-1", '-'},
+      {"X1", 'X'},
+      {"Z00000000000", 'Z'},  // beyond the eighth digit, yet still
+                              // checked
       {"1\0"s, '\0'},
   };
   for (const Row& row : rows) {

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include <ujson/ujson.h>
 #include "adapters/rapidjson_adapter.h"
 #include "growth_documents.h"
 #include "growth_guard.h"
 #include "thread_cpu_clock.h"
-#include "ujson.h"
 
 namespace vantory_bench {
 namespace {

@@ -4,10 +4,10 @@
 #include <exception>
 #include <iostream>
 
+#include <ujson/ujson.h>
 #include "bench_data.h"
 #include "file_benchmarks.h"
 #include "growth_benchmarks.h"
-#include "ujson.h"
 
 int main(int argc, char** argv) {
   // The sample files are UTF-8; fix the code page rather than take the locale's.

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ujson.h"
+#include <ujson/ujson.h>
 
 namespace fuzz {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ujson.h"
+#include <ujson/ujson.h>
 
 namespace vantory_bench {
 

@@ -8,9 +8,9 @@
 // --old-path also times what the text pane used to cost: the whole indented
 // text through the library's UTF-16 conversion, CR LF replaced in the QString,
 // and QPlainTextEdit::setPlainText.
-#include <code_page.h>
-#include <json_object.h>
 #include <sys/resource.h>
+#include <ujson/code_page.h>
+#include <ujson/json_object.h>
 
 #include <QByteArray>
 #include <QPlainTextEdit>

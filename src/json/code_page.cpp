@@ -1,5 +1,5 @@
 // The 8-bit text layer: code page choice, case rules and UTF-16 conversion, without Qt.
-#include "code_page.h"
+#include <ujson/code_page.h>
 
 #include <langinfo.h>
 #include <locale.h>

@@ -10,10 +10,10 @@
 #include <new>
 #include <utility>
 
+#include <ujson/detail/text_cursor.h>
+#include <ujson/json_array.h>
+#include <ujson/number_text.h>
 #include "arena.h"
-#include "json_array.h"
-#include "number_text.h"
-#include "text_cursor.h"
 
 namespace ujson::detail {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "json_object.h"
-#include "values.h"
+#include <ujson/json_object.h>
+#include <ujson/values.h>
 
 namespace ujson::detail {
 

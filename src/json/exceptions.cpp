@@ -1,5 +1,5 @@
 // The library's exception classes.
-#include "exceptions.h"
+#include <ujson/exceptions.h>
 
 #include <charconv>
 

@@ -1,5 +1,5 @@
 // Format settings for JSON text.
-#include "format_settings.h"
+#include <ujson/format_settings.h>
 
 namespace ujson {
 

@@ -1,15 +1,15 @@
 // JSON arrays: construction by parsing, lookups by index and typed accessors.
-#include "json_array.h"
+#include <ujson/json_array.h>
 
 #include <utility>
 
+#include <ujson/exceptions.h>
+#include <ujson/format_settings.h>
+#include <ujson/json_object.h>
+#include <ujson/number_text.h>
+#include <ujson/tokener.h>
 #include "arena.h"
 #include "document_parser.h"
-#include "exceptions.h"
-#include "format_settings.h"
-#include "json_object.h"
-#include "number_text.h"
-#include "tokener.h"
 
 namespace ujson {
 

@@ -1,16 +1,16 @@
 // JSON objects: construction by parsing, lookups by key and typed accessors.
-#include "json_object.h"
+#include <ujson/json_object.h>
 
 #include <utility>
 
+#include <ujson/detail/text_cursor.h>
+#include <ujson/exceptions.h>
+#include <ujson/format_settings.h>
+#include <ujson/number_text.h>
+#include <ujson/tokener.h>
 #include "arena.h"
 #include "document_parser.h"
-#include "exceptions.h"
-#include "format_settings.h"
 #include "key_index.h"
-#include "number_text.h"
-#include "text_cursor.h"
-#include "tokener.h"
 
 namespace ujson {
 

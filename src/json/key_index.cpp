@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include <ujson/code_page.h>
 #include "arena.h"
-#include "code_page.h"
 
 namespace ujson::detail {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "json_object.h"
+#include <ujson/json_object.h>
 
 namespace ujson::detail {
 

@@ -1,5 +1,5 @@
 // How 32-bit integers and doubles are read from text and written as text.
-#include "number_text.h"
+#include <ujson/number_text.h>
 
 #include <algorithm>
 #include <charconv>
@@ -8,8 +8,8 @@
 #include <limits>
 #include <system_error>
 
+#include <ujson/exceptions.h>
 #include "exact_decimal.h"
-#include "exceptions.h"
 
 namespace ujson {
 namespace {

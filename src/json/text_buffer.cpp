@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include <ujson/text_limits.h>
 #include "page_prefault.h"
-#include "text_limits.h"
 
 namespace ujson {
 namespace {

@@ -1,14 +1,14 @@
 // The character-level rules of JSON source text: blanks, comments, quoted
 // strings, bare tokens and the composition of syntax errors.
-#include "text_cursor.h"
+#include <ujson/detail/text_cursor.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
 
-#include "code_page.h"
-#include "number_text.h"
+#include <ujson/code_page.h>
+#include <ujson/number_text.h>
 #include "plain_number.h"
 
 namespace ujson::detail {

@@ -1,5 +1,5 @@
 // The writers' output limit.
-#include "text_limits.h"
+#include <ujson/text_limits.h>
 
 #include <unistd.h>
 

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "json_array.h"
-#include "json_object.h"
-#include "number_text.h"
+#include <ujson/json_array.h>
+#include <ujson/json_object.h>
+#include <ujson/number_text.h>
+#include <ujson/values.h>
 #include "text_buffer.h"
 #include "text_quote.h"
-#include "values.h"
 
 namespace ujson {
 namespace {

@@ -1,10 +1,10 @@
 // The public tokenizer: the character-level rules over its own copy of the source.
-#include "tokener.h"
+#include <ujson/tokener.h>
 
 #include <utility>
 
-#include "json_array.h"
-#include "json_object.h"
+#include <ujson/json_array.h>
+#include <ujson/json_object.h>
 
 namespace ujson {
 

@@ -1,12 +1,12 @@
 // The scalar value classes, the shared constants and the not-implemented error.
-#include "values.h"
+#include <ujson/values.h>
 
 #include <cstring>
 
-#include "code_page.h"
-#include "exceptions.h"
-#include "format_settings.h"
-#include "number_text.h"
+#include <ujson/code_page.h>
+#include <ujson/exceptions.h>
+#include <ujson/format_settings.h>
+#include <ujson/number_text.h>
 
 namespace ujson {
 

@@ -1,5 +1,5 @@
 // Vantory: a desktop viewer for JSON text.
-#include <code_page.h>
+#include <ujson/code_page.h>
 
 #include "widgets/frm_main.h"
 #include "widgets/frm_source.h"

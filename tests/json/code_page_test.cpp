@@ -1,5 +1,5 @@
 // The 8-bit text layer in both code pages: locale choice, case rules, UTF-16 conversion.
-#include "code_page.h"
+#include <ujson/code_page.h>
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "exceptions.h"
-#include "json_array.h"
-#include "json_object.h"
+#include <ujson/exceptions.h>
+#include <ujson/json_array.h>
+#include <ujson/json_object.h>
 
 namespace ujson {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "text_limits.h"
-#include "ujson.h"
+#include <ujson/text_limits.h>
+#include <ujson/ujson.h>
 
 namespace ujson {
 namespace {

@@ -1,15 +1,15 @@
 // Arrays: left-out items, lookups by index, typed accessors and ownership.
-#include "json_array.h"
+#include <ujson/json_array.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "exceptions.h"
-#include "json_object.h"
-#include "tokener.h"
-#include "values.h"
+#include <ujson/exceptions.h>
+#include <ujson/json_object.h>
+#include <ujson/tokener.h>
+#include <ujson/values.h>
 
 namespace ujson {
 namespace {

@@ -1,5 +1,5 @@
 // Objects: the grammar, lookups by key, typed accessors and ownership.
-#include "json_object.h"
+#include <ujson/json_object.h>
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "code_page.h"
-#include "exceptions.h"
-#include "json_array.h"
-#include "tokener.h"
-#include "values.h"
+#include <ujson/code_page.h>
+#include <ujson/exceptions.h>
+#include <ujson/json_array.h>
+#include <ujson/tokener.h>
+#include <ujson/values.h>
 
 namespace ujson {
 namespace {

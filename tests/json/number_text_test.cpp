@@ -1,5 +1,5 @@
 // Reading and writing integers and doubles as text.
-#include "number_text.h"
+#include <ujson/number_text.h>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "exceptions.h"
-#include "format_settings.h"
+#include <ujson/exceptions.h>
+#include <ujson/format_settings.h>
 
 namespace ujson {
 namespace {

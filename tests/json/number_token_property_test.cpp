@@ -9,11 +9,11 @@
 #include <random>
 #include <string>
 
-#include "json_array.h"
-#include "json_object.h"
-#include "number_text.h"
-#include "tokener.h"
-#include "values.h"
+#include <ujson/json_array.h>
+#include <ujson/json_object.h>
+#include <ujson/number_text.h>
+#include <ujson/tokener.h>
+#include <ujson/values.h>
 
 namespace ujson {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "format_settings.h"
-#include "json_object.h"
-#include "number_text.h"
+#include <ujson/format_settings.h>
+#include <ujson/json_object.h>
+#include <ujson/number_text.h>
 
 namespace ujson {
 namespace {

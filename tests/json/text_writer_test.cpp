@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "json_array.h"
-#include "json_object.h"
-#include "text_limits.h"
-#include "values.h"
+#include <ujson/json_array.h>
+#include <ujson/json_object.h>
+#include <ujson/text_limits.h>
+#include <ujson/values.h>
 
 namespace ujson {
 namespace {

@@ -1,6 +1,6 @@
 // The tokenizer: cursor moves, comments, quoted strings, bare tokens and the
 // syntax errors with their positions and excerpts.
-#include "tokener.h"
+#include <ujson/tokener.h>
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "code_page.h"
-#include "exceptions.h"
-#include "json_object.h"
-#include "number_text.h"
-#include "values.h"
+#include <ujson/code_page.h>
+#include <ujson/exceptions.h>
+#include <ujson/json_object.h>
+#include <ujson/number_text.h>
+#include <ujson/values.h>
 
 namespace ujson {
 namespace {

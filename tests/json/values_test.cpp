@@ -1,5 +1,5 @@
 // The value classes, the shared constants and the library's exception messages.
-#include "values.h"
+#include <ujson/values.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <limits>
 #include <string>
 
-#include "code_page.h"
-#include "exceptions.h"
+#include <ujson/code_page.h>
+#include <ujson/exceptions.h>
 
 namespace ujson {
 namespace {

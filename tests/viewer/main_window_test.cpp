@@ -1,5 +1,5 @@
 // The main window driven as a user would: loads, panes, splitters, keyboard, errors.
-#include <ujson.h>
+#include <ujson/ujson.h>
 
 #include <malloc.h>
 #include <QHeaderView>

@@ -1,5 +1,5 @@
 // The tree and list models, the display texts and the error-box text rule.
-#include <ujson.h>
+#include <ujson/ujson.h>
 
 #include <QAbstractItemModelTester>
 #include <QLocale>

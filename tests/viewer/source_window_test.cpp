@@ -1,5 +1,5 @@
 // The source window: its buttons, undo, modal results and placement.
-#include <ujson.h>
+#include <ujson/ujson.h>
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // The read-only text pane: text shown, wrapping, selection, copy and keyboard scrolling.
-#include <code_page.h>
+#include <ujson/code_page.h>
 
 #include <QAction>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // Shared helpers of the viewer tests: recorded message boxes, modal windows, a test main.
 #pragma once
 
-#include <code_page.h>
+#include <ujson/code_page.h>
 
 #include <QApplication>
 #include <QTest>

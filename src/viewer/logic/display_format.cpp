@@ -1,8 +1,8 @@
 // How the list pane writes numbers: with the user's own decimal separator.
 #include "logic/display_format.h"
 
-#include <format_settings.h>
-#include <number_text.h>
+#include <ujson/format_settings.h>
+#include <ujson/number_text.h>
 
 #include <QLocale>
 #include <utility>

@@ -1,7 +1,7 @@
 // The nodes of the tree pane: one per object or array the walk reaches.
 #include "logic/element_tree.h"
 
-#include <json_array.h>
+#include <ujson/json_array.h>
 
 namespace vantory {
 namespace {

@@ -1,7 +1,7 @@
 // The nodes of the tree pane: one per object or array the walk reaches.
 #pragma once
 
-#include <json_object.h>
+#include <ujson/json_object.h>
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 // The tree pane's model: the document's objects and arrays as captioned nodes.
 #pragma once
 
-#include <json_object.h>
+#include <ujson/json_object.h>
 
 #include <QAbstractItemModel>
 #include <QString>

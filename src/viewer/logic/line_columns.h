@@ -2,7 +2,7 @@
 // in its UTF-16 form, as the code page layer converts it.
 #pragma once
 
-#include <code_page.h>
+#include <ujson/code_page.h>
 
 #include <cstddef>
 #include <string_view>

@@ -1,8 +1,8 @@
 // The text pane's content for a node: its value as indented JSON.
 #include "logic/node_text.h"
 
-#include <json_array.h>
-#include <json_object.h>
+#include <ujson/json_array.h>
+#include <ujson/json_object.h>
 
 namespace vantory {
 

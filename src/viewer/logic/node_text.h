@@ -1,7 +1,7 @@
 // The text pane's content for a node: its value as indented JSON.
 #pragma once
 
-#include <values.h>
+#include <ujson/values.h>
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Text crossing between Qt (UTF-16) and the JSON library (bytes in the active code page).
 #include "logic/text_conversion.h"
 
-#include <code_page.h>
+#include <ujson/code_page.h>
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // members costs no per-row memory here.
 #pragma once
 
-#include <values.h>
+#include <ujson/values.h>
 
 #include <QAbstractTableModel>
 

@@ -1,8 +1,8 @@
 // The rows of the list pane: one per member of an object or item of an array.
 #include "logic/value_rows.h"
 
-#include <json_array.h>
-#include <json_object.h>
+#include <ujson/json_array.h>
+#include <ujson/json_object.h>
 
 #include "logic/image_index.h"
 #include "logic/text_conversion.h"

@@ -1,7 +1,7 @@
 // The rows of the list pane: one per member of an object or item of an array.
 #pragma once
 
-#include <values.h>
+#include <ujson/values.h>
 
 #include <QString>
 #include <cstdint>

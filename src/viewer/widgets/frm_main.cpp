@@ -1,7 +1,7 @@
 // The main window: tool bar with "Source", and the tree, list and text panes.
 #include "widgets/frm_main.h"
 
-#include <exceptions.h>
+#include <ujson/exceptions.h>
 
 #include <QFrame>
 #include <QHeaderView>

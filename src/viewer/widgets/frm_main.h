@@ -1,7 +1,7 @@
 // The main window: tool bar with "Source", and the tree, list and text panes.
 #pragma once
 
-#include <json_object.h>
+#include <ujson/json_object.h>
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The source window: the JSON text to load, with Clear, Paste, Format, OK and Cancel.
 #include "widgets/frm_source.h"
 
-#include <ujson.h>
+#include <ujson/ujson.h>
 
 #include <QClipboard>
 #include <QFrame>

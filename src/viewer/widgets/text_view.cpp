@@ -1,7 +1,7 @@
 // The read-only text pane: a text of any size kept as the library's bytes.
 #include "widgets/text_view.h"
 
-#include <code_page.h>
+#include <ujson/code_page.h>
 
 #include <QAction>
 #include <QApplication>

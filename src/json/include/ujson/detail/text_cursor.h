@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "exceptions.h"
+#include "../exceptions.h"
 
 namespace ujson::detail {
 

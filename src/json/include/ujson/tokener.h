@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "detail/text_cursor.h"
 #include "exceptions.h"
-#include "text_cursor.h"
 #include "values.h"
 
 namespace ujson {

@@ -31,13 +31,13 @@ int32_t MemberCount(const ujson::TZAbstractObject& value) {
 
 }  // namespace
 
-ElementTree::ElementTree(const ujson::TJSONObject& document) {
+ElementTree::ElementTree(const ujson::TZAbstractObject& root) {
   struct Frame {
     int32_t node;
     int32_t next_child;
     int32_t rows;
   };
-  nodes_.push_back({&document, -1, 0, -1});
+  nodes_.push_back({&root, -1, 0, -1});
   std::vector<Frame> stack{{0, 0, 0}};
   while (!stack.empty()) {
     Frame& frame = stack.back();

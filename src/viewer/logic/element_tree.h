@@ -23,7 +23,8 @@ struct ElementNode {
 class ElementTree {
  public:
   ElementTree() = default;
-  explicit ElementTree(const ujson::TJSONObject& document);
+  // root is the top-level TJSONObject or TJSONArray.
+  explicit ElementTree(const ujson::TZAbstractObject& root);
 
   bool Empty() const noexcept { return nodes_.empty(); }
   int32_t Size() const noexcept { return static_cast<int32_t>(nodes_.size()); }

@@ -1,7 +1,10 @@
 // Any bytes as the text of a document: a document, a ParseException or (for a
 // bad \u escape) an EConvertError, each with its exact message; nothing else.
+// The whole-document parser reads the same texts with the same messages, and
+// whatever follows the first value makes a sequence or an error at that text.
 #include <array>
 #include <charconv>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +14,7 @@ namespace {
 
 constexpr std::string_view kPositionLead = "\n\r Error near character: ";
 
-constexpr std::array<std::string_view, 10> kSyntaxMessages = {
+constexpr std::array<std::string_view, 11> kSyntaxMessages = {
     "Substring bounds error",
     "Unclosed comment.",
     "Unterminated string",
@@ -22,6 +25,7 @@ constexpr std::array<std::string_view, 10> kSyntaxMessages = {
     "Expected a \",\" or \"}\"",
     "A TJSONArray must start with \"[\"",
     "Expected a \",\" or \"]\"",
+    "Unexpected text after the value",
 };
 
 int32_t ReportedPosition(std::string_view message) {
@@ -70,6 +74,18 @@ void CheckEscapeMessage(std::string_view source, std::string_view message) {
                 "conversion error names digits that are not in the text");
 }
 
+// The parts kept apart agree with the message.
+void CheckParseParts(std::string_view source, const ujson::ParseException& error) {
+  const std::string_view message = error.Message();
+  fuzz::Require(message.substr(0, error.Reason().size()) == error.Reason(),
+                "reason is not the start of the message");
+  fuzz::Require(error.Position() == ReportedPosition(message), "position accessor disagrees");
+  const auto position = static_cast<size_t>(error.Position());
+  const std::string_view excerpt =
+      position <= source.size() ? source.substr(position - 1, 10) : std::string_view();
+  fuzz::Require(error.Excerpt() == excerpt, "excerpt accessor disagrees");
+}
+
 struct Outcome {
   enum Kind { kDocument, kParseError, kConvertError } kind;
   std::string text;  // compact text or message
@@ -82,10 +98,45 @@ Outcome Run(std::string_view source, Parse&& parse) {
     return {Outcome::kDocument, parse().AsText()};
   } catch (const ujson::ParseException& error) {
     CheckParseMessage(source, error.Message());
+    CheckParseParts(source, error);
     return {Outcome::kParseError, error.Message()};
   } catch (const ujson::EConvertError& error) {
     CheckEscapeMessage(source, error.Message());
     return {Outcome::kConvertError, error.Message()};
+  }
+}
+
+// The first value of a document, which the object parser reads alone.
+const ujson::TZAbstractObject& FirstValue(const ujson::TJSONDocument& document) {
+  if (!document.IsSequence()) return document.Root();
+  return static_cast<const ujson::TJSONArray&>(document.Root()).Fetch(0);
+}
+
+// The whole-document parser against the object parser: an object at the top
+// reads as the object parser reads it; an error inside the first value is the
+// same error; an escape's conversion error names a place inside the text.
+void CheckDocument(std::string_view source, const Outcome& object, int32_t object_end) {
+  // Longer sources are named only in part in the messages.
+  if (source.size() > ujson::TJSONDocument::kLongestQuotedSource) return;
+  std::unique_ptr<ujson::TJSONDocument> document;
+  const Outcome whole = Run(source, [&]() -> const ujson::TJSONDocument& {
+    try {
+      document = ujson::TJSONDocument::Parse(source);
+    } catch (const ujson::EConvertError& error) {
+      fuzz::Require(error.Position() >= 1 && static_cast<size_t>(error.Position()) <= source.size(),
+                    "conversion error without a place in the text");
+      throw;
+    }
+    return *document;
+  });
+  if (document != nullptr && FirstValue(*document).Kind() == ujson::ValueKind::kObject) {
+    fuzz::Require(object.kind == Outcome::kDocument &&
+                      object.text == ujson::TJSONObject::ValueText(&FirstValue(*document)),
+                  "document and object parsers read an object differently");
+  }
+  if (object.kind == Outcome::kDocument && whole.kind == Outcome::kParseError) {
+    fuzz::Require(ReportedPosition(whole.text) >= object_end,
+                  "document parser fails inside an object the object parser reads");
   }
 }
 
@@ -98,11 +149,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ujson::SetActiveCodePage(code_page);
     const Outcome direct = Run(source, [&] { return ujson::TJSONObject(source); });
     // The tokenizer path copies the text and must read it the same way.
-    const Outcome through_tokener = Run(source, [&] {
+    int32_t object_end = 0;
+    std::unique_ptr<ujson::TJSONObject> object;
+    const Outcome through_tokener = Run(source, [&]() -> const ujson::TJSONObject& {
       ujson::JSONTokener tokener{std::string(source)};
-      return ujson::TJSONObject(tokener);
+      object = std::make_unique<ujson::TJSONObject>(tokener);
+      object_end = tokener.Position();
+      return *object;
     });
     fuzz::Require(direct == through_tokener, "text and tokenizer constructors disagree");
+    CheckDocument(source, direct, object_end);
     outcomes.push_back(direct);
   }
   // Only \u escapes depend on the code page: keywords are ASCII and the

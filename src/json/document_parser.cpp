@@ -6,6 +6,8 @@
 // the nesting lives in frames_ instead of on the call stack.
 #include "document_parser.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -24,6 +26,9 @@ constexpr std::string_view kKeySeparator = "Expected a \":\" after a key";
 constexpr std::string_view kObjectSeparator = "Expected a \",\" or \"}\"";
 constexpr std::string_view kArrayBegin = "A TJSONArray must start with \"[\"";
 constexpr std::string_view kArraySeparator = "Expected a \",\" or \"]\"";
+constexpr std::string_view kTrailingText = "Unexpected text after the value";
+// Significant characters that cannot begin a value.
+constexpr std::string_view kNoValueStart = ",:]}/\\;=";
 // Lists up to this many bytes in all are kept for the thread's next document.
 constexpr std::size_t kKeptScratchBytes = std::size_t{4} << 20;
 
@@ -77,6 +82,73 @@ ArrayContents DocumentParser::ParseArray() {
   return outer_array_;
 }
 
+DocumentContents DocumentParser::ParseDocument() {
+  outermost_in_arena_ = true;
+  const TZAbstractObject* first = ParseTopValue();
+  DocumentContents contents{first, false};
+  if (!AtEndOfValues()) {
+    items_.push_back(first);
+    do {
+      CheckProgress();
+      items_.push_back(ParseTopValue());
+    } while (!AtEndOfValues());
+    contents = {MakeSequence(), true};
+  }
+  if (progress_ != nullptr) {
+    const std::size_t total = cursor_.Source().size();
+    if (!(*progress_)(total, total)) throw ParseCancelled();
+  }
+  return contents;
+}
+
+const TZAbstractObject* DocumentParser::ParseTopValue() {
+  const TZAbstractObject* value = nullptr;
+  if (ReadValue(value)) return value;
+  return Run();
+}
+
+// True at the end of the text. Raises at any text after a value that cannot
+// begin another one, a NUL inside the text among them.
+bool DocumentParser::AtEndOfValues() {
+  const char c = cursor_.NextSignificant();
+  if (c == '\0' && static_cast<std::size_t>(cursor_.Position()) > cursor_.Source().size() + 1) {
+    return true;
+  }
+  cursor_.StepBack();
+  if (c == '\0' || kNoValueStart.find(c) != std::string_view::npos) {
+    throw cursor_.MakeParseError(kTrailingText);
+  }
+  return false;
+}
+
+const TZAbstractObject* DocumentParser::MakeSequence() {
+  const auto count = static_cast<int32_t>(items_.size());
+  const TZAbstractObject** values = arena_.NewArray<const TZAbstractObject*>(items_.size());
+  CopyEntries(items_.data(), items_.size(), values);
+  items_.clear();
+  void* place = arena_.Allocate(sizeof(TJSONArray), alignof(TJSONArray));
+  return ::new (place) TJSONArray(values, count);
+}
+
+void DocumentParser::ReportProgressTo(const ParseProgress& progress) noexcept {
+  progress_ = &progress;
+  next_report_ = std::min(cursor_.Position(), std::numeric_limits<int32_t>::max() - kProgressStep) +
+                 kProgressStep;
+}
+
+void DocumentParser::ReportProgress() {
+  if (progress_ == nullptr) {
+    next_report_ = std::numeric_limits<int32_t>::max();
+    return;
+  }
+  const std::size_t total = cursor_.Source().size();
+  const std::size_t done =
+      std::min<std::size_t>(static_cast<std::size_t>(cursor_.Position() - 1), total);
+  if (!(*progress_)(done, total)) throw ParseCancelled();
+  next_report_ = std::min(cursor_.Position(), std::numeric_limits<int32_t>::max() - kProgressStep) +
+                 kProgressStep;
+}
+
 void DocumentParser::OpenObject() {
   frames_.push_back({State::kMemberStart, static_cast<uint32_t>(members_.size()), {}});
 }
@@ -85,17 +157,18 @@ void DocumentParser::OpenArray() {
   frames_.push_back({State::kArrayStart, static_cast<uint32_t>(items_.size()), {}});
 }
 
-void DocumentParser::Run() {
+const TZAbstractObject* DocumentParser::Run() {
   const TZAbstractObject* closed = nullptr;
   bool delivering = false;
   for (;;) {
+    CheckProgress();
     // Frame references die with the next push: each step returns right after one.
     Frame& frame = frames_.back();
     const Step step = delivering ? Deliver(frame, closed) : Resume(frame);
     delivering = false;
     if (step == Step::kContinue) continue;
     closed = CloseTop();
-    if (frames_.empty()) return;
+    if (frames_.empty()) return closed;
     delivering = true;
   }
 }
@@ -294,7 +367,7 @@ const TZAbstractObject* DocumentParser::CloseTop() {
       CopyEntries(members_.data() + frame.scratch_base, static_cast<std::size_t>(count), members);
       members_.resize(frame.scratch_base);
     }
-    if (frames_.empty()) {
+    if (frames_.empty() && !outermost_in_arena_) {
       outer_object_ = {members, count};
       return nullptr;
     }
@@ -308,7 +381,7 @@ const TZAbstractObject* DocumentParser::CloseTop() {
     CopyEntries(items_.data() + frame.scratch_base, static_cast<std::size_t>(count), items);
     items_.resize(frame.scratch_base);
   }
-  if (frames_.empty()) {
+  if (frames_.empty() && !outermost_in_arena_) {
     outer_array_ = {items, count};
     return nullptr;
   }

@@ -6,17 +6,19 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <ujson/detail/text_cursor.h>
+#include <ujson/json_document.h>
 #include <ujson/json_object.h>
 #include <ujson/values.h>
 
 namespace ujson::detail {
 
 class Arena;
-class TextCursor;
 struct BareToken;
 
 enum class ParserState : uint8_t {
@@ -45,6 +47,11 @@ struct ArrayContents {
   int32_t count = 0;
 };
 
+struct DocumentContents {
+  const TZAbstractObject* root = nullptr;  // in the arena, or a shared constant
+  bool is_sequence = false;
+};
+
 // The parser's working lists, kept by the thread between documents so that
 // each parse does not grow them again from nothing.
 struct ParserScratch {
@@ -65,6 +72,13 @@ class DocumentParser {
   // up to and including its closing character.
   ObjectContents ParseObject();
   ArrayContents ParseArray();
+  // Reads every value up to the end of the text, all of them into the arena.
+  DocumentContents ParseDocument();
+
+  // From now on progress hears of the reading every kProgressStep bytes; it
+  // must outlive the parse.
+  void ReportProgressTo(const ParseProgress& progress) noexcept;
+  static constexpr int32_t kProgressStep = 4 << 20;
 
  private:
   using State = ParserState;
@@ -74,7 +88,17 @@ class DocumentParser {
 
   static bool IsObjectFrame(const Frame& frame) noexcept;
 
-  void Run();
+  // Returns the outermost container once it closes (nullptr unless the
+  // outermost containers go into the arena).
+  const TZAbstractObject* Run();
+  const TZAbstractObject* ParseTopValue();
+  bool AtEndOfValues();
+  const TZAbstractObject* MakeSequence();
+  void CheckProgress() {
+    if (cursor_.Position() >= next_report_) [[unlikely]]
+      ReportProgress();
+  }
+  void ReportProgress();
   Step Resume(Frame& frame);
   Step Deliver(Frame& frame, const TZAbstractObject* value);
 
@@ -108,6 +132,10 @@ class DocumentParser {
   std::string& buffer_ = scratch_.buffer;
   ObjectContents outer_object_;
   ArrayContents outer_array_;
+  // A document's own top-level containers live in its arena as well.
+  bool outermost_in_arena_ = false;
+  const ParseProgress* progress_ = nullptr;
+  int32_t next_report_ = std::numeric_limits<int32_t>::max();
 };
 
 }  // namespace ujson::detail

@@ -2,6 +2,7 @@
 #include <ujson/exceptions.h>
 
 #include <charconv>
+#include <utility>
 
 namespace ujson {
 
@@ -16,9 +17,21 @@ std::string ComposeParseMessage(std::string_view message, int32_t position) {
   text.append(digits, end);
   return text;
 }
+
+std::string ReasonOf(std::string_view message) {
+  return std::string(message.substr(0, message.find(" at character")));
+}
 }  // namespace
 
 ParseException::ParseException(std::string_view message, int32_t position)
-    : Exception(ComposeParseMessage(message, position)) {}
+    : ParseException(message, position, ReasonOf(message), {}) {}
+
+ParseException::ParseException(std::string_view message, int32_t position, std::string reason,
+                               std::string excerpt)
+    : Exception(ComposeParseMessage(message, position)),
+      reason_(std::move(reason)),
+      excerpt_(std::move(excerpt)) {
+  SetPosition(position);
+}
 
 }  // namespace ujson

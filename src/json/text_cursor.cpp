@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include <ujson/code_page.h>
 #include <ujson/number_text.h>
@@ -272,10 +273,16 @@ void TextCursor::AppendUnicodeEscape(std::string& buffer) {
   const std::string_view digits = ReadChars(4);
   int value = HexQuad(digits.data());
   if (value < 0) {
-    // Not four plain digits: the integer rule decides, and raises its own error.
+    // Not four plain digits: the integer rule decides, and raises its own
+    // error, which names the escape's first digit as its place.
     std::string text = "$";
     text.append(digits);
-    value = IntegerFromText(text);
+    try {
+      value = IntegerFromText(text);
+    } catch (Exception& error) {
+      error.SetPosition(position_ - 4);
+      throw;
+    }
   }
   const auto unit = static_cast<char16_t>(value);
   char16_t low = 0;
@@ -356,19 +363,30 @@ std::string TextCursor::Describe() const {
   std::string text = " at character ";
   AppendIntegerText(text, position_);
   text += " of ";
-  text += Source();
+  if (elide_source_ && Source().size() > kElidedSourceLead) {
+    // A huge source would be copied whole into every error message: keep its
+    // start and say how long it is.
+    text += Source().substr(0, kElidedSourceLead);
+    text += "... (";
+    text += std::to_string(Source().size());
+    text += " bytes)";
+  } else {
+    text += Source();
+  }
   return text;
 }
 
 ParseException TextCursor::MakeParseError(std::string_view message) const {
+  std::string excerpt;
+  if (position_ <= length_) {
+    const int32_t available = length_ - position_ + 1;
+    excerpt.assign(data_ + position_ - 1, static_cast<std::size_t>(std::min(available, 10)));
+  }
   std::string text(message);
   text += Describe();
   text += " near: ";
-  if (position_ <= length_) {
-    const int32_t available = length_ - position_ + 1;
-    text.append(data_ + position_ - 1, static_cast<std::size_t>(std::min(available, 10)));
-  }
-  return ParseException(text, position_);
+  text += excerpt;
+  return ParseException(text, position_, std::string(message), std::move(excerpt));
 }
 
 }  // namespace ujson::detail

@@ -5,6 +5,7 @@
 #include "exceptions.h"
 #include "format_settings.h"
 #include "json_array.h"
+#include "json_document.h"
 #include "json_object.h"
 #include "number_text.h"
 #include "tokener.h"

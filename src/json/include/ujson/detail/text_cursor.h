@@ -72,6 +72,9 @@ class TextCursor {
   ParseException MakeParseError(std::string_view message) const;
   // " at character N of SOURCE"
   std::string Describe() const;
+  // Messages name only the start of a source longer than kElidedSourceLead.
+  void ElideSourceInMessages() noexcept { elide_source_ = true; }
+  static constexpr std::size_t kElidedSourceLead = 64;
 
  private:
   char NextSignificantSlow();
@@ -85,6 +88,7 @@ class TextCursor {
   const char* data_;
   int32_t length_;
   int32_t position_ = 1;
+  bool elide_source_ = false;
 };
 
 }  // namespace ujson::detail

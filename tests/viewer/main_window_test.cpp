@@ -3,9 +3,11 @@
 
 #include <malloc.h>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -88,14 +90,19 @@ class MainWindowTest : public QObject {
   }
 
   void panesKeepTheirWidthsAndOnlyTheTextPaneFollowsTheWindow() {
-    QCOMPARE(main_->Elements->geometry(), QRect(0, 0, 256, 415));
-    QCOMPARE(main_->Values->geometry(), QRect(259, 0, 302, 415));
-    QCOMPARE(main_->Json->geometry(), QRect(564, 0, 356, 415));
-    QCOMPARE(main_->Panes->geometry().top(), 40);
+    // The menu bar above the tool bar and the status bar below the panes take their share.
+    const int menu = main_->MainMenu->height();
+    const int bars = menu + main_->StatusBar->height();
+    QVERIFY(menu > 10 && bars > menu);
+    QCOMPARE(main_->Elements->geometry(), QRect(0, 0, 256, 415 - bars));
+    QCOMPARE(main_->Values->geometry(), QRect(259, 0, 302, 415 - bars));
+    QCOMPARE(main_->Json->geometry(), QRect(564, 0, 356, 415 - bars));
+    QCOMPARE(main_->Panel1->geometry().top(), menu);
+    QCOMPARE(main_->Panes->geometry().top(), menu + 40);
     main_->resize(1200, 600);
     QTRY_COMPARE(main_->Json->width(), 636);
-    QCOMPARE(main_->Elements->geometry(), QRect(0, 0, 256, 560));
-    QCOMPARE(main_->Values->geometry(), QRect(259, 0, 302, 560));
+    QCOMPARE(main_->Elements->geometry(), QRect(0, 0, 256, 560 - bars));
+    QCOMPARE(main_->Values->geometry(), QRect(259, 0, 302, 560 - bars));
   }
 
   void tabMovesFromTreeToTextToList() {
@@ -144,7 +151,7 @@ class MainWindowTest : public QObject {
     Load(kDocument);
     const QModelIndex top = main_->ElementsModel().index(0, 0);
     main_->Elements->setCurrentIndex(top);
-    const ujson::TJSONObject* document = main_->Document();
+    const ujson::TJSONDocument* document = main_->Document();
     const QString text = JsonText();
 
     WhenModal(source_, [this] {
@@ -167,7 +174,7 @@ class MainWindowTest : public QObject {
     main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
     {
       RecordedBoxes recorded;
-      Load("[1, 2]");
+      Load("[1, 2]]");  // text after the value
       QCOMPARE(recorded.boxes.size(), size_t{1});
       QCOMPARE(recorded.boxes[0].caption, QStringLiteral("Warning"));
       QCOMPARE(recorded.boxes[0].text, QStringLiteral("Invalid JSON object"));
@@ -176,7 +183,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(main_->ElementsModel().rowCount(), 0);
     QCOMPARE(main_->ValuesModel().rowCount(), 0);
     QVERIFY(JsonText().isEmpty());
-    QCOMPARE(source_->Text(), QStringLiteral("[1, 2]"));
+    QCOMPARE(source_->Text(), QStringLiteral("[1, 2]]"));
 
     Load("{}");
     QCOMPARE(main_->ElementsModel().rowCount(), 1);

@@ -79,14 +79,15 @@ class SourceWindowTest : public QObject {
     QCOMPARE(memo.toPlainText(), QStringLiteral(R"({"b":1,"a":[true]} tail)"));
 
     QTest::mouseClick(source_->PngSpeedButton3, Qt::LeftButton);
-    const ujson::TJSONObject parsed(R"({"b":1,"a":[true]})");
-    QCOMPARE(memo.toPlainText(), vantory::EditorTextFromDocument(parsed.AsIndentedText(2)));
+    // Every value is formatted in turn; the bare word after the object is a second value.
+    const QString formatted = QStringLiteral("{\n  \"b\": 1,\n  \"a\": [true]\n}\n\"tail\"");
+    QCOMPARE(memo.toPlainText(), formatted);
 
     QTest::mouseClick(source_->PngSpeedButton4, Qt::LeftButton);
     QCOMPARE(memo.toPlainText(), QString());
 
     memo.undo();
-    QCOMPARE(memo.toPlainText(), vantory::EditorTextFromDocument(parsed.AsIndentedText(2)));
+    QCOMPARE(memo.toPlainText(), formatted);
     memo.undo();
     QCOMPARE(memo.toPlainText(), QStringLiteral(R"({"b":1,"a":[true]} tail)"));
     memo.undo();
@@ -103,7 +104,7 @@ class SourceWindowTest : public QObject {
   void formatOnInvalidTextWarnsAndKeepsTheText_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("empty") << QString();
-    QTest::newRow("an array") << QStringLiteral("[1, 2]");
+    QTest::newRow("text after the value") << QStringLiteral("[1, 2]]");
     QTest::newRow("no closing brace") << QStringLiteral(R"({"a": 1)");
   }
   void formatOnInvalidTextWarnsAndKeepsTheText() {

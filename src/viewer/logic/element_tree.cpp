@@ -26,7 +26,9 @@ int32_t MemberCount(const ujson::TZAbstractObject& value) {
   if (value.Kind() == ValueKind::kObject) {
     return static_cast<const ujson::TJSONObject&>(value).Count();
   }
-  return static_cast<const ujson::TJSONArray&>(value).Count();
+  if (value.Kind() == ValueKind::kArray)
+    return static_cast<const ujson::TJSONArray&>(value).Count();
+  return 0;  // a scalar at the top has no members
 }
 
 }  // namespace

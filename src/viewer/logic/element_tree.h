@@ -23,7 +23,7 @@ struct ElementNode {
 class ElementTree {
  public:
   ElementTree() = default;
-  // root is the top-level TJSONObject or TJSONArray.
+  // root is the top-level value; only objects and arrays have children.
   explicit ElementTree(const ujson::TZAbstractObject& root);
 
   bool Empty() const noexcept { return nodes_.empty(); }

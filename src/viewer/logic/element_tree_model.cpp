@@ -4,14 +4,15 @@
 #include <utility>
 
 #include "logic/text_conversion.h"
+#include "logic/value_rows.h"
 
 namespace vantory {
 
 ElementTreeModel::ElementTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 QModelIndex ElementTreeModel::SetDocument(const QString& caption,
-                                          const ujson::TJSONObject& document) {
-  ElementTree tree(document);  // built before the reset, so a failure leaves the model as it was
+                                          const ujson::TZAbstractObject& root) {
+  ElementTree tree(root);  // built before the reset, so a failure leaves the model as it was
   beginResetModel();
   tree_ = std::move(tree);
   top_caption_ = caption;
@@ -35,8 +36,9 @@ const ujson::TZAbstractObject* ElementTreeModel::NodeValue(const QModelIndex& in
 
 int ElementTreeModel::ImageIndex(const QModelIndex& index) const {
   const ujson::TZAbstractObject* value = NodeValue(index);
-  if (value != nullptr && value->Kind() == ujson::ValueKind::kArray) return kArrayNodeImage;
-  return kObjectNodeImage;
+  if (value == nullptr || value->Kind() == ujson::ValueKind::kObject) return kObjectNodeImage;
+  if (value->Kind() == ujson::ValueKind::kArray) return kArrayNodeImage;
+  return RowImageIndex(value);  // a scalar at the top looks like its row
 }
 
 QModelIndex ElementTreeModel::index(int row, int column, const QModelIndex& parent) const {

@@ -20,7 +20,7 @@ class ElementTreeModel final : public QAbstractItemModel {
 
   // Replaces all nodes by the tree of document under a top-level node with this caption.
   // The document must outlive the nodes (until the next Clear or SetDocument).
-  QModelIndex SetDocument(const QString& caption, const ujson::TJSONObject& document);
+  QModelIndex SetDocument(const QString& caption, const ujson::TZAbstractObject& root);
   void Clear();
 
   // The object or array a node stands for; nullptr for an invalid index.

@@ -14,7 +14,8 @@ std::string NodeText(const ujson::TZAbstractObject& value) {
     case ujson::ValueKind::kArray:
       return static_cast<const ujson::TJSONArray&>(value).AsIndentedText(kStep);
     default:
-      return {};
+      // A scalar at the top of a document shows as its JSON text.
+      return ujson::TJSONObject::ValueText(&value);
   }
 }
 

@@ -8,7 +8,7 @@
 namespace vantory {
 
 // AsIndentedText with step 2 of an object or array, as the library's bytes
-// (CR LF line ends); empty for anything else.
+// (CR LF line ends); a scalar's JSON text.
 std::string NodeText(const ujson::TZAbstractObject& value);
 
 }  // namespace vantory

@@ -17,10 +17,20 @@ void ValueListModel::SetContainer(const ujson::TZAbstractObject* container) {
 
 void ValueListModel::Clear() { SetContainer(nullptr); }
 
-int ValueListModel::ImageIndex(int row) const { return RowImageIndex(RowValue(*container_, row)); }
+bool ValueListModel::IsScalar() const noexcept {
+  return container_ != nullptr && container_->Kind() != ujson::ValueKind::kObject &&
+         container_->Kind() != ujson::ValueKind::kArray;
+}
+
+const ujson::TZAbstractObject* ValueListModel::ValueOfRow(int row) const {
+  return IsScalar() ? container_ : RowValue(*container_, row);
+}
+
+int ValueListModel::ImageIndex(int row) const { return RowImageIndex(ValueOfRow(row)); }
 
 int ValueListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : RowCount(container_);
+  if (parent.isValid()) return 0;
+  return IsScalar() ? 1 : RowCount(container_);
 }
 
 int ValueListModel::columnCount(const QModelIndex& parent) const {
@@ -31,8 +41,8 @@ QVariant ValueListModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
   const int row = index.row();
   if (role == Qt::DisplayRole) {
-    if (index.column() == kKeyColumn) return RowCaption(*container_, row);
-    if (auto text = RowValueText(RowValue(*container_, row), format_)) return *text;
+    if (index.column() == kKeyColumn) return IsScalar() ? QString() : RowCaption(*container_, row);
+    if (auto text = RowValueText(ValueOfRow(row), format_)) return *text;
     return {};
   }
   if (role == Qt::DecorationRole && index.column() == kKeyColumn) {

@@ -21,9 +21,9 @@ class ValueListModel final : public QAbstractTableModel {
 
   explicit ValueListModel(QObject* parent = nullptr);
 
-  // Shows the rows of container (a TJSONObject or TJSONArray; anything else shows
-  // none). The container must outlive the rows (until the next Clear or SetContainer).
-  // The decimal separator is read from the user's locale at this point.
+  // Shows the rows of container (a TJSONObject or TJSONArray; a scalar shows as
+  // one row with an empty key). The container must outlive the rows (until the next Clear or
+  // SetContainer). The decimal separator is read from the user's locale at this point.
   void SetContainer(const ujson::TZAbstractObject* container);
   void Clear();
   const ujson::TZAbstractObject* Container() const noexcept { return container_; }
@@ -37,6 +37,9 @@ class ValueListModel final : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
+  bool IsScalar() const noexcept;
+  const ujson::TZAbstractObject* ValueOfRow(int row) const;
+
   const ujson::TZAbstractObject* container_ = nullptr;
   DisplayFormat format_;
   Pix pix_;

@@ -3,16 +3,32 @@
 
 #include <ujson/exceptions.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "logic/app_identity.h"
+#include "logic/document_file.h"
 #include "logic/element_tree_model.h"
+#include "logic/error_text.h"
 #include "logic/node_text.h"
+#include "logic/recent_files.h"
 #include "logic/text_conversion.h"
 #include "logic/value_list_model.h"
 #include "widgets/branch_line_style.h"
@@ -78,13 +94,22 @@ TextView* MakeJson() {
   return text;
 }
 
-// The memo's text as a document; the intermediate copies are gone when it returns.
-std::unique_ptr<ujson::TJSONObject> ParseDocument(QString text) {
-  const QByteArray bytes = DocumentBytes(text);
-  text = QString();
-  // The parser reads LF and CR LF alike, so the memo's LF line ends need no widening.
-  return std::make_unique<ujson::TJSONObject>(
-      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+// A failure of a file larger than this shows its excerpt, not the whole text in the source window.
+constexpr std::size_t kMaxSourceWindowBytes = std::size_t{64} << 20;
+
+const QString kFileFilters =
+    QStringLiteral("JSON (*.json *.jsonl *.ndjson *.geojson *.json5 *.jsonc);;All files (*)");
+
+std::string_view View(const QByteArray& bytes) {
+  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// The first local file among dropped URLs, or empty.
+QString DroppedFile(const QMimeData& data) {
+  for (const QUrl& url : data.urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
 }
 
 }  // namespace
@@ -104,11 +129,18 @@ TfrmMain::TfrmMain(QWidget* parent)
 
   BuildPanes();
 
+  StatusBar = new QStatusBar(this);
+  StatusBar->setSizeGripEnabled(false);
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(Panel1);
   layout->addWidget(Panes, 1);
+  layout->addWidget(StatusBar);
+  BuildMenus();
+  layout->setMenuBar(MainMenu);
+  setAcceptDrops(true);
 
   move(275, 275);
   resize(920, 455);
@@ -152,7 +184,10 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   const ujson::TZAbstractObject* value = elements_model_->NodeValue(node);
   if (value == nullptr) return;
   Json->Clear();  // the old text goes before the new one is written
-  Json->SetText(NodeText(*value));
+  // The root of a sequence shows its values in turn, as they were written.
+  const bool sequence_root =
+      FDocument != nullptr && FDocument->IsSequence() && value == &FDocument->Root();
+  Json->SetText(sequence_root ? FDocument->AsIndentedText(2) : NodeText(*value));
   values_model_->SetContainer(value);
 }
 
@@ -165,17 +200,193 @@ void TfrmMain::PngSpeedButton1Click() {
 
 void TfrmMain::LoadDocument(const QString& text) {
   ReleaseDocument();
-  try {
-    FDocument = ParseDocument(text);
-  } catch (const ujson::ParseException&) {
-    ShowInvalidJsonWarning(this);
+  current_file_.clear();
+  UpdateTitle();
+  QByteArray bytes = DocumentBytes(text);
+  // The parser reads LF and CR LF alike, so the memo's LF line ends need no widening.
+  LoadResult result = ParseDocumentText(View(bytes));
+  if (result.failure) {
+    ReportLoadFailure(*result.failure, std::string(View(bytes)));
     return;
   }
-  Elements->expand(AddElementNode(QStringLiteral("JSON Object"), *FDocument));
+  bytes = QByteArray();
+  ShowDocument(std::move(result.document), {});
 }
 
-QModelIndex TfrmMain::AddElementNode(const QString& caption, const ujson::TJSONObject& value) {
+bool TfrmMain::OpenFile(const QString& path) {
+  DocumentBytesResult read = ReadDocumentFile(path);
+  if (!read.Ok()) {
+    ReportFileFailure(path, read.failure);
+    return false;
+  }
+  return LoadBytes(std::move(read.bytes), QFileInfo(path).absoluteFilePath());
+}
+
+bool TfrmMain::OpenStandardInput() {
+  DocumentBytesResult read = ReadDocumentStream(stdin);
+  if (!read.Ok()) {
+    ReportFileFailure(QStringLiteral("-"), read.failure);
+    return false;
+  }
+  return LoadBytes(std::move(read.bytes), {});
+}
+
+bool TfrmMain::LoadDroppedText(const QString& text) { return LoadBytes(ToDocumentText(text), {}); }
+
+bool TfrmMain::LoadBytes(std::string bytes, const QString& file) {
+  LoadResult result = ParseDocumentText(bytes);
+  if (result.failure) {
+    ReportLoadFailure(*result.failure, bytes);
+    return false;
+  }
+  std::string().swap(bytes);  // the document holds all it needs
+  ShowDocument(std::move(result.document), file);
+  if (!file.isEmpty()) {
+    QSettings settings;
+    RecentFiles(settings).Add(file);
+    RebuildRecentMenu();
+  }
+  return true;
+}
+
+void TfrmMain::ReloadFile() {
+  if (!current_file_.isEmpty()) OpenFile(current_file_);
+}
+
+void TfrmMain::ShowOpenDialog() {
+  const QString start = current_file_.isEmpty() ? QString() : QFileInfo(current_file_).path();
+  const QString path =
+      QFileDialog::getOpenFileName(this, QStringLiteral("Open JSON"), start, kFileFilters);
+  if (!path.isEmpty()) OpenFile(path);
+}
+
+void TfrmMain::ShowDocument(std::unique_ptr<ujson::TJSONDocument> document, const QString& file) {
+  ReleaseDocument();
+  FDocument = std::move(document);
+  current_file_ = file;
+  UpdateTitle();
+  Elements->expand(AddElementNode(RootCaption(*FDocument), FDocument->Root()));
+}
+
+void TfrmMain::ReportLoadFailure(const LoadFailure& failure, const std::string& text) {
+  if (!failure.syntax) {
+    // A conversion error keeps its own message and box, and says where it happened.
+    MessageBoxes::Show(this,
+                       {MessageBoxes::Icon::kError, ApplicationTitle(),
+                        ErrorBoxText(ToDocumentText(failure.message)), FailureDetails(failure)});
+    return;
+  }
+  const bool can_show_source = frmSource != nullptr && text.size() <= kMaxSourceWindowBytes;
+  if (ShowInvalidJsonWarning(this, FailureDetails(failure), can_show_source)) {
+    frmSource->ShowFault(text, failure);
+    if (frmSource->ShowModal(*this) == kOkResult) {
+      ReleaseDocument();
+      LoadDocument(frmSource->Text());
+    }
+  }
+}
+
+void TfrmMain::ReportFileFailure(const QString& file, const QString& reason) {
+  const QString name = file == QStringLiteral("-") ? QStringLiteral("standard input") : file;
+  MessageBoxes::Show(this, {MessageBoxes::Icon::kError, ApplicationTitle(),
+                            QStringLiteral("Cannot open %1").arg(name), reason});
+  if (file != QStringLiteral("-") && !QFileInfo::exists(file)) {
+    QSettings settings;
+    RecentFiles(settings).Remove(file);
+    RebuildRecentMenu();
+  }
+}
+
+void TfrmMain::UpdateTitle() {
+  setWindowTitle(current_file_.isEmpty() ? ApplicationTitle()
+                                         : QFileInfo(current_file_).fileName() +
+                                               QStringLiteral(" \u2014 ") + ApplicationTitle());
+}
+
+QModelIndex TfrmMain::AddElementNode(const QString& caption, const ujson::TZAbstractObject& value) {
   return elements_model_->SetDocument(caption, value);
+}
+
+void TfrmMain::CopySelection() {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == Json) {
+    Json->Copy();
+    return;
+  }
+  if (focus == Elements) {
+    const ujson::TZAbstractObject* value = elements_model_->NodeValue(Elements->currentIndex());
+    if (value == nullptr) return;
+    // The root of a sequence is its values in turn, as the text pane shows them.
+    const bool sequence_root =
+        FDocument != nullptr && FDocument->IsSequence() && value == &FDocument->Root();
+    const std::string text =
+        sequence_root ? FDocument->AsText() : ujson::TJSONObject::ValueText(value);
+    QApplication::clipboard()->setText(EditorTextFromDocument(text));
+  }
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (!DroppedFile(*data).isEmpty() || data->hasText()) event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  const QString file = DroppedFile(*data);
+  event->acceptProposedAction();
+  Guarded([&] {
+    if (!file.isEmpty()) {
+      OpenFile(file);
+    } else if (data->hasText()) {
+      LoadDroppedText(data->text());
+    }
+  });
+}
+
+void TfrmMain::BuildMenus() {
+  MainMenu = new QMenuBar(this);
+  QMenu* file = MainMenu->addMenu(QStringLiteral("&File"));
+  OpenAction = file->addAction(QStringLiteral("&Open..."), this,
+                               GuardedSlot(this, &TfrmMain::ShowOpenDialog));
+  OpenAction->setShortcut(QKeySequence::Open);
+  RecentMenu = file->addMenu(QStringLiteral("Open &Recent"));
+  ReloadAction =
+      file->addAction(QStringLiteral("Re&load"), this, GuardedSlot(this, &TfrmMain::ReloadFile));
+  ReloadAction->setShortcut(QKeySequence(Qt::Key_F5));
+  file->addSeparator();
+  SourceAction = file->addAction(QStringLiteral("&Source..."), this,
+                                 GuardedSlot(this, &TfrmMain::PngSpeedButton1Click));
+  SourceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  file->addSeparator();
+  QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
+  quit->setShortcut(QKeySequence::Quit);
+
+  QMenu* edit = MainMenu->addMenu(QStringLiteral("&Edit"));
+  CopyAction =
+      edit->addAction(QStringLiteral("&Copy"), this, GuardedSlot(this, &TfrmMain::CopySelection));
+  CopyAction->setShortcut(QKeySequence::Copy);
+
+  MainMenu->addMenu(QStringLiteral("&View"));
+
+  QMenu* help = MainMenu->addMenu(QStringLiteral("&Help"));
+  help->addAction(QStringLiteral("&About Vantory"), this, GuardedSlot(this, &TfrmMain::ShowAbout));
+  RebuildRecentMenu();
+}
+
+void TfrmMain::RebuildRecentMenu() {
+  RecentMenu->clear();
+  QSettings settings;
+  const QStringList files = RecentFiles(settings).Files();
+  for (const QString& path : files) {
+    RecentMenu->addAction(path, this, [this, path] { Guarded([&] { OpenFile(path); }); });
+  }
+  RecentMenu->setEnabled(!files.isEmpty());
+}
+
+void TfrmMain::ShowAbout() {
+  QMessageBox::about(this, QStringLiteral("About Vantory"),
+                     QStringLiteral("<b>Vantory %1</b><p>A viewer for JSON text.</p>")
+                         .arg(QCoreApplication::applicationVersion()));
 }
 
 void TfrmMain::ClearPanes() {

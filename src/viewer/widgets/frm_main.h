@@ -1,13 +1,23 @@
 // The main window: tool bar with "Source", and the tree, list and text panes.
 #pragma once
 
-#include <ujson/json_object.h>
+#include <ujson/json_document.h>
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <memory>
+#include <string>
 
+#include "logic/document_load.h"
+
+class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QFrame;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
 class QItemSelection;
 class QModelIndex;
 class QToolButton;
@@ -40,10 +50,19 @@ class TfrmMain final : public QWidget {
   QPointer<PaneSplitter> Splitter2;
   QPointer<QToolButton> PngSpeedButton1;
   QPointer<DockRow> Panes;
+  QPointer<QMenuBar> MainMenu;
+  QPointer<QStatusBar> StatusBar;
+  QPointer<QMenu> RecentMenu;
+  QPointer<QAction> OpenAction;
+  QPointer<QAction> ReloadAction;
+  QPointer<QAction> SourceAction;
+  QPointer<QAction> CopyAction;
 
   ElementTreeModel& ElementsModel() const { return *elements_model_; }
   ValueListModel& ValuesModel() const { return *values_model_; }
-  const ujson::TJSONObject* Document() const noexcept { return FDocument.get(); }
+  const ujson::TJSONDocument* Document() const noexcept { return FDocument.get(); }
+  // The file shown, or empty when the document came from elsewhere.
+  const QString& CurrentFile() const noexcept { return current_file_; }
 
   void ElementsChange(const QModelIndex& node);
   void PngSpeedButton1Click();
@@ -51,16 +70,40 @@ class TfrmMain final : public QWidget {
   // and build the tree; a syntax error shows the warning.
   void LoadDocument(const QString& text);
   // Adds the node for value with its whole subtree as the top-level node.
-  QModelIndex AddElementNode(const QString& caption, const ujson::TJSONObject& value);
+  QModelIndex AddElementNode(const QString& caption, const ujson::TZAbstractObject& value);
+
+  // The other ways in. Each parses first and swaps only on success: a failure
+  // keeps the document shown. They return whether the new document is shown.
+  bool OpenFile(const QString& path);
+  bool OpenStandardInput();
+  bool LoadDroppedText(const QString& text);
+  void ReloadFile();
+  void ShowOpenDialog();
+  // Edit > Copy: the focused pane's value or selection.
+  void CopySelection();
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildPanes();
+  void BuildMenus();
+  void RebuildRecentMenu();
+  void ShowAbout();
+  // Shows the document and names it in the caption; file is empty for a text.
+  void ShowDocument(std::unique_ptr<ujson::TJSONDocument> document, const QString& file);
+  bool LoadBytes(std::string bytes, const QString& file);
+  void ReportLoadFailure(const LoadFailure& failure, const std::string& text);
+  void ReportFileFailure(const QString& file, const QString& reason);
+  void UpdateTitle();
   void ClearPanes();
   void ReleaseDocument();
   void SelectionChanged(const QItemSelection& selected);
 
   QPointer<TfrmSource> frmSource;
-  std::unique_ptr<ujson::TJSONObject> FDocument;
+  std::unique_ptr<ujson::TJSONDocument> FDocument;
+  QString current_file_;
   ElementTreeModel* elements_model_;
   ValueListModel* values_model_;
 };

@@ -3,6 +3,8 @@
 
 #include <ujson/ujson.h>
 
+#include <QTextBlock>
+
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
@@ -13,6 +15,9 @@
 #include <QVBoxLayout>
 
 #include "logic/app_identity.h"
+#include "logic/document_load.h"
+#include "logic/error_text.h"
+#include "logic/line_columns.h"
 #include "logic/pane_width.h"
 #include "logic/text_conversion.h"
 #include "widgets/button_bar.h"
@@ -85,17 +90,65 @@ QString TfrmSource::Text() const { return Json->toPlainText(); }
 
 void TfrmSource::PngSpeedButton3Click() {
   std::string indented;
-  try {
+  {
     // The parser reads LF and CR LF alike, so the memo's LF line ends need no widening.
     const QByteArray bytes = DocumentBytes(Json->toPlainText());
-    const ujson::TJSONObject document(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    indented = document.AsIndentedText(2);
-  } catch (const ujson::ParseException&) {
-    ShowInvalidJsonWarning(this);
-    return;
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const LoadResult result = ParseDocumentText(text);
+    if (result.failure) {
+      if (result.failure->syntax) {
+        ShowInvalidJsonWarning(this, FailureDetails(*result.failure));
+      } else {
+        MessageBoxes::Show(this, {MessageBoxes::Icon::kError, ApplicationTitle(),
+                                  ErrorBoxText(ToDocumentText(result.failure->message)),
+                                  FailureDetails(*result.failure)});
+      }
+      MarkFault(text, *result.failure);
+      return;
+    }
+    // Every value of a sequence is written in turn: nothing of the text is dropped.
+    indented = result.document->AsIndentedText(2);
   }
   ReplaceText(EditorTextFromDocument(indented));
+}
+
+void TfrmSource::ShowFault(std::string_view text, const LoadFailure& failure) {
+  const QByteArray current = DocumentBytes(Json->toPlainText());
+  if (std::string_view(current.constData(), static_cast<std::size_t>(current.size())) != text) {
+    ReplaceText(EditorTextFromDocument(text));
+    const QByteArray shown = DocumentBytes(Json->toPlainText());
+    // Line ends may have changed on the way in; the fault is looked for in what is shown.
+    const LoadResult again = ParseDocumentText(
+        std::string_view(shown.constData(), static_cast<std::size_t>(shown.size())));
+    if (again.failure) {
+      MarkFault(std::string_view(shown.constData(), static_cast<std::size_t>(shown.size())),
+                *again.failure);
+      return;
+    }
+  }
+  MarkFault(text, failure);
+}
+
+void TfrmSource::MarkFault(std::string_view text, const LoadFailure& failure) {
+  if (!failure.offset) return;
+  const TextPoint& point = failure.point;
+  const QTextBlock block = Json->document()->findBlockByNumber(static_cast<int>(point.line - 1));
+  if (!block.isValid()) return;
+  const std::size_t line_end = text.find_first_of("\r\n", point.line_start);
+  const std::string_view line = text.substr(point.line_start, line_end == std::string_view::npos
+                                                                  ? std::string_view::npos
+                                                                  : line_end - point.line_start);
+  const std::size_t column =
+      Utf16Column(line, *failure.offset - point.line_start, ujson::ActiveCodePage());
+  QTextCursor cursor(block);
+  cursor.setPosition(block.position() + std::min(static_cast<int>(column), block.length() - 1));
+  Json->setTextCursor(cursor);
+  QTextEdit::ExtraSelection mark;
+  mark.cursor = cursor;
+  mark.format.setBackground(palette().color(QPalette::Highlight).lighter(160));
+  mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+  Json->setExtraSelections({mark});
+  Json->ensureCursorVisible();
 }
 
 void TfrmSource::PngSpeedButton2Click() { done(kOkResult); }
@@ -130,6 +183,7 @@ bool TfrmSource::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmSource::ReplaceText(const QString& text) {
+  Json->setExtraSelections({});
   QTextCursor cursor(Json->document());
   cursor.beginEditBlock();
   cursor.select(QTextCursor::Document);

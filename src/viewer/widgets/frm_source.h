@@ -3,12 +3,15 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <string_view>
 
 class QFrame;
 class QPlainTextEdit;
 class QToolButton;
 
 namespace vantory {
+
+struct LoadFailure;
 
 class TfrmSource final : public QDialog {
   Q_OBJECT
@@ -20,6 +23,9 @@ class TfrmSource final : public QDialog {
   // showing centres it over owner; later ones keep where the user left it.
   int ShowModal(const QWidget& owner);
   QString Text() const;
+  // Puts text (the library's bytes) in the memo when it differs, with the cursor
+  // on the fault and its line marked.
+  void ShowFault(std::string_view text, const LoadFailure& failure);
 
   QPointer<QFrame> Panel1;
   QPointer<QToolButton> PngSpeedButton1;  // "Cancel"
@@ -46,6 +52,8 @@ class TfrmSource final : public QDialog {
  private:
   // Replaces the whole memo text as one step that Undo takes back.
   void ReplaceText(const QString& text);
+  // The cursor on the fault of text (the bytes the memo's text became), its line marked.
+  void MarkFault(std::string_view text, const LoadFailure& failure);
 
   bool placed_ = false;
 };

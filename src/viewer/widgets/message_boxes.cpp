@@ -12,6 +12,11 @@ MessageBoxes::Recorder& CurrentRecorder() {
   return recorder;
 }
 
+bool& NextExtraAnswer() {
+  static bool pressed = false;
+  return pressed;
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> MessageBoxes::Make(QWidget* parent, const Box& box) {
@@ -20,22 +25,33 @@ std::unique_ptr<QMessageBox> MessageBoxes::Make(QWidget* parent, const Box& box)
       std::make_unique<QMessageBox>(icon, box.caption, box.text, QMessageBox::Ok, parent);
   message_box->setDefaultButton(QMessageBox::Ok);
   message_box->setEscapeButton(QMessageBox::Ok);
+  if (!box.details.isEmpty()) message_box->setInformativeText(box.details);
+  if (!box.extra_button.isEmpty())
+    message_box->addButton(box.extra_button, QMessageBox::ActionRole);
   return message_box;
 }
 
-void MessageBoxes::Show(QWidget* parent, const Box& box) {
+bool MessageBoxes::Show(QWidget* parent, const Box& box) {
   if (const Recorder& recorder = CurrentRecorder()) {
     recorder(box);
-    return;
+    const bool pressed = !box.extra_button.isEmpty() && NextExtraAnswer();
+    if (!box.extra_button.isEmpty()) NextExtraAnswer() = false;
+    return pressed;
   }
-  Make(parent, box)->exec();
+  const std::unique_ptr<QMessageBox> message_box = Make(parent, box);
+  message_box->exec();
+  QAbstractButton* clicked = message_box->clickedButton();
+  return clicked != nullptr && message_box->buttonRole(clicked) == QMessageBox::ActionRole;
 }
 
 void MessageBoxes::SetRecorder(Recorder recorder) { CurrentRecorder() = std::move(recorder); }
 
-void ShowInvalidJsonWarning(QWidget* parent) {
-  MessageBoxes::Show(parent, {MessageBoxes::Icon::kWarning, QStringLiteral("Warning"),
-                              QStringLiteral("Invalid JSON object")});
+void MessageBoxes::SetNextExtraAnswer(bool pressed) { NextExtraAnswer() = pressed; }
+
+bool ShowInvalidJsonWarning(QWidget* parent, const QString& details, bool offer_source) {
+  return MessageBoxes::Show(parent, {MessageBoxes::Icon::kWarning, QStringLiteral("Warning"),
+                                     QStringLiteral("Invalid JSON object"), details,
+                                     offer_source ? kShowInSourceCaption : QString()});
 }
 
 }  // namespace vantory

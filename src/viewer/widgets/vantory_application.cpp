@@ -11,6 +11,8 @@ namespace vantory {
 VantoryApplication::VantoryApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // Only the name, not a display name: Qt would append that to every window caption.
   setApplicationName(ApplicationTitle());
+  setOrganizationName(ApplicationTitle());  // where the settings (recent files) live
+  setApplicationVersion(QStringLiteral(VANTORY_VERSION));
   setDesktopFileName(DesktopFileName());
   QIcon icon;
   for (int size : {16, 32, 48}) icon.addFile(QStringLiteral(":/app/vantory-%1.png").arg(size));

@@ -17,6 +17,7 @@
 #include "logic/value_list_model.h"
 #include "widgets/branch_line_style.h"
 #include "widgets/button_bar.h"
+#include "widgets/button_shortcut.h"
 #include "widgets/dock_row.h"
 #include "widgets/elided_tip_delegate.h"
 #include "widgets/error_guard.h"
@@ -101,6 +102,7 @@ TfrmMain::TfrmMain(QWidget* parent)
                                    QStringLiteral(":/glyphs/source.png"), {5, 5, 91, 30});
   connect(PngSpeedButton1, &QToolButton::clicked, this,
           GuardedSlot(this, &TfrmMain::PngSpeedButton1Click));
+  GiveShortcut(*PngSpeedButton1, {QKeySequence(Qt::CTRL | Qt::Key_U)}, *this);
 
   BuildPanes();
 

@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,8 +15,10 @@
 #include "logic/pane_width.h"
 #include "logic/text_conversion.h"
 #include "widgets/button_bar.h"
+#include "widgets/button_shortcut.h"
 #include "widgets/error_guard.h"
 #include "widgets/fonts.h"
+#include "widgets/memo_limits.h"
 #include "widgets/message_boxes.h"
 
 namespace vantory {
@@ -36,6 +37,7 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
   Json->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Json->setTabChangesFocus(true);
   Json->installEventFilter(this);
+  memo_limits_ = new MemoLimits(*Json);
 
   Panel1 = MakeButtonBar(this);
   PngSpeedButton4 = MakeFlatButton(Panel1, QStringLiteral("Clear"),
@@ -66,8 +68,23 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
   connect(PngSpeedButton4, &QToolButton::clicked, this,
           GuardedSlot(this, &TfrmSource::PngSpeedButton4Click));
 
+  GiveShortcuts();
   resize(760, 505);
   Json->setFocus();
+}
+
+// The buttons take no focus, so the keyboard reaches them through these.
+// Escape cancels as in any dialog.
+void TfrmSource::GiveShortcuts() {
+  GiveShortcut(*PngSpeedButton2,
+               {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+               *this);
+  GiveShortcut(*PngSpeedButton4, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)}, *this);
+  GiveShortcut(*PngSpeedButton5, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}, *this);
+  GiveShortcut(*PngSpeedButton3, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, *this);
+  PngSpeedButton1->setToolTip(
+      QStringLiteral("Cancel (%1)")
+          .arg(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
 }
 
 int TfrmSource::ShowModal(const QWidget& owner) {
@@ -95,27 +112,20 @@ void TfrmSource::PngSpeedButton3Click() {
     ShowInvalidJsonWarning(this);
     return;
   }
-  ReplaceText(EditorTextFromDocument(indented));
+  memo_limits_->ReplaceAll(EditorTextFromDocument(indented));
 }
 
 void TfrmSource::PngSpeedButton2Click() { done(kOkResult); }
 
 void TfrmSource::PngSpeedButton1Click() { done(kCancelResult); }
 
-void TfrmSource::PngSpeedButton5Click() { ReplaceText(QGuiApplication::clipboard()->text()); }
+void TfrmSource::PngSpeedButton5Click() {
+  memo_limits_->ReplaceAll(QGuiApplication::clipboard()->text());
+}
 
-void TfrmSource::PngSpeedButton4Click() { ReplaceText(QString()); }
+void TfrmSource::PngSpeedButton4Click() { memo_limits_->ReplaceAll(QString()); }
 
 void TfrmSource::reject() { done(kCancelResult); }
-
-void TfrmSource::keyPressEvent(QKeyEvent* event) {
-  // Escape is no way to close this window; the memo simply ignores it.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
 
 bool TfrmSource::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Json && event->type() == QEvent::KeyPress) {
@@ -127,19 +137,6 @@ bool TfrmSource::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
-}
-
-void TfrmSource::ReplaceText(const QString& text) {
-  QTextCursor cursor(Json->document());
-  cursor.beginEditBlock();
-  cursor.select(QTextCursor::Document);
-  if (text.isEmpty()) {
-    cursor.removeSelectedText();
-  } else {
-    cursor.insertText(text);
-  }
-  cursor.endEditBlock();
-  Json->setTextCursor(cursor);
 }
 
 }  // namespace vantory

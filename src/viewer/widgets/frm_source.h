@@ -10,6 +10,8 @@ class QToolButton;
 
 namespace vantory {
 
+class MemoLimits;
+
 class TfrmSource final : public QDialog {
   Q_OBJECT
 
@@ -39,14 +41,13 @@ class TfrmSource final : public QDialog {
   void reject() override;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   // Tab in the memo moves the focus and never types a tab character.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Replaces the whole memo text as one step that Undo takes back.
-  void ReplaceText(const QString& text);
+  void GiveShortcuts();
 
+  MemoLimits* memo_limits_;
   bool placed_ = false;
 };
 

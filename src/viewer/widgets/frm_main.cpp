@@ -23,6 +23,7 @@
 #include "widgets/error_guard.h"
 #include "widgets/fonts.h"
 #include "widgets/frm_source.h"
+#include "widgets/keyboard_start.h"
 #include "widgets/message_boxes.h"
 #include "widgets/pane_splitter.h"
 #include "widgets/text_view.h"
@@ -41,7 +42,12 @@ QTreeView* MakeElements(ElementTreeModel* model) {
   tree->setIconSize(kIconSize);
   tree->setUniformRowHeights(true);
   tree->setSelectionMode(QAbstractItemView::SingleSelection);
-  tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  // Captions are no data to edit, and deep nodes are reached by scrolling sideways.
+  tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  tree->header()->setStretchLastSection(false);
+  tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  new KeyboardStart(*tree);
   tree->setItemDelegate(new ElidedTipDelegate(tree));
   tree->setStyle(new BranchLineStyle(tree));
   // The selection is hidden while the tree has no focus.
@@ -63,6 +69,8 @@ QTreeView* MakeValues(ValueListModel* model) {
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setAllColumnsShowFocus(true);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setItemDelegate(new ElidedTipDelegate(list));
+  new KeyboardStart(*list);
   list->setSortingEnabled(false);
   QHeaderView* header = list->header();
   header->setSectionsClickable(false);

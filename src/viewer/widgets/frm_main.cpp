@@ -26,6 +26,7 @@
 #include "widgets/keyboard_start.h"
 #include "widgets/message_boxes.h"
 #include "widgets/pane_splitter.h"
+#include "widgets/screen_fit.h"
 #include "widgets/text_view.h"
 
 namespace vantory {
@@ -122,6 +123,7 @@ TfrmMain::TfrmMain(QWidget* parent)
 
   move(275, 275);
   resize(920, 455);
+  FitToScreen(*this, FrameMargins(*this));
   Elements->setFocus();
 }
 

@@ -20,6 +20,7 @@
 #include "widgets/fonts.h"
 #include "widgets/memo_limits.h"
 #include "widgets/message_boxes.h"
+#include "widgets/screen_fit.h"
 
 namespace vantory {
 
@@ -93,6 +94,9 @@ int TfrmSource::ShowModal(const QWidget& owner) {
     const QSize owner_frame_extra = owner.frameGeometry().size() - owner.size();
     move(CentredPosition(owner.frameGeometry(), size() + owner_frame_extra));
     placed_ = true;
+    FitToScreen(*this, FrameMargins(owner));
+  } else {
+    FitToScreen(*this, FrameMargins(*this));
   }
   Json->setFocus();
   return exec();

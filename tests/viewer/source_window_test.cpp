@@ -129,14 +129,12 @@ class SourceWindowTest : public QObject {
     QCOMPARE(source_->ShowModal(*main_), vantory::kCancelResult);
     WhenModal(source_, [this] { source_->close(); });
     QCOMPARE(source_->ShowModal(*main_), vantory::kCancelResult);
-    // Escape does not close the window; typed text stays for the next showing.
+    // Escape cancels; typed text stays for the next showing.
     WhenModal(source_, [this] {
       QTest::keyClicks(source_->Json, QStringLiteral("{}"));
-      QTest::keyClick(source_->Json, Qt::Key_Escape);
-      QVERIFY(source_->isVisible());
       QTest::keyClick(source_->Json, Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), source_->Json.data());
-      source_->close();
+      QTest::keyClick(source_->Json, Qt::Key_Escape);
     });
     QCOMPARE(source_->ShowModal(*main_), vantory::kCancelResult);
     QCOMPARE(source_->Text(), QStringLiteral("{}"));

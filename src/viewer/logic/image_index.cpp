@@ -1,20 +1,41 @@
 // Indices into the image list Pix, and the list itself.
 #include "logic/image_index.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QString>
 
 namespace vantory {
+namespace {
 
-Pix::Pix() {
-  for (int i = 0; i < kImageCount; ++i) {
-    icons_[static_cast<size_t>(i)] = QIcon(QStringLiteral(":/icons/pix%1.png").arg(i));
-  }
+QIcon LightVariant(const QString& path) {
+  QImage image(path);
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  image.invertPixels(QImage::InvertRgb);
+  return QIcon(QPixmap::fromImage(image));
+}
+
+}  // namespace
+
+bool IsDarkPalette(const QPalette& palette) {
+  return palette.color(QPalette::Base).lightness() < palette.color(QPalette::Text).lightness();
 }
 
 const QIcon& Pix::At(int index) const {
   static const QIcon none;
   if (index < 0 || index >= kImageCount) return none;
+  const bool dark = IsDarkPalette(QGuiApplication::palette());
+  if (dark_ != dark) Load(dark);
   return icons_[static_cast<size_t>(index)];
+}
+
+void Pix::Load(bool dark) const {
+  for (int i = 0; i < kImageCount; ++i) {
+    const QString path = QStringLiteral(":/icons/pix%1.png").arg(i);
+    icons_[static_cast<size_t>(i)] = dark ? LightVariant(path) : QIcon(path);
+  }
+  dark_ = dark;
 }
 
 }  // namespace vantory

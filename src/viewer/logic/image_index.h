@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QIcon>
+#include <QPalette>
 #include <array>
+#include <optional>
 
 namespace vantory {
 
@@ -19,14 +21,22 @@ enum ImageIndex : int {
 
 inline constexpr int kImageCount = 8;
 
-// The eight 20 x 20 icons, loaded from the program's resources.
+// Whether a palette shows light text on a dark ground.
+bool IsDarkPalette(const QPalette& palette);
+
+// The eight 20 x 20 icons, loaded from the program's resources. Their signs
+// are black; under a dark palette they are shown in light variants (colours
+// inverted, transparency kept), so that they never vanish into the ground.
 class Pix {
  public:
-  Pix();
+  // The icon for the application's palette as it is now.
   const QIcon& At(int index) const;
 
  private:
-  std::array<QIcon, kImageCount> icons_;
+  void Load(bool dark) const;
+
+  mutable std::array<QIcon, kImageCount> icons_;
+  mutable std::optional<bool> dark_;
 };
 
 }  // namespace vantory

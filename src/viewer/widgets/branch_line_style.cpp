@@ -5,11 +5,15 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTreeView>
+#include <algorithm>
 
 namespace vantory {
 namespace {
 
+// The box at the window font's design height; larger fonts (a screen scaled
+// through its font resolution) get larger boxes in proportion.
 constexpr int kBoxSize = 9;
+constexpr int kDesignFontHeight = 13;
 const QColor kLineColour(160, 160, 160);
 const QColor kBoxColour(145, 145, 145);
 
@@ -26,14 +30,21 @@ bool IsFirstTopLevel(const QWidget* widget, const QRect& cell) {
   return index.isValid() && !index.parent().isValid() && index.row() == 0;
 }
 
-void ExpandBox(QPainter& painter, const QPoint& centre, bool open, const QPalette& palette) {
-  const QRect box(centre.x() - kBoxSize / 2, centre.y() - kBoxSize / 2, kBoxSize, kBoxSize);
+int BoxSize(const QFontMetrics& metrics) {
+  const int size = std::max(kBoxSize, kBoxSize * metrics.height() / kDesignFontHeight);
+  return size | 1;  // odd, so that the sign has a middle
+}
+
+void ExpandBox(QPainter& painter, const QPoint& centre, int size, bool open,
+               const QPalette& palette) {
+  const QRect box(centre.x() - size / 2, centre.y() - size / 2, size, size);
+  const int inset = std::max(2, size / 4);
   painter.fillRect(box, palette.color(QPalette::Base));
   painter.setPen(kBoxColour);
   painter.drawRect(box.adjusted(0, 0, -1, -1));
   painter.setPen(palette.color(QPalette::Text));
-  painter.drawLine(box.left() + 2, centre.y(), box.right() - 2, centre.y());
-  if (!open) painter.drawLine(centre.x(), box.top() + 2, centre.x(), box.bottom() - 2);
+  painter.drawLine(box.left() + inset, centre.y(), box.right() - inset, centre.y());
+  if (!open) painter.drawLine(centre.x(), box.top() + inset, centre.x(), box.bottom() - inset);
 }
 
 }  // namespace
@@ -58,7 +69,9 @@ void BranchLineStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
   } else if (state & State_Sibling) {
     DottedLine(*painter, QRect(centre.x(), cell.top(), 1, cell.height()));
   }
-  if (state & State_Children) ExpandBox(*painter, centre, state & State_Open, option->palette);
+  if (state & State_Children) {
+    ExpandBox(*painter, centre, BoxSize(option->fontMetrics), state & State_Open, option->palette);
+  }
   painter->restore();
 }
 

@@ -25,6 +25,7 @@ QToolButton* MakeFlatButton(QWidget* bar, const QString& caption, const QString&
   button->setIcon(QIcon(glyph_path));
   button->setIconSize(QSize(22, 22));
   button->setFocusPolicy(Qt::NoFocus);
+  button->setAccessibleName(caption);
   button->setGeometry(bounds);
   return button;
 }

@@ -39,7 +39,9 @@ int DockRow::SplitterLeft(int pane, int width) const {
 
 int DockRow::MaxPaneWidth(int pane) const {
   const int fill_width = fill_ ? fill_->width() : 0;
-  return PaneWidth(pane) + fill_width - kMinPaneWidth;
+  // In a window too narrow for the filling pane, widening stops where it is:
+  // a drag to the right never makes a pane narrower.
+  return std::max(PaneWidth(pane), PaneWidth(pane) + fill_width - kMinPaneWidth);
 }
 
 void DockRow::resizeEvent(QResizeEvent* event) {
@@ -51,12 +53,18 @@ void DockRow::Relayout() {
   const int h = height();
   int left = 0;
   for (const Docked& docked : docked_) {
-    if (docked.pane) docked.pane->setGeometry(left, 0, docked.width, h);
+    if (docked.pane) Place(*docked.pane, QRect(left, 0, docked.width, h));
     left += docked.width;
     docked.splitter->setGeometry(left, 0, kSplitterWidth, h);
     left += kSplitterWidth;
   }
-  if (fill_) fill_->setGeometry(left, 0, std::max(0, width() - left), h);
+  if (fill_) Place(*fill_, QRect(left, 0, std::max(0, width() - left), h));
+}
+
+void DockRow::Place(QWidget& pane, const QRect& bounds) {
+  pane.setGeometry(bounds);
+  // A closed pane is hidden, so that neither Tab nor a click can give it the focus.
+  pane.setVisible(bounds.width() > 0);
 }
 
 }  // namespace vantory

@@ -38,6 +38,7 @@ class DockRow final : public QWidget {
     int width;
   };
   void Relayout();
+  static void Place(QWidget& pane, const QRect& bounds);
 
   std::vector<Docked> docked_;
   QPointer<QWidget> fill_;

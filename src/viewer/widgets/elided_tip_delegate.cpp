@@ -1,10 +1,11 @@
-// Shows an item's caption as a tool tip when the view cuts it off.
+// Shows an item's text as a tool tip when the view cuts it off, in rows a tip can show.
 #include "widgets/elided_tip_delegate.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include "logic/tip_text.h"
 #include "widgets/error_guard.h"
 
 namespace vantory {
@@ -16,9 +17,12 @@ bool ElidedTipDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
   }
   Guarded([&] {
     const QRect shown = view->visualRect(index).intersected(view->viewport()->rect());
-    const int needed = sizeHint(option, index).width();
-    if (index.isValid() && needed > shown.width()) {
-      QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    // A row shows only the first line of a text that has several.
+    const bool cut =
+        sizeHint(option, index).width() > shown.width() || text.contains(QLatin1Char('\n'));
+    if (index.isValid() && cut) {
+      QToolTip::showText(event->globalPos(), TipText(text), view);
     } else {
       QToolTip::hideText();
     }

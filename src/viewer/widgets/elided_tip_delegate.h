@@ -1,4 +1,4 @@
-// Shows an item's caption as a tool tip when the view cuts it off.
+// Shows an item's text as a tool tip when the view cuts it off, in rows a tip can show.
 #pragma once
 
 #include <QStyledItemDelegate>

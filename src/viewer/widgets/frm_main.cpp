@@ -38,8 +38,10 @@
 #include "widgets/error_guard.h"
 #include "widgets/fonts.h"
 #include "widgets/frm_source.h"
+#include "widgets/keyboard_start.h"
 #include "widgets/message_boxes.h"
 #include "widgets/pane_splitter.h"
+#include "widgets/screen_fit.h"
 #include "widgets/text_view.h"
 
 namespace vantory {
@@ -56,7 +58,12 @@ QTreeView* MakeElements(ElementTreeModel* model) {
   tree->setIconSize(kIconSize);
   tree->setUniformRowHeights(true);
   tree->setSelectionMode(QAbstractItemView::SingleSelection);
-  tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  // Captions are no data to edit, and deep nodes are reached by scrolling sideways.
+  tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  tree->header()->setStretchLastSection(false);
+  tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  new KeyboardStart(*tree);
   tree->setItemDelegate(new ElidedTipDelegate(tree));
   tree->setStyle(new BranchLineStyle(tree));
   // The selection is hidden while the tree has no focus.
@@ -78,6 +85,8 @@ QTreeView* MakeValues(ValueListModel* model) {
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setAllColumnsShowFocus(true);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setItemDelegate(new ElidedTipDelegate(list));
+  new KeyboardStart(*list);
   list->setSortingEnabled(false);
   QHeaderView* header = list->header();
   header->setSectionsClickable(false);
@@ -144,6 +153,7 @@ TfrmMain::TfrmMain(QWidget* parent)
 
   move(275, 275);
   resize(920, 455);
+  FitToScreen(*this, FrameMargins(*this));
   Elements->setFocus();
 }
 
@@ -356,7 +366,10 @@ void TfrmMain::BuildMenus() {
   file->addSeparator();
   SourceAction = file->addAction(QStringLiteral("&Source..."), this,
                                  GuardedSlot(this, &TfrmMain::PngSpeedButton1Click));
-  SourceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  SourceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+  PngSpeedButton1->setToolTip(
+      QStringLiteral("Source (%1)")
+          .arg(SourceAction->shortcut().toString(QKeySequence::NativeText)));
   file->addSeparator();
   QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
   quit->setShortcut(QKeySequence::Quit);

@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,9 +20,12 @@
 #include "logic/pane_width.h"
 #include "logic/text_conversion.h"
 #include "widgets/button_bar.h"
+#include "widgets/button_shortcut.h"
 #include "widgets/error_guard.h"
 #include "widgets/fonts.h"
+#include "widgets/memo_limits.h"
 #include "widgets/message_boxes.h"
+#include "widgets/screen_fit.h"
 
 namespace vantory {
 
@@ -41,6 +43,7 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
   Json->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Json->setTabChangesFocus(true);
   Json->installEventFilter(this);
+  memo_limits_ = new MemoLimits(*Json);
 
   Panel1 = MakeButtonBar(this);
   PngSpeedButton4 = MakeFlatButton(Panel1, QStringLiteral("Clear"),
@@ -71,8 +74,23 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
   connect(PngSpeedButton4, &QToolButton::clicked, this,
           GuardedSlot(this, &TfrmSource::PngSpeedButton4Click));
 
+  GiveShortcuts();
   resize(760, 505);
   Json->setFocus();
+}
+
+// The buttons take no focus, so the keyboard reaches them through these.
+// Escape cancels as in any dialog.
+void TfrmSource::GiveShortcuts() {
+  GiveShortcut(*PngSpeedButton2,
+               {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+               *this);
+  GiveShortcut(*PngSpeedButton4, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)}, *this);
+  GiveShortcut(*PngSpeedButton5, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}, *this);
+  GiveShortcut(*PngSpeedButton3, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, *this);
+  PngSpeedButton1->setToolTip(
+      QStringLiteral("Cancel (%1)")
+          .arg(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
 }
 
 int TfrmSource::ShowModal(const QWidget& owner) {
@@ -81,6 +99,9 @@ int TfrmSource::ShowModal(const QWidget& owner) {
     const QSize owner_frame_extra = owner.frameGeometry().size() - owner.size();
     move(CentredPosition(owner.frameGeometry(), size() + owner_frame_extra));
     placed_ = true;
+    FitToScreen(*this, FrameMargins(owner));
+  } else {
+    FitToScreen(*this, FrameMargins(*this));
   }
   Json->setFocus();
   return exec();
@@ -161,15 +182,6 @@ void TfrmSource::PngSpeedButton4Click() { ReplaceText(QString()); }
 
 void TfrmSource::reject() { done(kCancelResult); }
 
-void TfrmSource::keyPressEvent(QKeyEvent* event) {
-  // Escape is no way to close this window; the memo simply ignores it.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
 bool TfrmSource::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Json && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -184,16 +196,7 @@ bool TfrmSource::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmSource::ReplaceText(const QString& text) {
   Json->setExtraSelections({});
-  QTextCursor cursor(Json->document());
-  cursor.beginEditBlock();
-  cursor.select(QTextCursor::Document);
-  if (text.isEmpty()) {
-    cursor.removeSelectedText();
-  } else {
-    cursor.insertText(text);
-  }
-  cursor.endEditBlock();
-  Json->setTextCursor(cursor);
+  memo_limits_->ReplaceAll(text);
 }
 
 }  // namespace vantory

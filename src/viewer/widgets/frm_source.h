@@ -11,6 +11,7 @@ class QToolButton;
 
 namespace vantory {
 
+class MemoLimits;
 struct LoadFailure;
 
 class TfrmSource final : public QDialog {
@@ -45,16 +46,17 @@ class TfrmSource final : public QDialog {
   void reject() override;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   // Tab in the memo moves the focus and never types a tab character.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void GiveShortcuts();
   // Replaces the whole memo text as one step that Undo takes back.
   void ReplaceText(const QString& text);
   // The cursor on the fault of text (the bytes the memo's text became), its line marked.
   void MarkFault(std::string_view text, const LoadFailure& failure);
 
+  MemoLimits* memo_limits_;
   bool placed_ = false;
 };
 

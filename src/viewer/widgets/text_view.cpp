@@ -18,21 +18,28 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "logic/line_columns.h"
+#include "logic/row_layout.h"
 #include "logic/text_conversion.h"
 #include "widgets/error_guard.h"
 
 namespace vantory {
 namespace {
 
-constexpr int kSideMargin = 4;
-constexpr int kTopMargin = 2;
-// Layouts kept before the cache starts afresh: a few screens of lines.
+constexpr int kSideMargin = TextPaneGeometry::kSideMargin;
+// Layouts kept before the cache starts afresh: a few screens of rows.
 constexpr std::size_t kMaxCachedLayouts = 1024;
+// A double click looks for the word in its whole line up to this size, in its row beyond.
+constexpr std::size_t kWordSearchLineLimit = 64 * 1024;
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+int Utf16Length(std::string_view bytes) {
+  return static_cast<int>(Utf16Column(bytes, bytes.size(), ujson::ActiveCodePage()));
+}
 
 }  // namespace
 
@@ -45,17 +52,16 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
   viewport()->setCursor(Qt::IBeamCursor);
-  row_height_ = std::max(1, QFontMetrics(font()).lineSpacing());
-  SyncScrollBar();
+  UpdateGeometry();
 }
 
 TextView::~TextView() = default;
 
 void TextView::SetText(std::string text) {
   ForgetLayouts();
-  lines_.SetText(std::move(text));
-  top_ = {};
+  geometry_.SetText(std::move(text));
   anchor_ = cursor_ = 0;
+  cursor_at_row_end_ = false;
   goal_x_ = -1;
   SyncScrollBar();
   viewport()->update();
@@ -68,174 +74,113 @@ std::size_t TextView::SelectionStart() const noexcept { return std::min(anchor_,
 std::size_t TextView::SelectionEnd() const noexcept { return std::max(anchor_, cursor_); }
 
 void TextView::Select(std::size_t anchor, std::size_t cursor) {
-  const std::size_t size = lines_.Text().size();
+  const std::size_t size = Text().size();
   anchor_ = std::min(anchor, size);
   MoveCursor({std::min(cursor, size)}, true);
 }
 
 void TextView::SelectAll() {
   anchor_ = 0;
-  cursor_ = lines_.Text().size();
+  cursor_ = Text().size();
+  cursor_at_row_end_ = false;
   viewport()->update();
 }
 
 QString TextView::SelectedText() const {
   return FromDocumentText(
-      std::string_view(lines_.Text()).substr(SelectionStart(), SelectionEnd() - SelectionStart()));
+      std::string_view(Text()).substr(SelectionStart(), SelectionEnd() - SelectionStart()));
 }
 
 void TextView::Copy() const {
-  if (HasSelection()) QGuiApplication::clipboard()->setText(SelectedText());
+  if (!HasSelection()) return;
+  QGuiApplication::clipboard()->setText(EditorTextFromDocument(
+      std::string_view(Text()).substr(SelectionStart(), SelectionEnd() - SelectionStart())));
 }
 
-int TextView::RowsOfLine(int64_t line) const { return LayoutOf(line).lineCount(); }
+int64_t TextView::TopLine() const noexcept {
+  return geometry_.Rows().LineOfRow(geometry_.TopRow());
+}
 
-// ---- layout ----------------------------------------------------------------
+int TextView::TopRow() const noexcept {
+  return static_cast<int>(geometry_.TopRow() - geometry_.Rows().FirstRowOf(TopLine()));
+}
 
-QTextLayout& TextView::LayoutOf(int64_t line) const {
-  std::unique_ptr<QTextLayout>& slot = layouts_[line];
-  if (slot) return *slot;
-  auto layout = std::make_unique<QTextLayout>(FromDocumentText(lines_.Line(line)), font());
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout->setTextOption(option);
-  layout->setCacheEnabled(true);
-  layout->beginLayout();
-  const int width = WrapWidth();
-  for (int row = 0;; ++row) {
-    QTextLine text_line = layout->createLine();
-    if (!text_line.isValid()) break;
-    text_line.setLineWidth(width);
-    text_line.setPosition(QPointF(0, static_cast<qreal>(row) * row_height_));
-  }
-  layout->endLayout();
-  slot = std::move(layout);
+int TextView::RowsOfLine(int64_t line) const {
+  return static_cast<int>(geometry_.Rows().RowsOfLine(line));
+}
+
+// ---- layout and scrolling --------------------------------------------------
+
+QTextLayout& TextView::LayoutOf(int64_t row) const {
+  std::unique_ptr<QTextLayout>& slot = layouts_[row];
+  if (!slot) slot = LayOutRow(FromDocumentText(geometry_.Rows().Row(row)), font());
   return *slot;
 }
 
-void TextView::ForgetLayouts() {
-  layouts_.clear();
-  last_top_known_ = false;
-}
+void TextView::ForgetLayouts() { layouts_.clear(); }
 
-int TextView::WrapWidth() const { return std::max(1, viewport()->width() - 2 * kSideMargin); }
-
-int TextView::VisibleRows() const {
-  return std::max(1, (viewport()->height() - kTopMargin) / row_height_);
-}
-
-// ---- rows and scrolling ----------------------------------------------------
-
-bool TextView::NextRow(RowPos& pos) const {
-  if (pos.row + 1 < RowsOfLine(pos.line)) {
-    ++pos.row;
-    return true;
-  }
-  if (pos.line + 1 >= lines_.LineCount()) return false;
-  pos = {pos.line + 1, 0};
-  return true;
-}
-
-bool TextView::PreviousRow(RowPos& pos) const {
-  if (pos.row > 0) {
-    --pos.row;
-    return true;
-  }
-  if (pos.line == 0) return false;
-  pos = {pos.line - 1, RowsOfLine(pos.line - 1) - 1};
-  return true;
-}
-
-TextView::RowPos TextView::Advanced(RowPos pos, int rows) const {
-  for (; rows > 0 && NextRow(pos); --rows) {
-  }
-  for (; rows < 0 && PreviousRow(pos); ++rows) {
-  }
-  return pos;
-}
-
-// The top from which the last row is at the bottom of the pane.
-TextView::RowPos TextView::LastTop() const {
-  if (!last_top_known_) {
-    const int64_t last = lines_.LineCount() - 1;
-    last_top_ = Advanced({last, RowsOfLine(last) - 1}, -(VisibleRows() - 1));
-    last_top_known_ = true;
-  }
-  return last_top_;
-}
-
-void TextView::SetTop(RowPos top) {
-  top = std::min(top, LastTop());
-  if (top == top_) return;
-  top_ = top;
+void TextView::UpdateGeometry() {
+  ForgetLayouts();
+  geometry_.SetViewport(viewport()->size(), QFontMetrics(font()).lineSpacing(),
+                        TextPaneGeometry::CellWidth(font()));
   SyncScrollBar();
   viewport()->update();
 }
 
-void TextView::ScrollRows(int rows) { SetTop(Advanced(top_, rows)); }
+void TextView::SetTop(int64_t row) {
+  const int64_t before = geometry_.TopRow();
+  geometry_.SetTopRow(row);
+  if (geometry_.TopRow() == before) return;
+  SyncScrollBar();
+  viewport()->update();
+}
+
+void TextView::ScrollRows(int64_t rows) { SetTop(geometry_.TopRow() + rows); }
 
 void TextView::SyncScrollBar() {
   syncing_scroll_bar_ = true;
   QScrollBar* bar = verticalScrollBar();
-  bar->setRange(0, static_cast<int>(std::min<int64_t>(LastTop().line, INT32_MAX)));
-  bar->setPageStep(VisibleRows());
+  bar->setRange(0, geometry_.ScrollMaximum());
+  bar->setPageStep(geometry_.VisibleRows());
   bar->setSingleStep(1);
-  bar->setValue(static_cast<int>(std::min<int64_t>(top_.line, INT32_MAX)));
+  bar->setValue(geometry_.ScrollValue());
   syncing_scroll_bar_ = false;
 }
 
 void TextView::scrollContentsBy(int, int) {
   if (syncing_scroll_bar_) return;
-  const QScrollBar* bar = verticalScrollBar();
-  SetTop(bar->value() == bar->maximum() ? LastTop() : RowPos{bar->value(), 0});
+  geometry_.ScrollTo(verticalScrollBar()->value());
+  viewport()->update();
 }
 
 // ---- cursor ----------------------------------------------------------------
 
-int64_t TextView::CursorLine() const { return lines_.LineOf(cursor_); }
+int64_t TextView::CursorRow() const { return geometry_.Rows().RowOf(cursor_, cursor_at_row_end_); }
 
-int TextView::CursorColumn() const {
-  const int64_t line = CursorLine();
-  const std::size_t start = lines_.LineStart(line);
-  const std::size_t in_line = std::min(cursor_, lines_.LineEnd(line)) - start;
-  return static_cast<int>(Utf16Column(lines_.Line(line), in_line, ujson::ActiveCodePage()));
+int TextView::ColumnInRow(int64_t row, std::size_t offset) const {
+  const TextRows& rows = geometry_.Rows();
+  const std::size_t start = rows.RowStart(row);
+  const std::size_t in_row = std::clamp(offset, start, rows.RowEnd(row)) - start;
+  return static_cast<int>(Utf16Column(rows.Row(row), in_row, ujson::ActiveCodePage()));
 }
 
-TextView::RowPos TextView::CursorRow() const {
-  const int64_t line = CursorLine();
-  const int column = CursorColumn();
-  const QTextLine row = LayoutOf(line).lineForTextPosition(column);
-  const bool on_row_above = cursor_at_row_end_ && row.lineNumber() > 0 && row.textStart() == column;
-  return {line, row.lineNumber() - (on_row_above ? 1 : 0)};
-}
-
-std::size_t TextView::OffsetAt(int64_t line, int column) const {
-  return lines_.LineStart(line) + ByteColumn(lines_.Line(line),
-                                             static_cast<std::size_t>(std::max(0, column)),
-                                             ujson::ActiveCodePage());
-}
-
-TextView::Place TextView::PlaceInRow(RowPos pos, int column) const {
-  const QTextLayout& layout = LayoutOf(pos.line);
-  const QTextLine row = layout.lineAt(pos.row);
-  const bool wrapped = pos.row + 1 < layout.lineCount();
-  return {OffsetAt(pos.line, column), wrapped && column >= row.textStart() + row.textLength()};
+TextView::Place TextView::PlaceInRow(int64_t row, int column) const {
+  const TextRows& rows = geometry_.Rows();
+  const std::size_t offset =
+      rows.RowStart(row) + ByteColumn(rows.Row(row), static_cast<std::size_t>(std::max(0, column)),
+                                      ujson::ActiveCodePage());
+  return {offset, !rows.IsLastRowOfLine(row) && offset >= rows.RowEnd(row)};
 }
 
 TextView::Place TextView::PlaceAt(const QPoint& point) const {
-  RowPos pos = top_;
-  if (point.y() >= kTopMargin) pos = Advanced(top_, (point.y() - kTopMargin) / row_height_);
-  const QTextLine row = LayoutOf(pos.line).lineAt(pos.row);
-  return PlaceInRow(pos, row.xToCursor(point.x() - kSideMargin));
+  const int64_t row = geometry_.RowAtY(point.y());
+  return PlaceInRow(row, LayoutOf(row).lineAt(0).xToCursor(point.x() - kSideMargin));
 }
 
 void TextView::EnsureCursorVisible() {
-  const RowPos cursor = CursorRow();
-  if (cursor < top_) {
-    SetTop(cursor);
-  } else if (Advanced(top_, VisibleRows() - 1) < cursor) {
-    SetTop(Advanced(cursor, -(VisibleRows() - 1)));
-  }
+  const int64_t before = geometry_.TopRow();
+  geometry_.EnsureVisible(CursorRow());
+  if (geometry_.TopRow() != before) SyncScrollBar();
 }
 
 void TextView::MoveCursor(Place place, bool keep_anchor) {
@@ -247,39 +192,57 @@ void TextView::MoveCursor(Place place, bool keep_anchor) {
   viewport()->update();
 }
 
-void TextView::MoveVertically(int rows, bool keep_anchor) {
-  const RowPos from = CursorRow();
-  const QTextLine from_row = LayoutOf(from.line).lineAt(from.row);
-  if (goal_x_ < 0) goal_x_ = from_row.cursorToX(CursorColumn());
-  const RowPos to = Advanced(from, rows);
+void TextView::MoveVertically(int64_t rows, bool keep_anchor) {
+  const int64_t from = CursorRow();
+  if (goal_x_ < 0) goal_x_ = LayoutOf(from).lineAt(0).cursorToX(ColumnInRow(from, cursor_));
+  const int64_t to = std::clamp<int64_t>(from + rows, 0, geometry_.Rows().RowCount() - 1);
   const qreal goal = goal_x_;
   if (to == from) {
-    MoveCursor({rows < 0 ? lines_.LineStart(from.line) : lines_.LineEnd(from.line)}, keep_anchor);
+    MoveCursor({rows < 0 ? 0 : Text().size()}, keep_anchor);
   } else {
-    MoveCursor(PlaceInRow(to, LayoutOf(to.line).lineAt(to.row).xToCursor(goal)), keep_anchor);
+    MoveCursor(PlaceInRow(to, LayoutOf(to).lineAt(0).xToCursor(goal)), keep_anchor);
   }
   goal_x_ = goal;
+}
+
+std::size_t TextView::PreviousPlace() const {
+  const TextRows& rows = geometry_.Rows();
+  const int64_t row = CursorRow();
+  const int column = ColumnInRow(row, cursor_);
+  if (column > 0) return PlaceInRow(row, LayoutOf(row).previousCursorPosition(column)).offset;
+  const int64_t line = rows.LineOfRow(row);
+  if (row > rows.FirstRowOf(line)) {
+    const QTextLayout& above = LayoutOf(row - 1);
+    return PlaceInRow(row - 1, above.previousCursorPosition(static_cast<int>(above.text().size())))
+        .offset;
+  }
+  return line > 0 ? geometry_.Lines().LineEnd(line - 1) : cursor_;
+}
+
+std::size_t TextView::NextPlace() const {
+  const TextRows& rows = geometry_.Rows();
+  const TextLines& lines = geometry_.Lines();
+  const int64_t row = CursorRow();
+  if (cursor_ < rows.RowEnd(row)) {
+    return PlaceInRow(row, LayoutOf(row).nextCursorPosition(ColumnInRow(row, cursor_))).offset;
+  }
+  if (!rows.IsLastRowOfLine(row)) {
+    return PlaceInRow(row + 1, LayoutOf(row + 1).nextCursorPosition(0)).offset;
+  }
+  const int64_t line = rows.LineOfRow(row);
+  return line + 1 < lines.LineCount() ? lines.LineStart(line + 1) : cursor_;
 }
 
 bool TextView::HandleNavigationKey(const QKeyEvent& key) {
   const bool shift = key.modifiers() & Qt::ShiftModifier;
   const bool control = key.modifiers() & Qt::ControlModifier;
-  const int64_t line = CursorLine();
-  const int column = CursorColumn();
-  const QTextLayout& layout = LayoutOf(line);
-  const int page = std::max(1, VisibleRows() - 1);
+  const int page = std::max(1, geometry_.VisibleRows() - 1);
   switch (key.key()) {
     case Qt::Key_Left:
-      MoveCursor({column > 0 ? OffsetAt(line, layout.previousCursorPosition(column))
-                  : line > 0 ? lines_.LineEnd(line - 1)
-                             : cursor_},
-                 shift);
+      MoveCursor({PreviousPlace()}, shift);
       return true;
     case Qt::Key_Right:
-      MoveCursor({cursor_ < lines_.LineEnd(line) ? OffsetAt(line, layout.nextCursorPosition(column))
-                  : line + 1 < lines_.LineCount() ? lines_.LineStart(line + 1)
-                                                  : cursor_},
-                 shift);
+      MoveCursor({NextPlace()}, shift);
       return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -300,12 +263,13 @@ bool TextView::HandleNavigationKey(const QKeyEvent& key) {
     case Qt::Key_End: {
       const bool home = key.key() == Qt::Key_Home;
       if (control) {
-        MoveCursor({home ? 0 : lines_.Text().size()}, shift);
+        MoveCursor({home ? 0 : Text().size()}, shift);
       } else {
-        const RowPos pos = CursorRow();
-        const QTextLine row = layout.lineAt(pos.row);
-        MoveCursor(PlaceInRow(pos, home ? row.textStart() : row.textStart() + row.textLength()),
-                   shift);
+        const TextRows& rows = geometry_.Rows();
+        const int64_t row = CursorRow();
+        MoveCursor(
+            home ? Place{rows.RowStart(row)} : Place{rows.RowEnd(row), !rows.IsLastRowOfLine(row)},
+            shift);
       }
       return true;
     }
@@ -315,17 +279,28 @@ bool TextView::HandleNavigationKey(const QKeyEvent& key) {
 }
 
 void TextView::SelectWordAt(const QPoint& point) {
+  const TextLines& lines = geometry_.Lines();
+  const TextRows& rows = geometry_.Rows();
   const std::size_t offset = PlaceAt(point).offset;
-  const int64_t line = lines_.LineOf(offset);
-  const QString text = LayoutOf(line).text();
-  int start = static_cast<int>(
-      Utf16Column(lines_.Line(line), offset - lines_.LineStart(line), ujson::ActiveCodePage()));
+  // The whole line when it is short enough, else the row: a word never has to
+  // convert megabytes.
+  const int64_t line = lines.LineOf(offset);
+  std::size_t from = lines.LineStart(line);
+  std::string_view bytes = lines.Line(line);
+  if (bytes.size() > kWordSearchLineLimit) {
+    const int64_t row = rows.RowOf(offset);
+    from = rows.RowStart(row);
+    bytes = rows.Row(row);
+  }
+  const auto code_page = ujson::ActiveCodePage();
+  const QString text = FromDocumentText(bytes);
+  int start = static_cast<int>(Utf16Column(bytes, offset - from, code_page));
   int end = start;
   while (start > 0 && IsWordChar(text[start - 1])) --start;
   while (end < text.size() && IsWordChar(text[end])) ++end;
   if (start == end && end < text.size()) ++end;  // a lone mark is a word of its own
-  anchor_ = OffsetAt(line, start);
-  MoveCursor({OffsetAt(line, end)}, true);
+  anchor_ = from + ByteColumn(bytes, static_cast<std::size_t>(start), code_page);
+  MoveCursor({from + ByteColumn(bytes, static_cast<std::size_t>(end), code_page)}, true);
 }
 
 void TextView::RestartBlink() {
@@ -352,73 +327,65 @@ bool TextView::event(QEvent* event) {
   return QAbstractScrollArea::event(event);
 }
 
+void TextView::PaintRow(QPainter& painter, int64_t row, qreal y) const {
+  const TextRows& rows = geometry_.Rows();
+  const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+  const QPalette& colours = palette();
+  QTextLayout& layout = LayoutOf(row);
+  const QTextLine text_line = layout.lineAt(0);
+  const QPointF origin(kSideMargin, y);
+  const std::size_t start = rows.RowStart(row);
+  const std::size_t end = rows.RowEnd(row);
+  const std::size_t selection_start = SelectionStart();
+  const std::size_t selection_end = SelectionEnd();
+  QList<QTextLayout::FormatRange> ranges;
+  if (selection_start < selection_end && selection_start <= end && selection_end > start) {
+    QTextLayout::FormatRange selected;
+    selected.format.setBackground(colours.brush(group, QPalette::Highlight));
+    selected.format.setForeground(colours.brush(group, QPalette::HighlightedText));
+    const int from = ColumnInRow(row, std::max(selection_start, start));
+    selected.start = from;
+    selected.length = ColumnInRow(row, std::min(selection_end, end)) - from;
+    ranges.append(selected);
+    if (selection_end > end && rows.IsLastRowOfLine(row)) {  // the line break is selected too
+      const int space = QFontMetrics(font()).horizontalAdvance(QLatin1Char(' '));
+      painter.fillRect(QRectF(origin.x() + text_line.naturalTextWidth(), origin.y(), space,
+                              geometry_.RowHeight()),
+                       selected.format.background());
+    }
+  }
+  layout.draw(&painter, origin, ranges);
+  if (caret_shown_ && row == CursorRow()) {
+    painter.fillRect(QRectF(origin.x() + text_line.cursorToX(ColumnInRow(row, cursor_)), origin.y(),
+                            1, geometry_.RowHeight()),
+                     colours.brush(group, QPalette::Text));
+  }
+}
+
 void TextView::paintEvent(QPaintEvent*) {
   Guarded([&] {
     if (layouts_.size() > kMaxCachedLayouts) layouts_.clear();
     QPainter painter(viewport());
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-    const QPalette& colours = palette();
-    painter.setPen(colours.color(group, QPalette::Text));
-    QTextLayout::FormatRange selected;
-    selected.format.setBackground(colours.brush(group, QPalette::Highlight));
-    selected.format.setForeground(colours.brush(group, QPalette::HighlightedText));
-    const std::size_t selection_start = SelectionStart();
-    const std::size_t selection_end = SelectionEnd();
-    const RowPos cursor_row = CursorRow();
-    const int cursor_column = CursorColumn();
-    const int space = QFontMetrics(font()).horizontalAdvance(QLatin1Char(' '));
-
-    qreal y = kTopMargin - static_cast<qreal>(top_.row) * row_height_;
-    for (int64_t line = top_.line; line < lines_.LineCount() && y < viewport()->height(); ++line) {
-      QTextLayout& layout = LayoutOf(line);
-      const std::size_t start = lines_.LineStart(line);
-      const std::size_t end = lines_.LineEnd(line);
-      const QPointF origin(kSideMargin, y);
-      QList<QTextLayout::FormatRange> ranges;
-      if (selection_start < selection_end && selection_start <= end && selection_end > start) {
-        const std::string_view bytes = lines_.Line(line);
-        const auto code_page = ujson::ActiveCodePage();
-        const auto from = Utf16Column(bytes, std::max(selection_start, start) - start, code_page);
-        const auto to = Utf16Column(bytes, std::min(selection_end, end) - start, code_page);
-        selected.start = static_cast<int>(from);
-        selected.length = static_cast<int>(to - from);
-        ranges.append(selected);
-        if (selection_end > end) {  // the line break is selected too
-          const QTextLine last = layout.lineAt(layout.lineCount() - 1);
-          painter.fillRect(QRectF(origin.x() + last.naturalTextWidth(), origin.y() + last.y(),
-                                  space, row_height_),
-                           selected.format.background());
-        }
-      }
-      layout.draw(&painter, origin, ranges);
-      if (caret_shown_ && line == cursor_row.line) {
-        const QTextLine row = layout.lineAt(cursor_row.row);
-        painter.fillRect(
-            QRectF(origin.x() + row.cursorToX(cursor_column), origin.y() + row.y(), 1, row_height_),
-            colours.brush(group, QPalette::Text));
-      }
-      y += static_cast<qreal>(layout.lineCount()) * row_height_;
+    painter.setPen(palette().color(group, QPalette::Text));
+    const int64_t row_count = geometry_.Rows().RowCount();
+    const int height = viewport()->height();
+    for (int64_t row = geometry_.TopRow(); row < row_count; ++row) {
+      const qreal y = geometry_.RowY(row);
+      if (y >= height) break;
+      PaintRow(painter, row, y);
     }
   });
 }
 
 void TextView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  ForgetLayouts();
-  top_.row = std::min(top_.row, RowsOfLine(top_.line) - 1);
-  top_ = std::min(top_, LastTop());
-  SyncScrollBar();
+  UpdateGeometry();
 }
 
 void TextView::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
-  if (event->type() == QEvent::FontChange) {
-    row_height_ = std::max(1, QFontMetrics(font()).lineSpacing());
-    ForgetLayouts();
-    top_.row = 0;
-    SyncScrollBar();
-    viewport()->update();
-  }
+  if (event->type() == QEvent::FontChange) UpdateGeometry();
 }
 
 void TextView::keyPressEvent(QKeyEvent* event) {
@@ -494,7 +461,7 @@ void TextView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     QAction* all = menu.addAction(QStringLiteral("Select All"), [this] { SelectAll(); });
     all->setShortcut(QKeySequence::SelectAll);
-    all->setEnabled(!lines_.Text().empty());
+    all->setEnabled(!Text().empty());
     menu.exec(event->globalPos());
   });
 }
@@ -518,7 +485,13 @@ void TextView::timerEvent(QTimerEvent* event) {
     return;
   }
   caret_shown_ = !caret_shown_;
-  viewport()->update();
+  // Only the caret's row changes.
+  const int64_t row = CursorRow();
+  const int64_t top = geometry_.TopRow();
+  if (row >= top && row < top + geometry_.VisibleRows() + 1) {
+    const int y = static_cast<int>(geometry_.RowY(row));
+    viewport()->update(0, y, viewport()->width(), geometry_.RowHeight());
+  }
 }
 
 }  // namespace vantory

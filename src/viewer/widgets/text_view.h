@@ -1,9 +1,9 @@
 // The read-only text pane: a text of any size kept as the library's bytes.
 //
-// Only the lines in sight are converted, laid out (wrapped at the pane's width)
-// and painted, so a text of a hundred megabytes costs its bytes, an index of its
-// line starts and a page of layouts. The scroll bar counts lines; wrapped rows
-// inside a line are reached with the keys and the wheel.
+// Where rows stand (the line and row index, the top row, the scroll bar) is the
+// view logic's TextPaneGeometry. This widget lays out and paints only the rows
+// in sight, one short layout a row, so even a line of many megabytes shows at
+// once; it also keeps the cursor and selection and answers keys and the mouse.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -12,10 +12,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 
-#include "logic/text_lines.h"
+#include "logic/text_pane_geometry.h"
 
 class QTextLayout;
 
@@ -32,7 +31,8 @@ class TextView final : public QAbstractScrollArea {
   // from its top, with nothing selected.
   void SetText(std::string text);
   void Clear();
-  const std::string& Text() const noexcept { return lines_.Text(); }
+  const std::string& Text() const noexcept { return geometry_.Lines().Text(); }
+  const TextPaneGeometry& Geometry() const noexcept { return geometry_; }
 
   // The selection as byte offsets into Text(): [SelectionStart, SelectionEnd).
   std::size_t SelectionStart() const noexcept;
@@ -41,14 +41,15 @@ class TextView final : public QAbstractScrollArea {
   std::size_t CursorPosition() const noexcept { return cursor_; }
   void Select(std::size_t anchor, std::size_t cursor);
   void SelectAll();
-  // The selected bytes converted through the code page layer.
+  // The selected bytes converted through the code page layer, CR LF kept.
   QString SelectedText() const;
-  // Puts SelectedText() on the clipboard; nothing happens without a selection.
+  // Puts SelectedText() on the clipboard with LF line ends, the platform's own;
+  // nothing happens without a selection.
   void Copy() const;
 
   // The first line in sight, and the wrapped row of it at the top.
-  int64_t TopLine() const noexcept { return top_.line; }
-  int TopRow() const noexcept { return top_.row; }
+  int64_t TopLine() const noexcept;
+  int TopRow() const noexcept;
   // Wrapped rows of a line at the current width.
   int RowsOfLine(int64_t line) const;
 
@@ -70,53 +71,39 @@ class TextView final : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
-  // A wrapped row: the line and the row inside it.
-  struct RowPos {
-    int64_t line = 0;
-    int row = 0;
-    auto operator<=>(const RowPos&) const = default;
-  };
-
-  QTextLayout& LayoutOf(int64_t line) const;
-  void ForgetLayouts();
-  int WrapWidth() const;
-  int VisibleRows() const;
-
-  bool NextRow(RowPos& pos) const;
-  bool PreviousRow(RowPos& pos) const;
-  RowPos Advanced(RowPos pos, int rows) const;
-  RowPos LastTop() const;
-  void SetTop(RowPos top);
-  void ScrollRows(int rows);
-  void SyncScrollBar();
-
-  // Where the cursor stands: its line, its UTF-16 column and its wrapped row.
-  int64_t CursorLine() const;
-  int CursorColumn() const;
-  RowPos CursorRow() const;
   // A cursor place. At a wrap, the end of one row is the start of the next:
   // row_end tells that the place belongs to the row above.
   struct Place {
     std::size_t offset;
     bool row_end = false;
   };
-  std::size_t OffsetAt(int64_t line, int column) const;
-  // The place of a column in a wrapped row of a line.
-  Place PlaceInRow(RowPos pos, int column) const;
+
+  QTextLayout& LayoutOf(int64_t row) const;
+  void ForgetLayouts();
+  void UpdateGeometry();
+  void SetTop(int64_t row);
+  void ScrollRows(int64_t rows);
+  void SyncScrollBar();
+
+  int64_t CursorRow() const;
+  // A place's UTF-16 column in its row's layout.
+  int ColumnInRow(int64_t row, std::size_t offset) const;
+  Place PlaceInRow(int64_t row, int column) const;
   Place PlaceAt(const QPoint& point) const;
   void EnsureCursorVisible();
   void MoveCursor(Place place, bool keep_anchor);
-  void MoveVertically(int rows, bool keep_anchor);
+  void MoveVertically(int64_t rows, bool keep_anchor);
+  std::size_t PreviousPlace() const;
+  std::size_t NextPlace() const;
   bool HandleNavigationKey(const QKeyEvent& key);
   void SelectWordAt(const QPoint& point);
   void RestartBlink();
+  void PaintRow(QPainter& painter, int64_t row, qreal y) const;
 
-  TextLines lines_;
-  RowPos top_;
+  TextPaneGeometry geometry_;
   std::size_t anchor_ = 0;
   std::size_t cursor_ = 0;
   bool cursor_at_row_end_ = false;
-  int row_height_ = 1;
   // Horizontal place that up and down keep while they cross shorter rows.
   qreal goal_x_ = -1;
   int wheel_remainder_ = 0;
@@ -125,8 +112,6 @@ class TextView final : public QAbstractScrollArea {
   bool syncing_scroll_bar_ = false;
   QBasicTimer blink_;
   mutable std::unordered_map<int64_t, std::unique_ptr<QTextLayout>> layouts_;
-  mutable bool last_top_known_ = false;
-  mutable RowPos last_top_;
 };
 
 }  // namespace vantory

@@ -196,11 +196,11 @@ class DocumentLoadTest : public QObject {
     QTest::addColumn<bool>("syntax");
     QTest::addColumn<QString>("details");
     QTest::newRow("LF") << QByteArray("{\n  \"a\" 1\n}") << true
-                        << "Line 2, column 8: Expected a \":\" after a key\nNear: \n}";
+                        << "Line 2, column 8: Expected a \":\" after a key\nNear: \"\\n}\"";
     QTest::newRow("CR LF") << QByteArray("[1,\r\n 2,\r\n }") << true
-                           << "Line 3, column 2: Missing value.\nNear: }";
+                           << "Line 3, column 2: Missing value.\nNear: \"}\"";
     QTest::newRow("CR") << QByteArray("{\"a\":\r\r}") << true
-                        << "Line 3, column 1: Missing value.\nNear: }";
+                        << "Line 3, column 1: Missing value.\nNear: \"}\"";
     QTest::newRow("text after the value") << QByteArray("{\"a\":1}\n]") << true << QString();
     QTest::newRow("bad escape names its place")
         << QByteArray("[\n\"\\u12G4\"]") << false << QString();

@@ -9,12 +9,20 @@
 namespace vantory {
 namespace {
 
+// The excerpt on one line: line breaks and tabs as their escapes, in quotes.
+QString VisibleExcerpt(QString text) {
+  text.replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+      .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+      .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+  return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 LoadFailure FailureAt(std::string_view text, std::size_t position, bool syntax, QString message,
                       std::string_view excerpt) {
   LoadFailure failure;
   failure.syntax = syntax;
   failure.message = std::move(message);
-  failure.excerpt = FromDocumentText(excerpt);
+  failure.excerpt = VisibleExcerpt(FromDocumentText(excerpt));
   if (position > 0) {
     failure.offset = position - 1;  // the library counts from 1
     failure.point = PointAt(text, *failure.offset, ujson::ActiveCodePage());

@@ -64,6 +64,14 @@ bool DocumentSearch::Reach(int64_t index) {
   return index < Count();
 }
 
+bool DocumentSearch::ReachFor(int64_t index, std::chrono::nanoseconds time) {
+  const auto deadline = std::chrono::steady_clock::now() + time;
+  while (Count() <= index && !Step(kSlice)) {
+    if (std::chrono::steady_clock::now() >= deadline) break;
+  }
+  return index < Count();
+}
+
 void DocumentSearch::Visit(const ujson::TZAbstractObject* value) {
   if (value != nullptr && value->Kind() == ValueKind::kObject) {
     const int32_t count = static_cast<const ujson::TJSONObject*>(value)->Count();

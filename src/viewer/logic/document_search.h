@@ -38,6 +38,8 @@ class DocumentSearch {
   bool StepFor(std::chrono::nanoseconds time);
   // Walks on until match index is known or the walk ends; returns whether it exists.
   bool Reach(int64_t index);
+  // The same, giving up when the time is spent; returns whether match index is known.
+  bool ReachFor(int64_t index, std::chrono::nanoseconds time);
   void Finish() { Step(INT64_MAX); }
 
   bool Done() const noexcept { return done_; }

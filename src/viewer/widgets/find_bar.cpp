@@ -126,7 +126,13 @@ void FindBar::Restart() {
     ShowStatus();
     return;
   }
-  CountSlice();  // the first slice at once: most first matches are found in it
+  // The first match is shown as soon as it is found; counting goes on in slices.
+  if (search_->ReachFor(0, kSliceTime)) {
+    Choose(0);
+  } else {
+    ShowStatus();
+  }
+  if (!search_->Done()) counter_.start();
 }
 
 void FindBar::CountSlice() {

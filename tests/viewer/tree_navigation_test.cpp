@@ -96,6 +96,23 @@ class TreeNavigationTest : public QObject {
     QCOMPARE(vantory::JsonPathText(vantory::NodePath(tree, target.node)), node);
     QCOMPARE(target.row, row);
     QCOMPARE(target.row_is_target, row_is_target);
+    QCOMPARE(static_cast<size_t>(target.depth), vantory::NodePath(tree, target.node).size());
+  }
+
+  // The linked text pane: the line of a match that lies below the node's rows.
+  void aMatchsLineInItsNodesText() {
+    const ujson::ValuePtr document = Parse(R"({"a":[1,[2,{"x":0,"needle":1}]]})");
+    const ElementTree tree(*document);
+    const std::vector<int32_t> positions{0, 1, 1, 1};
+    const vantory::DocumentPath path = vantory::PathFromPositions(*document, positions);
+    const vantory::NavigationTarget target = vantory::NavigationFor(tree, path);
+    QCOMPARE(target.depth, 1);
+    const ujson::TZAbstractObject& node = *tree.Node(target.node).value;
+    const LineSpan span =
+        MemberLines::PathSpan(node, std::span(path).subspan(static_cast<size_t>(target.depth)));
+    QCOMPARE(span, (LineSpan{6, 1}));
+    QCOMPARE(Lines(vantory::NodeText(node))[6], std::string("      \"needle\": 1"));
+    QCOMPARE(MemberLines(node).Row(target.row), (LineSpan{2, 7}));
   }
 
   void noTreeNoTarget() {

@@ -21,12 +21,13 @@ PathStep StepInto(const ujson::TZAbstractObject& container, int32_t position) {
 
 NavigationTarget NavigationFor(const ElementTree& tree, std::span<const PathStep> path) {
   if (tree.Empty()) return {};
-  NavigationTarget target{0, -1, false};
+  NavigationTarget target{0, -1, false, 0};
   for (size_t i = 0; i < path.size(); ++i) {
     const bool last = i + 1 == path.size();
     const int32_t child = last ? -1 : NodeForRow(tree, target.node, path[i].index);
-    if (child < 0) return {target.node, path[i].index, last};
+    if (child < 0) return {target.node, path[i].index, last, target.depth};
     target.node = child;
+    ++target.depth;
   }
   return target;
 }

@@ -15,6 +15,9 @@ struct NavigationTarget {
   int32_t node = -1;           // the node to select: the nearest container on the path that has one
   int32_t row = -1;            // the list row of that node that leads there; -1 for the node itself
   bool row_is_target = false;  // whether that row is the member or item itself
+  // Steps of the path down to node: the rest of the path lies inside the node's
+  // text (see MemberLines::PathSpan).
+  int32_t depth = 0;
   bool operator==(const NavigationTarget& other) const = default;
 };
 

@@ -67,9 +67,8 @@ class DocumentPathTest : public QObject {
     QTest::newRow("keys that look like numbers")
         << QStringList{"k:0", "k:1e3", "k:2x"} << "$['0']['1e3']['2x']"
         << ".[\"0\"][\"1e3\"][\"2x\"]";
-    QTest::newRow("a jq keyword is quoted for jq only")
-        << QStringList{"k:if", "k:end"} << "$.if.end"
-        << ".[\"if\"][\"end\"]";
+    QTest::newRow("words jq knows as keywords") << QStringList{"k:if", "k:end"} << "$.if.end"
+                                                << ".if.end";
     QTest::newRow("a line break in a key") << QStringList{"k:a\nb"} << "$['a\nb']"
                                            << R"(.["a\nb"])";
     QTest::newRow("items of a top-level array or JSON Lines")

@@ -5,7 +5,6 @@
 #include <ujson/json_object.h>
 
 #include <algorithm>
-#include <array>
 
 #include "logic/text_conversion.h"
 
@@ -22,14 +21,6 @@ bool IsIdentifier(std::string_view key) {
   if (key.empty() || !(IsAsciiLetter(key.front()) || key.front() == '_')) return false;
   return std::all_of(key.begin() + 1, key.end(),
                      [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; });
-}
-
-// Words jq reads as keywords after a '.', at least in its older releases.
-bool IsJqKeyword(std::string_view key) {
-  static constexpr std::array<std::string_view, 18> kKeywords = {
-      "__loc__", "and",    "as",      "catch", "def", "elif", "else",   "end",  "foreach",
-      "if",      "import", "include", "label", "not", "or",   "reduce", "then", "try"};
-  return std::find(kKeywords.begin(), kKeywords.end(), key) != kKeywords.end();
 }
 
 QString ItemText(int32_t index) { return QStringLiteral("[%1]").arg(index); }
@@ -75,7 +66,7 @@ QString JqString(std::string_view key) {
 }
 
 QString JqStep(const PathStep& step, bool first) {
-  if (step.member && IsIdentifier(step.key) && !IsJqKeyword(step.key)) {
+  if (step.member && IsIdentifier(step.key)) {
     return QLatin1Char('.') + QLatin1String(step.key.data(), qsizetype(step.key.size()));
   }
   // jq 1.6 reads '.a["b"]' and '.a[0]' but not '.a.["b"]'; only the first step needs the dot.

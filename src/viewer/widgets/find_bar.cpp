@@ -53,9 +53,10 @@ void FindBar::BuildControls() {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, this, slot);
+    return shortcut;
   };
-  add_shortcut(QKeySequence(Qt::Key_F3), &FindBar::FindNext);
-  add_shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::FindPrevious);
+  NextShortcut = add_shortcut(QKeySequence(Qt::Key_F3), &FindBar::FindNext);
+  PreviousShortcut = add_shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::FindPrevious);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WidgetWithChildrenShortcut);
   connect(escape, &QShortcut::activated, this, [this] {

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QShortcut;
 class QToolButton;
 
 namespace vantory {
@@ -55,6 +56,10 @@ class FindBar final : public QWidget {
   QPointer<QLabel> Status;
   QPointer<QToolButton> PreviousButton;
   QPointer<QToolButton> NextButton;
+  // F3 and Shift+F3 while the focus is in the bar. A window that gives F3 to
+  // actions of its own disables these, or Qt finds the keys ambiguous.
+  QPointer<QShortcut> NextShortcut;
+  QPointer<QShortcut> PreviousShortcut;
 
  public slots:
   // Enter, F3: the next match, wrapping around to the first.

@@ -16,6 +16,7 @@ namespace vantory {
 
 FindBar::FindBar(QWidget* parent) : QWidget(parent) {
   BuildControls();
+  ConnectControls();
   counter_.setInterval(0);
   connect(&counter_, &QTimer::timeout, this, &FindBar::CountSlice);
 }
@@ -44,7 +45,12 @@ void FindBar::BuildControls() {
   layout->addWidget(NextButton);
   layout->addWidget(MatchCaseBox);
   layout->addWidget(Status);
+  // Clicking a step button leaves the focus in the text, where Enter steps on.
+  PreviousButton->setFocusPolicy(Qt::NoFocus);
+  NextButton->setFocusPolicy(Qt::NoFocus);
+}
 
+void FindBar::ConnectControls() {
   connect(Edit, &QLineEdit::textChanged, this, &FindBar::Restart);
   connect(MatchCaseBox, &QCheckBox::toggled, this, &FindBar::Restart);
   connect(NextButton, &QToolButton::clicked, this, &FindBar::FindNext);

@@ -80,6 +80,7 @@ class FindBar final : public QWidget {
 
  private:
   void BuildControls();
+  void ConnectControls();
   void Restart();
   void CountSlice();
   void Choose(int64_t index);

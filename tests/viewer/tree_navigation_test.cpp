@@ -108,11 +108,15 @@ class TreeNavigationTest : public QObject {
     const vantory::NavigationTarget target = vantory::NavigationFor(tree, path);
     QCOMPARE(target.depth, 1);
     const ujson::TZAbstractObject& node = *tree.Node(target.node).value;
-    const LineSpan span =
-        MemberLines::PathSpan(node, std::span(path).subspan(static_cast<size_t>(target.depth)));
-    QCOMPARE(span, (LineSpan{6, 1}));
+    MemberLines lines(node);
+    const auto below_node = std::span(path).subspan(static_cast<size_t>(target.depth));
+    QCOMPARE(lines.PathSpan(below_node), (LineSpan{6, 1}));
+    QCOMPARE(MemberLines::PathSpan(&node, below_node), (LineSpan{6, 1}));
     QCOMPARE(Lines(vantory::NodeText(node))[6], std::string("      \"needle\": 1"));
-    QCOMPARE(MemberLines(node).Row(target.row), (LineSpan{2, 7}));
+    QCOMPARE(lines.Row(target.row), (LineSpan{2, 7}));
+    QCOMPARE(lines.PathSpan({}), (LineSpan{0, 10}));
+    const vantory::DocumentPath nowhere{vantory::PathStep::Item(1), vantory::PathStep::Item(5)};
+    QCOMPARE(lines.PathSpan(nowhere), LineSpan{});
   }
 
   void noTreeNoTarget() {
@@ -240,11 +244,11 @@ class TreeNavigationTest : public QObject {
     QCOMPARE(text.back(), std::string("}"));
 
     const std::vector<int32_t> deep{1, 2, 0, 0, 0, 1};  // $.list[2].k.deep[0].y
-    const LineSpan y = MemberLines::PathSpan(object, vantory::PathFromPositions(object, deep));
+    const LineSpan y = MemberLines::PathSpan(&object, vantory::PathFromPositions(object, deep));
     QVERIFY(text[static_cast<size_t>(y.first)].find("\"y\": []") != std::string::npos);
     QCOMPARE(y.count, 1);
     const std::vector<int32_t> z{2, 0, 0};  // $.one.only.z
-    const LineSpan z_span = MemberLines::PathSpan(object, vantory::PathFromPositions(object, z));
+    const LineSpan z_span = MemberLines::PathSpan(&object, vantory::PathFromPositions(object, z));
     QVERIFY(text[static_cast<size_t>(z_span.first)].find("{\"z\": [") != std::string::npos);
     QCOMPARE(text[static_cast<size_t>(z_span.first + z_span.count - 1)].find(']'), size_t{2});
   }

@@ -24,10 +24,19 @@ LineSpan MemberLines::Row(int32_t row) {
   return {starts_[static_cast<size_t>(row)], 1 + LineBreaks(RowValue(container_, row))};
 }
 
-LineSpan MemberLines::PathSpan(const ujson::TZAbstractObject& container,
+LineSpan MemberLines::PathSpan(std::span<const PathStep> path) {
+  if (path.empty()) return PathSpan(&container_, path);
+  const LineSpan row = Row(path.front().index);
+  if (row.count == 0 || path.size() == 1) return row;
+  const LineSpan inner = PathSpan(RowValue(container_, path.front().index), path.subspan(1));
+  if (inner.count == 0) return {};
+  return {row.first + inner.first, inner.count};
+}
+
+LineSpan MemberLines::PathSpan(const ujson::TZAbstractObject* container,
                                std::span<const PathStep> path) {
   int64_t first = 0;
-  const ujson::TZAbstractObject* value = &container;
+  const ujson::TZAbstractObject* value = container;
   for (const PathStep& step : path) {
     const int32_t count = vantory::RowCount(value);
     if (step.index < 0 || step.index >= count) return {};

@@ -32,8 +32,12 @@ class MemberLines {
   // row's member or item; an empty span for a row out of range.
   LineSpan Row(int32_t row);
 
-  // The lines of the member or item at path below container, in container's text.
-  static LineSpan PathSpan(const ujson::TZAbstractObject& container,
+  // The lines of the member or item at path below the container (a match's
+  // path past its node, say), in the container's text; the first step uses the
+  // rows counted so far. An empty span for a path that leads nowhere.
+  LineSpan PathSpan(std::span<const PathStep> path);
+  // The same without the rows' cache.
+  static LineSpan PathSpan(const ujson::TZAbstractObject* container,
                            std::span<const PathStep> path);
   // Line breaks in the indented text of any value.
   static int64_t LineBreaks(const ujson::TZAbstractObject* value);

@@ -120,6 +120,12 @@ class DocumentSearchTest : public QObject {
     DocumentSearch dot = MakeSearch(*document, QStringLiteral("2.5"), false, QStringLiteral(","));
     dot.Finish();
     QCOMPARE(dot.Count(), 0);
+    // A separator of more than one byte (U+066B) takes the list's own text.
+    const QString arabic(QChar(0x066B));
+    DocumentSearch wide =
+        MakeSearch(*document, QStringLiteral("2") + arabic + QStringLiteral("5"), false, arabic);
+    wide.Finish();
+    QCOMPARE(wide.Count(), 1);
   }
 
   // The walk stops at the first match, and slices of any size find the same matches.

@@ -1,0 +1,165 @@
+// The find bar on a large document: the first match after typing, and counting
+// every match of a word that occurs 100,000 times, each as a ratio to the
+// library's parse of the same text; with the longest event-loop stall while
+// counting, measured by a 1 ms timer probe. Also "Copy value" of the root
+// against the library's AsText.
+//
+//   search_bench [--members N]
+#include <ujson/code_page.h>
+#include <ujson/json_object.h>
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "large_document.h"
+#include "logic/copy_text.h"
+#include "logic/display_format.h"
+#include "logic/document_search.h"
+#include "widgets/find_bar.h"
+#include "widgets/vantory_application.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+double Time(const std::function<void()>& action) {
+  const auto start = Clock::now();
+  action();
+  return Seconds(start);
+}
+
+void Report(const char* what, double seconds, double unit, const char* unit_name) {
+  std::printf("%-52s %8.4f s  %7.4f x %s\n", what, seconds, seconds / unit, unit_name);
+  std::fflush(stdout);
+}
+
+// The generated document with "three" (one in each list member) replaced by
+// "needle" in two list members of every five: 100,000 times for a million
+// members, spread over the whole text.
+std::string DocumentWithNeedles(int32_t members, int64_t& needles) {
+  std::string text = vantory::bench::LargeDocument(members);
+  needles = 0;
+  int64_t seen = 0;
+  for (size_t at = text.find("\"three\""); at != std::string::npos;
+       at = text.find("\"three\"", at + 1)) {
+    if (seen++ % 5 < 2) {
+      text.replace(at, 7, "\"needle\"");
+      ++needles;
+    }
+  }
+  return text;
+}
+
+// The longest time between two timeouts of a 1 ms timer while it runs.
+class StallProbe {
+ public:
+  StallProbe() {
+    timer_.setInterval(1);
+    QObject::connect(&timer_, &QTimer::timeout,
+                     [this] { longest_ = std::max(longest_, clock_.restart()); });
+  }
+  void Start() {
+    longest_ = 0;
+    clock_.start();
+    timer_.start();
+  }
+  qint64 Stop() {
+    timer_.stop();
+    return std::max(longest_, clock_.elapsed());
+  }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 longest_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  int32_t members = 1'000'000;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--members") == 0 && i + 1 < argc) members = std::atoi(argv[++i]);
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ujson::SetActiveCodePage(ujson::CodePage::kUtf8);
+  vantory::VantoryApplication app(argc, argv);
+
+  int64_t needles = 0;
+  const std::string text = DocumentWithNeedles(members, needles);
+  std::printf("document: %d root members, %.1f MB, \"needle\" %lld times\n", members,
+              text.size() / 1e6, static_cast<long long>(needles));
+
+  std::unique_ptr<ujson::TJSONObject> document;
+  const double parse = Time([&] { document = std::make_unique<ujson::TJSONObject>(text); });
+  Report("library: parse", parse, parse, "parse");
+
+  const auto search = [&](const char* needle) {
+    return vantory::DocumentSearch(
+        *document, vantory::ValueMatcher(vantory::TextMatcher(QString::fromUtf8(needle), false),
+                                         vantory::DisplayFormat::FromUserLocale()));
+  };
+  {
+    vantory::DocumentSearch first = search("needle");
+    Report("search: first match of \"needle\"", Time([&] { first.Reach(0); }), parse, "parse");
+    vantory::DocumentSearch last = search("real999999");
+    Report("search: first match at the end (worst case)", Time([&] { last.Reach(0); }), parse,
+           "parse");
+    vantory::DocumentSearch all = search("needle");
+    Report("search: count all in one go (no event loop)", Time([&] { all.Finish(); }), parse,
+           "parse");
+    std::printf("  matches: %lld\n", static_cast<long long>(all.Count()));
+  }
+
+  // The find bar in the event loop: typing stops, the first match is shown, and
+  // the counting runs in slices until every match is counted.
+  vantory::FindBar bar;
+  bar.SetDocument(document.get());
+  bar.show();
+  int64_t chosen_at_count = -1;
+  Clock::time_point typed;
+  double first_shown = 0;
+  QObject::connect(&bar, &vantory::FindBar::MatchChosen, [&] {
+    if (chosen_at_count < 0) {
+      first_shown = Seconds(typed);
+      chosen_at_count = bar.MatchCount();
+    }
+  });
+  StallProbe probe;
+  probe.Start();
+  typed = Clock::now();
+  bar.Edit->setText(QStringLiteral("needle"));
+  while (bar.Counting()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  const double counted = Seconds(typed);
+  const qint64 stall = probe.Stop();
+  Report("find bar: typing to the first match shown", first_shown, parse, "parse");
+  Report("find bar: typing to every match counted", counted, parse, "parse");
+  std::printf("  %s; longest event-loop stall while counting: %lld ms\n",
+              bar.StatusText().toUtf8().constData(), static_cast<long long>(stall));
+
+  std::string compact;
+  const double as_text = Time([&] { compact = document->AsText(); });
+  Report("library: AsText of the root", as_text, parse, "parse");
+  compact = {};
+  QString copied;
+  const double copy = Time([&] {
+    copied = vantory::CopyValueText(document.get(), vantory::DisplayFormat::FromUserLocale());
+    QGuiApplication::clipboard()->setText(copied);
+  });
+  Report("copy value of the root to the clipboard", copy, as_text, "AsText");
+  return 0;
+}

@@ -1,0 +1,43 @@
+// The texts that the copy actions put on the clipboard.
+#include "logic/copy_text.h"
+
+#include <ujson/json_object.h>
+
+#include "logic/text_conversion.h"
+#include "logic/value_rows.h"
+
+namespace vantory {
+
+using ujson::ValueKind;
+
+QString CopyValueText(const ujson::TZAbstractObject* value, const DisplayFormat& format) {
+  if (value == nullptr) return QStringLiteral("null");
+  switch (value->Kind()) {
+    case ValueKind::kString:
+    case ValueKind::kInteger:
+    case ValueKind::kDouble:
+      return RowValueText(value, format).value_or(QString());
+    case ValueKind::kBoolean:
+      return static_cast<const ujson::Boolean*>(value)->Value() ? QStringLiteral("true")
+                                                                : QStringLiteral("false");
+    case ValueKind::kObject:
+    case ValueKind::kArray:
+      return FromDocumentText(value->AsText());
+    default:
+      return QStringLiteral("null");
+  }
+}
+
+std::optional<QString> CopyKeyText(const ujson::TZAbstractObject& container, int32_t row) {
+  if (container.Kind() != ValueKind::kObject) return std::nullopt;
+  const auto& object = static_cast<const ujson::TJSONObject&>(container);
+  if (row < 0 || row >= object.Count()) return std::nullopt;
+  return FromDocumentText(object.KeyAt(row));
+}
+
+QString CopyIndentedText(const ujson::TZAbstractObject* value) {
+  constexpr int32_t kStep = 2;
+  return EditorTextFromDocument(ujson::TJSONObject::IndentedValueText(value, kStep, 0));
+}
+
+}  // namespace vantory

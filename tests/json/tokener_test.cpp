@@ -289,8 +289,9 @@ TEST(JSONTokenerValue, NumbersEndAtEveryBlankAndSeparator) {
       SCOPED_TRACE(text);
       const TJSONObject document{std::string_view(text)};
       const TZAbstractObject* value = &document.Fetch("v");
-      if (value->Kind() == ValueKind::kArray)
+      if (value->Kind() == ValueKind::kArray) {
         value = &static_cast<const TJSONArray*>(value)->Fetch(0);
+      }
       ASSERT_EQ(value->Kind(), number.kind);
       if (number.kind == ValueKind::kDouble) {
         EXPECT_EQ(Bits(static_cast<const Double*>(value)->Value()), Bits(number.value));

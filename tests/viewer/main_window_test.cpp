@@ -2,9 +2,6 @@
 #include <ujson/ujson.h>
 
 #include <malloc.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#endif
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -33,6 +30,11 @@ using vantory::TfrmMain;
 using vantory::TfrmSource;
 using vantory::testing::RecordedBoxes;
 using vantory::testing::WhenModal;
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer's runtime; GCC ships no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <ujson/json_array.h>
 #include <ujson/json_object.h>
 
+#include "test_support.h"
+
 namespace ujson {
 namespace {
 
@@ -51,17 +53,7 @@ TEST_P(DeepNesting, UnclosedReportsTheEndAndReleases) {
   const Shape& shape = GetParam();
   // Every opening part ends where a value is expected.
   const std::string text = "{\"a\":" + Repeat(shape.open, kDepth);
-  const std::string end = std::to_string(text.size() + 1);
-  const std::string expected = "Missing value. at character " + end + " of " + text +
-                               " near: \n\r Error near character: " + end;
-  try {
-    TJSONObject object{std::string_view(text)};
-    FAIL() << "no exception";
-  } catch (const ParseException& e) {
-    // Compared as a truth value: the texts are megabytes long.
-    EXPECT_TRUE(e.Message() == expected)
-        << e.Message().substr(0, 40) << " ... " << e.Message().substr(e.Message().size() - 40);
-  }
+  ExpectParseError(text, "Missing value.", static_cast<int32_t>(text.size()) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DeepNesting,

@@ -11,6 +11,8 @@
 #include <ujson/text_limits.h>
 #include <ujson/ujson.h>
 
+#include "test_support.h"
+
 namespace ujson {
 namespace {
 
@@ -21,50 +23,11 @@ std::string Repeat(std::string_view piece, size_t times) {
   return text;
 }
 
-// The full message of a syntax error at a 1-based position.
-std::string ParseErrorText(std::string_view source, std::string_view message, int32_t position) {
-  const std::string place = std::to_string(position);
-  std::string text(message);
-  text.append(" at character ").append(place).append(" of ").append(source).append(" near: ");
-  if (static_cast<size_t>(position) <= source.size()) text.append(source.substr(position - 1, 10));
-  return text.append("\n\r Error near character: ").append(place);
-}
-
-// The message of the ParseException the text raises, or nothing for a document.
-// Any other exception escapes and fails the test.
-std::optional<std::string> ParseFailure(std::string_view text) {
-  try {
-    TJSONObject document(text);
-    return std::nullopt;
-  } catch (const ParseException& error) {
-    return error.Message();
-  }
-}
-
-void ExpectParseError(std::string_view text, std::string_view message, int32_t position) {
-  const std::optional<std::string> failure = ParseFailure(text);
-  ASSERT_TRUE(failure.has_value()) << "parsed without error";
-  // Huge sources make huge messages: compare without printing them.
-  EXPECT_TRUE(*failure == ParseErrorText(text, message, position))
-      << "expected " << message << " at " << position << ", got: " << failure->substr(0, 200);
-}
-
 int32_t Length(std::string_view text) { return static_cast<int32_t>(text.size()); }
-
-class CodePageScope {
- public:
-  explicit CodePageScope(CodePage code_page) : saved_(ActiveCodePage()) {
-    SetActiveCodePage(code_page);
-  }
-  ~CodePageScope() { SetActiveCodePage(saved_); }
-
- private:
-  CodePage saved_;
-};
 
 constexpr CodePage kCodePages[] = {CodePage::kUtf8, CodePage::kWindows1252};
 
-TEST(HostileInput, EveryPrefixOfADocumentEndsInADocumentOrAParseError) {
+TEST(HostileInput, EveryPrefixOfADocumentIsAParseError) {
   const std::string document =
       "# settings\r\n{ \"name\" : 'Vantory', size = 0x1F; list => [1,,2.5e3, -0, .5, TRUE,],\n"
       "  /* nested ** block */ \"o\": {k: bare words, \"e\": \"\\t\\u0041\\/\\\"\", 'q': {}},\n"
@@ -72,11 +35,13 @@ TEST(HostileInput, EveryPrefixOfADocumentEndsInADocumentOrAParseError) {
   for (CodePage code_page : kCodePages) {
     CodePageScope scope(code_page);
     ASSERT_FALSE(ParseFailure(document).has_value());
+    // The closing brace comes last: every shorter text is unfinished.
+    std::vector<size_t> parsed;
     for (size_t length = 0; length < document.size(); ++length) {
-      const std::string_view prefix(document.data(), length);
-      // Either outcome is fine; an exception of another class fails the test.
-      ParseFailure(prefix);
+      if (!ParseFailure(std::string_view(document.data(), length))) parsed.push_back(length);
     }
+    EXPECT_TRUE(parsed.empty()) << "prefixes of these lengths parsed: "
+                                << testing::PrintToString(parsed);
   }
 }
 
@@ -253,6 +218,28 @@ bool IsTokenStop(char c) {
   return std::string_view(",:]}/\\\"[{;=#").find(c) != std::string_view::npos;
 }
 
+// How "{s:a" + byte + "b}" fails when the byte ends the word "a".
+struct WordEnd {
+  const char* message;
+  int32_t position;
+};
+WordEnd WordEndedBy(char byte) {
+  constexpr const char* kNoSeparator = "Expected a \",\" or \"}\"";
+  switch (byte) {
+    case '\0':
+      return {kNoSeparator, 6};  // the text ends at the NUL
+    case '#':
+      return {kNoSeparator, 9};  // the comment runs to the end
+    case ',':
+    case ';':
+      return {"Expected a \":\" after a key", 8};  // "b" becomes the next key
+    default:
+      // A control byte is a blank before "b"; any other stop byte is itself
+      // the misplaced character.
+      return {kNoSeparator, static_cast<unsigned char>(byte) < 32 ? 7 : 6};
+  }
+}
+
 TEST(HostileInput, EveryByteInStringsWordsKeysAndComments) {
   for (CodePage code_page : kCodePages) {
     CodePageScope scope(code_page);
@@ -273,8 +260,11 @@ TEST(HostileInput, EveryByteInStringsWordsKeysAndComments) {
       const std::string word_text = "{s:a" + b + "b}";
       if (code >= 32 && !IsTokenStop(byte)) {
         EXPECT_EQ(TJSONObject(word_text).FetchString("s"), "a" + b + "b");
+      } else if (byte == '}') {
+        EXPECT_EQ(TJSONObject(word_text).AsText(), R"({"s":"a"})");
       } else {
-        ParseFailure(word_text);  // a document or a ParseException
+        const WordEnd end = WordEndedBy(byte);
+        ExpectParseError(word_text, end.message, end.position);
       }
 
       if (byte != '\0' && byte != '\n' && byte != '\r' && byte != '"' && byte != '\\') {

@@ -11,22 +11,14 @@
 #include <ujson/tokener.h>
 #include <ujson/values.h>
 
+#include "test_support.h"
+
 namespace ujson {
 namespace {
 
 // An array read the way a document nests it: as the member "a".
 const TJSONArray& Member(const TJSONObject& object) {
   return static_cast<const TJSONArray&>(object.Fetch("a"));
-}
-
-template <typename E, typename Action>
-void ExpectError(Action action, const std::string& message) {
-  try {
-    action();
-    ADD_FAILURE() << "no exception, expected: " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(e.Message(), message);
-  }
 }
 
 TEST(TJSONArrayGrammar, LeftOutItemsAreCountedButHoldNothing) {

@@ -14,20 +14,12 @@
 #include <ujson/tokener.h>
 #include <ujson/values.h>
 
+#include "test_support.h"
+
 namespace ujson {
 namespace {
 
 TJSONObject Parse(std::string_view text) { return TJSONObject(text); }
-
-template <typename E>
-void ExpectError(const std::function<void()>& action, const std::string& message) {
-  try {
-    action();
-    ADD_FAILURE() << "no exception, expected: " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(e.Message(), message);
-  }
-}
 
 TEST(TJSONObjectGrammar, ReadsTheLenientDialect) {
   struct Case {

@@ -12,6 +12,9 @@
 
 #include <ujson/exceptions.h>
 #include <ujson/format_settings.h>
+#include <ujson/values.h>
+
+#include "test_support.h"
 
 namespace ujson {
 namespace {
@@ -22,16 +25,6 @@ TFormatSettings CommaSettings() {
   TFormatSettings settings = JsonFormatSettings();
   settings.DecimalSeparator = ',';
   return settings;
-}
-
-template <typename Fn>
-std::string MessageOf(Fn&& fn) {
-  try {
-    fn();
-  } catch (const Exception& error) {
-    return error.Message();
-  }
-  return "<no exception>";
 }
 
 // ---------------------------------------------------------------------------
@@ -177,6 +170,7 @@ TEST(HexTextToInt, ReportsTheRightmostInvalidCharacterUpperCased) {
 // ---------------------------------------------------------------------------
 // Truncation and rounding to 32 bits
 
+// Double::AsInteger truncates by this rule: the rows hold for both.
 TEST(TruncateToInt32, KeepsTheLowBitsOfTheTruncatedValue) {
   struct Row {
     double value;
@@ -195,6 +189,7 @@ TEST(TruncateToInt32, KeepsTheLowBitsOfTheTruncatedValue) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.value);
     EXPECT_EQ(TruncateToInt32(row.value), row.expected);
+    EXPECT_EQ(Double(row.value).AsInteger(), row.expected);
   }
 }
 
@@ -206,6 +201,8 @@ TEST(TruncateToInt32, RaisesInvalidOpOutsideSixtyFourBits) {
     EXPECT_EQ(TryTruncateToInt32(value), std::nullopt);
     EXPECT_EQ(MessageOf([&] { TruncateToInt32(value); }), "Invalid floating point operation");
     EXPECT_THROW(TruncateToInt32(value), EInvalidOp);
+    EXPECT_EQ(MessageOf<EInvalidOp>([&] { (void)Double(value).AsInteger(); }),
+              "Invalid floating point operation");
   }
 }
 
@@ -422,6 +419,8 @@ TEST(FloatText, UsesTheGivenSeparator) {
   EXPECT_EQ(out, "[0.25");
 }
 
+// A Double made from text reads and writes it by the float rules: the rows
+// hold for both.
 TEST(FloatText, ReadBackThroughTheFloatRule) {
   struct Row {
     const char* text;
@@ -435,11 +434,13 @@ TEST(FloatText, ReadBackThroughTheFloatRule) {
       {"0.1e-10", "1E-11"},
       {"123456789012", "123456789012"},
       {"12345678901234567890", "1.23456789012346E19"},
+      {" -1.5 ", "-1.5"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(FloatText(FloatFromText(row.text, JsonFormatSettings()), JsonFormatSettings()),
               row.expected);
+    EXPECT_EQ(Double(row.text).AsText(), row.expected);
   }
 }
 

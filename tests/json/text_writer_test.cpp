@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <fstream>
 #include <new>
 #include <string>
 #include <string_view>
@@ -47,6 +48,14 @@ TEST(QuoteTextTest, EscapesExactlyWhatJsonNeeds) {
       {"code 31", "\x1f", R"("\u001F")"},
       {"codes 127 to 255 raw", "\x7f\x80\xe9\xff", "\"\x7f\x80\xe9\xff\""},
       {"escapes between runs", "ab\"cd\ne/<", R"("ab\"cd\ne/<")"},
+      // Long enough to be copied a word at a time around the escapes.
+      {"escapes inside long runs", "long run \x1F mid-word\x10 then</ and a/b to the end",
+       R"("long run \u001F mid-word\u0010 then<\/ and a/b to the end")"},
+      {"every control byte inside long runs",
+       "0123456789\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F"
+       "0123456789",
+       R"("0123456789\u0010\u0011\u0012\u0013\u0014\u0015\u0016\u0017)"
+       R"(\u0018\u0019\u001A\u001B\u001C\u001D\u001E\u001F0123456789")"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TJSONObject::QuoteText(c.text), c.quoted) << c.description;
@@ -267,7 +276,25 @@ class TextLimit {
   std::size_t saved_;
 };
 
+// The machine's memory as the kernel reports it, in bytes; 0 when unknown.
+std::size_t MemTotalBytes() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string label;
+  std::size_t kib = 0;
+  while (meminfo >> label) {
+    if (label == "MemTotal:") {
+      meminfo >> kib;
+      break;
+    }
+  }
+  return kib * 1024;
+}
+
 TEST(TextSizeGuardTest, DefaultIsHalfThePhysicalMemory) {
+  const std::size_t memory = MemTotalBytes();
+  ASSERT_GT(memory, std::size_t{0}) << "no MemTotal in /proc/meminfo";
+  // Counted in whole pages: within one page of the exact half.
+  EXPECT_NEAR(static_cast<double>(MaxTextSize()), static_cast<double>(memory / 2), 65536.0);
   EXPECT_EQ(MaxTextSize(), DefaultMaxTextSize());
   EXPECT_GT(DefaultMaxTextSize(), std::size_t{1} << 20);
 }

@@ -4,22 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include <ujson/code_page.h>
 #include <ujson/exceptions.h>
+#include <ujson/json_array.h>
 #include <ujson/json_object.h>
 #include <ujson/number_text.h>
 #include <ujson/values.h>
 
+#include "test_support.h"
+
 namespace ujson {
 namespace {
-
-std::string ParseMessage(std::string_view text, int32_t position) {
-  return std::string(text) + "\n\r Error near character: " + std::to_string(position);
-}
 
 // Reads one quoted string whose opening quote is the first character.
 std::string Quoted(const std::string& source) {
@@ -240,6 +241,64 @@ TEST(JSONTokenerValue, DoublesMatchTheFloatRuleBitForBit) {
     ASSERT_EQ(value->Kind(), ValueKind::kDouble) << token;
     const double actual = static_cast<const Double&>(*value).Value();
     EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0) << token;
+  }
+}
+
+uint64_t Bits(double value) { return std::bit_cast<uint64_t>(value); }
+
+TEST(JSONTokenerValue, NumbersBeforeBlanksReadTheSameBitsAsBeforeSeparators) {
+  // Blanks after a number send it down the general path; separators do not.
+  for (const char* text : {"{a:1.5 , b:[0.1 ]}", "{a:1.5,b:[0.1]}"}) {
+    SCOPED_TRACE(text);
+    const TJSONObject document{std::string_view(text)};
+    const auto& b = static_cast<const TJSONArray&>(document.Fetch("b"));
+    ASSERT_EQ(document.Fetch("a").Kind(), ValueKind::kDouble);
+    ASSERT_EQ(b.Fetch(0).Kind(), ValueKind::kDouble);
+    EXPECT_EQ(Bits(document.FetchDouble("a")), 0x3FF8000000000000u);
+    EXPECT_EQ(Bits(b.FetchDouble(0)), 0x3FB999999999999Au);
+  }
+}
+
+TEST(JSONTokenerValue, NumbersEndAtEveryBlankAndSeparator) {
+  struct Number {
+    const char* token;
+    ValueKind kind;
+    double value;
+  };
+  const Number numbers[] = {
+      {"0.1", ValueKind::kDouble, 0.1},
+      {"-2.5e-3", ValueKind::kDouble, -2.5e-3},
+      {"0.30000000000000004", ValueKind::kDouble, 0.30000000000000004},
+      {"123456.789", ValueKind::kDouble, 123456.789},
+      {"1E22", ValueKind::kDouble, 1e22},
+      {"-123456789", ValueKind::kInteger, -123456789},
+      {"2147483647", ValueKind::kInteger, 2147483647},
+  };
+  // Where N stands, the number; its value is read back as the member "v" or
+  // the first item of the array "v".
+  const char* frames[] = {
+      "{v:N}",      "{v:N,w:0}",   "{v:N;w:0}",      "{v:N }",         "{v:N\t}",
+      "{v:N\r\n}",  "{v:N\n}",     "{v:N\r}",        "{v:N#c\n}",      "{v:N//c\n}",
+      "{v:N/*c*/}", "{\"v\":[N]}", "{\"v\":[N,0]}",  "{\"v\":[N ,0]}", "{v:[N;0]}",
+      "{v:[N\t]}",  "{v:[N\r\n]}", "{v:[N/*c*/,0]}", "{v:[N#c\n]}",    "{v : N , w : 0}",
+  };
+  for (const Number& number : numbers) {
+    for (const std::string_view frame : frames) {
+      std::string text(frame);
+      text.replace(text.find('N'), 1, number.token);
+      SCOPED_TRACE(text);
+      const TJSONObject document{std::string_view(text)};
+      const TZAbstractObject* value = &document.Fetch("v");
+      if (value->Kind() == ValueKind::kArray) {
+        value = &static_cast<const TJSONArray*>(value)->Fetch(0);
+      }
+      ASSERT_EQ(value->Kind(), number.kind);
+      if (number.kind == ValueKind::kDouble) {
+        EXPECT_EQ(Bits(static_cast<const Double*>(value)->Value()), Bits(number.value));
+      } else {
+        EXPECT_EQ(static_cast<const Integer*>(value)->Value(), number.value);
+      }
+    }
   }
 }
 

@@ -13,6 +13,8 @@
 #include <ujson/code_page.h>
 #include <ujson/exceptions.h>
 
+#include "test_support.h"
+
 namespace ujson {
 namespace {
 
@@ -23,17 +25,6 @@ using ::testing::MatchesRegex;
 const bool kConstantsReadyBeforeDynamicInit =
     JsonTrue != nullptr && JsonFalse != nullptr && JsonNull != nullptr && JsonTrue->Value() &&
     !JsonFalse->Value() && JsonNull->Kind() == ValueKind::kNull;
-
-template <typename Error>
-std::string MessageOf(auto&& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.Message();
-  }
-  ADD_FAILURE() << "no exception raised";
-  return {};
-}
 
 uint64_t Bits(double value) { return std::bit_cast<uint64_t>(value); }
 
@@ -251,24 +242,8 @@ TEST(Integer, ByteHexWritesTheLowByteAsTwoUpperCaseDigits) {
   for (const Case& c : cases) EXPECT_EQ(Integer::ByteHex(c.value), c.hex) << c.value;
 }
 
-TEST(Double, FromTextThenAsText) {
-  struct Case {
-    const char* text;
-    const char* as_text;
-  };
-  const Case cases[] = {
-      {"1.0", "1"},
-      {"2.50", "2.5"},
-      {"1e2", "100"},
-      {"-0.0", "0"},
-      {"0.1e-10", "1E-11"},
-      {"123456789012", "123456789012"},
-      {"12345678901234567890", "1.23456789012346E19"},
-      {" -1.5 ", "-1.5"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Double(c.text).AsText(), c.as_text) << c.text;
-  EXPECT_TRUE(std::signbit(Double("-0.0").Value()));
-}
+// The text-to-text rows are shared with the float rules, in number_text_test.cpp.
+TEST(Double, FromTextKeepsTheSignOfZero) { EXPECT_TRUE(std::signbit(Double("-0.0").Value())); }
 
 TEST(Double, FromTextRaisesTheFloatRuleErrors) {
   EXPECT_EQ(MessageOf<EConvertError>([] { (void)Double("1,5"); }),
@@ -286,30 +261,8 @@ TEST(Double, FromAnotherValueGoesThroughItsText) {
             "'null' is not a valid floating point value");
 }
 
-TEST(Double, AsIntegerTruncatesAndKeepsTheLow32Bits) {
-  struct Case {
-    double value;
-    int32_t expected;
-  };
-  const Case cases[] = {
-      {2.9, 2},
-      {-2.9, -2},
-      {-0.5, 0},
-      {3000000000.0, -1294967296},
-      {4294967296.5, 0},
-      {-2147483649.0, 2147483647},
-      {-9223372036854775808.0, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Double(c.value).AsInteger(), c.expected) << c.value;
-  }
-  EXPECT_EQ(Double(2.5).AsDouble(), 2.5);
-  for (double value : {9223372036854775808.0, -9223372036854777856.0, 1e300}) {
-    EXPECT_EQ(MessageOf<EInvalidOp>([value] { (void)Double(value).AsInteger(); }),
-              "Invalid floating point operation")
-        << value;
-  }
-}
+// The truncation rows are shared with the rule itself, in number_text_test.cpp.
+TEST(Double, AsDoubleIsTheValue) { EXPECT_EQ(Double(2.5).AsDouble(), 2.5); }
 
 // ---- AsText of a plain object ------------------------------------------------------
 

@@ -18,7 +18,6 @@
 #include <stdexcept>
 
 #include "logic/element_tree_model.h"
-#include "logic/node_text.h"
 #include "logic/value_list_model.h"
 #include "viewer_test_support.h"
 #include "widgets/dock_row.h"
@@ -34,9 +33,32 @@ using vantory::TfrmSource;
 using vantory::testing::RecordedBoxes;
 using vantory::testing::WhenModal;
 
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer's runtime; GCC ships no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
-constexpr auto kDocument = R"({"name":"x","obj":{"n":null,"d":2.5},"arr":[1,{"k":true},"s",{}]})";
+constexpr auto kDocument =
+    R"({"name":"two\nlines","obj":{"n":null,"d":2.5,"e":[]},"arr":[1,{"k":true},"s",{}]})";
+
+// kDocument's text as the text pane shows it, when the root is selected.
+const QString kDocumentText = QStringLiteral(
+    "{\r\n"
+    "  \"name\": \"two\\nlines\",\r\n"
+    "  \"obj\": {\r\n"
+    "    \"n\": null,\r\n"
+    "    \"d\": 2.5,\r\n"
+    "    \"e\": []\r\n"
+    "  },\r\n"
+    "  \"arr\": [\r\n"
+    "    1,\r\n"
+    "    {\"k\": true},\r\n"
+    "    \"s\",\r\n"
+    "    {}\r\n"
+    "  ]\r\n"
+    "}");
 
 // An object whose event handler throws, with nothing of ours around it.
 class ThrowingObject : public QObject {
@@ -53,10 +75,15 @@ class ThrowingObject : public QObject {
   int kind_;
 };
 
-// Bytes the allocator holds for the program (0 where a sanitizer replaces it).
+// Bytes the allocator holds for the program; 0 where it cannot tell.
 size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's allocator replaces malloc's, whose figures stay 0.
+  return __sanitizer_get_current_allocated_bytes();
+#else
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
+#endif
 }
 
 }  // namespace
@@ -66,9 +93,7 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    main_ = std::make_unique<TfrmMain>();
-    source_ = new TfrmSource(main_.get());
-    main_->SetSourceWindow(source_);
+    source_ = vantory::testing::CreateWindows(main_);
     main_->show();
     QVERIFY(QTest::qWaitForWindowActive(main_.get()));
   }
@@ -138,8 +163,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(values.index(1, 0).data().toString(), QStringLiteral("[1]"));
     QCOMPARE(values.index(1, 1).data().toString(), QStringLiteral("<Object>"));
     QCOMPARE(values.ImageIndex(1), 6);
-    const ujson::TJSONObject document(kDocument);
-    QCOMPARE(JsonText(), QString::fromStdString(vantory::NodeText(*document.Find("arr"))));
+    QCOMPARE(JsonText(), QStringLiteral("[\r\n  1,\r\n  {\"k\": true},\r\n  \"s\",\r\n  {}\r\n]"));
+
+    main_->Elements->setCurrentIndex(model.index(0, 0));
+    QCOMPARE(JsonText(), kDocumentText);
+    QCOMPARE(values.index(0, 1).data().toString(), QStringLiteral("two\nlines"));
 
     // A selection that becomes empty only empties the list.
     main_->Elements->clearSelection();
@@ -339,6 +367,7 @@ class MainWindowTest : public QObject {
     };
     run(100);  // caches of fonts and layouts fill up first
     const size_t before = HeapInUse();
+    if (before == 0) QSKIP("the allocator gives no figure of the heap in use");
     run(1000);
     QVERIFY2(HeapInUse() <= before + 64 * 1024,
              qPrintable(QStringLiteral("%1 -> %2 bytes").arg(before).arg(HeapInUse())));

@@ -13,7 +13,6 @@
 
 #include "logic/app_identity.h"
 #include "logic/pane_width.h"
-#include "logic/text_conversion.h"
 #include "viewer_test_support.h"
 #include "widgets/flat_glyph_button.h"
 #include "widgets/frm_main.h"
@@ -28,11 +27,7 @@ class SourceWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    main_ = std::make_unique<TfrmMain>();
-    source_ = new TfrmSource(main_.get());
-    main_->SetSourceWindow(source_);
-  }
+  void init() { source_ = vantory::testing::CreateWindows(main_); }
   void cleanup() { main_.reset(); }
 
   void windowLayout() {
@@ -74,13 +69,28 @@ class SourceWindowTest : public QObject {
     caret.setPosition(3);
     memo.setTextCursor(caret);
 
-    QGuiApplication::clipboard()->setText(QStringLiteral(R"({"b":1,"a":[true]} tail)"));
+    const QString pasted = QStringLiteral(
+        R"({"b":1,"a":[true],"s":"two\nlines","o":{"n":null,"d":-0.5,"e":{},"l":[]}} tail)");
+    // Step 2, with the editor's own line ends; the line break in the string
+    // stays escaped.
+    const QString formatted = QStringLiteral(
+        "{\n"
+        "  \"b\": 1,\n"
+        "  \"a\": [true],\n"
+        "  \"s\": \"two\\nlines\",\n"
+        "  \"o\": {\n"
+        "    \"n\": null,\n"
+        "    \"d\": -0.5,\n"
+        "    \"e\": {},\n"
+        "    \"l\": []\n"
+        "  }\n"
+        "}\n"
+        "\"tail\"");  // every value in turn: the bare word after the object is a second one
+    QGuiApplication::clipboard()->setText(pasted);
     QTest::mouseClick(source_->PngSpeedButton5, Qt::LeftButton);
-    QCOMPARE(memo.toPlainText(), QStringLiteral(R"({"b":1,"a":[true]} tail)"));
+    QCOMPARE(memo.toPlainText(), pasted);
 
     QTest::mouseClick(source_->PngSpeedButton3, Qt::LeftButton);
-    // Every value is formatted in turn; the bare word after the object is a second value.
-    const QString formatted = QStringLiteral("{\n  \"b\": 1,\n  \"a\": [true]\n}\n\"tail\"");
     QCOMPARE(memo.toPlainText(), formatted);
 
     QTest::mouseClick(source_->PngSpeedButton4, Qt::LeftButton);
@@ -89,7 +99,7 @@ class SourceWindowTest : public QObject {
     memo.undo();
     QCOMPARE(memo.toPlainText(), formatted);
     memo.undo();
-    QCOMPARE(memo.toPlainText(), QStringLiteral(R"({"b":1,"a":[true]} tail)"));
+    QCOMPARE(memo.toPlainText(), pasted);
     memo.undo();
     QCOMPARE(memo.toPlainText(), QStringLiteral("abc def"));
   }
@@ -130,13 +140,19 @@ class SourceWindowTest : public QObject {
     WhenModal(source_, [this] { source_->close(); });
     QCOMPARE(source_->ShowModal(*main_), vantory::kCancelResult);
     // Escape cancels; typed text stays for the next showing.
-    WhenModal(source_, [this] {
+    bool visible_after_escape = true;
+    QWidget* focus_after_tab = nullptr;
+    WhenModal(source_, [&] {
       QTest::keyClicks(source_->Json, QStringLiteral("{}"));
       QTest::keyClick(source_->Json, Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget(), source_->Json.data());
+      focus_after_tab = QApplication::focusWidget();
       QTest::keyClick(source_->Json, Qt::Key_Escape);
+      visible_after_escape = source_->isVisible();
+      if (visible_after_escape) source_->close();
     });
     QCOMPARE(source_->ShowModal(*main_), vantory::kCancelResult);
+    QVERIFY(!visible_after_escape);
+    QCOMPARE(focus_after_tab, source_->Json.data());
     QCOMPARE(source_->Text(), QStringLiteral("{}"));
   }
 

@@ -133,19 +133,24 @@ class TextViewTest : public QObject {
   void contextMenuCopies() {
     view_->SetText("{\r\n  \"a\": 1\r\n}");
     view_->Select(3, 11);
+    // Recorded while the menu is open, checked once it has closed.
+    bool menu_shown = false;
     QStringList captions;
-    QTimer::singleShot(0, this, [&captions] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      QVERIFY(menu != nullptr);
-      for (QAction* action : menu->actions()) {
-        if (!action->isSeparator()) captions << action->text();
+    QTimer::singleShot(0, this, [&] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (auto* menu = qobject_cast<QMenu*>(popup)) {
+        menu_shown = true;
+        for (QAction* action : menu->actions()) {
+          if (!action->isSeparator()) captions << action->text();
+        }
+        if (!menu->actions().isEmpty()) menu->actions().front()->trigger();
       }
-      menu->actions().front()->trigger();
-      menu->close();
+      if (popup != nullptr) popup->close();
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                             view_->mapToGlobal(QPoint(10, 10)));
     QCoreApplication::sendEvent(view_->viewport(), &event);
+    QVERIFY(menu_shown);
     QCOMPARE(captions, QStringList({"Copy", "Select All"}));
     QCOMPARE(Clipboard(), QStringLiteral("  \"a\": 1"));
   }

@@ -7,8 +7,11 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "widgets/frm_main.h"
+#include "widgets/frm_source.h"
 #include "widgets/message_boxes.h"
 #include "widgets/vantory_application.h"
 
@@ -27,8 +30,19 @@ class RecordedBoxes {
   std::vector<MessageBoxes::Box> boxes;
 };
 
+// Creates the main window and its hidden source window, wired as at start-up.
+// The source window is the main window's child and goes with it.
+inline TfrmSource* CreateWindows(std::unique_ptr<TfrmMain>& main) {
+  main = std::make_unique<TfrmMain>();
+  auto* source = new TfrmSource(main.get());
+  main->SetSourceWindow(source);
+  return source;
+}
+
 // Runs action as soon as window is the active modal window (it is about to be
-// shown by the caller's next step).
+// shown by the caller's next step). An assertion that fails inside action
+// returns before the window is closed and hangs the test: record what action
+// sees, close the window, and assert after the showing has returned.
 inline void WhenModal(QWidget* window, std::function<void()> action) {
   auto* timer = new QTimer;
   timer->setInterval(5);

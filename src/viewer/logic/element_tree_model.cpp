@@ -102,6 +102,11 @@ int32_t ElementTreeModel::NodeOf(const QModelIndex& index) const {
   return node < tree_.Size() ? node : -1;
 }
 
+QModelIndex ElementTreeModel::IndexOfNode(int32_t node) const {
+  if (node < 0 || node >= tree_.Size()) return {};
+  return createIndex(tree_.Node(node).row, 0, static_cast<quintptr>(node));
+}
+
 QString ElementTreeModel::Caption(int32_t node) const {
   if (const auto edited = edited_captions_.find(node); edited != edited_captions_.end()) {
     return edited->second;

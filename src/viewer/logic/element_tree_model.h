@@ -35,8 +35,12 @@ class ElementTreeModel final : public QAbstractItemModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
- private:
+  const ElementTree& Tree() const noexcept { return tree_; }
+  // The node an index stands for (-1 for none), and back.
   int32_t NodeOf(const QModelIndex& index) const;
+  QModelIndex IndexOfNode(int32_t node) const;
+
+ private:
   QString Caption(int32_t node) const;
 
   ElementTree tree_;

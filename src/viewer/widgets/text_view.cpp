@@ -79,6 +79,17 @@ void TextView::Select(std::size_t anchor, std::size_t cursor) {
   MoveCursor({std::min(cursor, size)}, true);
 }
 
+void TextView::MarkLines(int64_t first, int64_t count) {
+  const TextLines& lines = geometry_.Lines();
+  if (first < 0 || first >= lines.LineCount() || count <= 0) return;
+  const int64_t last = std::min(first + count, lines.LineCount()) - 1;
+  anchor_ = lines.LineEnd(last);
+  cursor_ = lines.LineStart(first);
+  cursor_at_row_end_ = false;
+  SetTop(geometry_.Rows().FirstRowOf(first));
+  viewport()->update();
+}
+
 void TextView::SelectAll() {
   anchor_ = 0;
   cursor_ = Text().size();
@@ -462,6 +473,10 @@ void TextView::contextMenuEvent(QContextMenuEvent* event) {
     QAction* all = menu.addAction(QStringLiteral("Select All"), [this] { SelectAll(); });
     all->setShortcut(QKeySequence::SelectAll);
     all->setEnabled(!Text().empty());
+    if (!extra_actions_.isEmpty()) {
+      menu.addSeparator();
+      menu.addActions(extra_actions_);
+    }
     menu.exec(event->globalPos());
   });
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QList>
 #include <QBasicTimer>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include "logic/text_pane_geometry.h"
 
+class QAction;
 class QTextLayout;
 
 namespace vantory {
@@ -52,6 +54,11 @@ class TextView final : public QAbstractScrollArea {
   int TopRow() const noexcept;
   // Wrapped rows of a line at the current width.
   int RowsOfLine(int64_t line) const;
+  // Selects count whole lines from first (0-based) and scrolls first to the top:
+  // how the other panes point at a member in this one.
+  void MarkLines(int64_t first, int64_t count);
+  // Actions the window adds below the pane's own in its context menu.
+  void SetExtraMenuActions(QList<QAction*> actions) { extra_actions_ = std::move(actions); }
 
  protected:
   bool event(QEvent* event) override;
@@ -112,6 +119,7 @@ class TextView final : public QAbstractScrollArea {
   bool syncing_scroll_bar_ = false;
   QBasicTimer blink_;
   mutable std::unordered_map<int64_t, std::unique_ptr<QTextLayout>> layouts_;
+  QList<QAction*> extra_actions_;
 };
 
 }  // namespace vantory

@@ -1,6 +1,8 @@
 // The main window from the keyboard and at its edges: closed panes out of the
 // tab order, the first key in a tree or list, captions that are not edited,
 // deep trees scrolled sideways, splitters in a narrow window and tool tips.
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
@@ -127,6 +129,20 @@ class MainWindowKeysTest : public QObject {
     QCoreApplication::sendEvent(list.viewport(), &help);
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("line1\nline2"));
     QToolTip::hideText();
+  }
+
+  void aSelectionShowsTheWaitCursorWhileItWorks() {
+    QList<Qt::CursorShape> during;
+    const auto watch =
+        connect(&main_->ValuesModel(), &QAbstractItemModel::modelReset, this, [&during] {
+          const QCursor* cursor = QGuiApplication::overrideCursor();
+          during.append(cursor ? cursor->shape() : Qt::ArrowCursor);
+        });
+    main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
+    disconnect(watch);
+    QVERIFY(!during.isEmpty());
+    QCOMPARE(during.back(), Qt::WaitCursor);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
   }
 
   void tipTextsAreCappedToReadableRows() {

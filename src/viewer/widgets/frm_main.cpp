@@ -28,6 +28,7 @@
 #include "widgets/pane_splitter.h"
 #include "widgets/screen_fit.h"
 #include "widgets/text_view.h"
+#include "widgets/wait_cursor.h"
 
 namespace vantory {
 namespace {
@@ -163,6 +164,7 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   if (!node.isValid()) return;
   const ujson::TZAbstractObject* value = elements_model_->NodeValue(node);
   if (value == nullptr) return;
+  const WaitCursor wait;
   Json->Clear();  // the old text goes before the new one is written
   Json->SetText(NodeText(*value));
   values_model_->SetContainer(value);
@@ -170,6 +172,7 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
 
 void TfrmMain::PngSpeedButton1Click() {
   if (frmSource == nullptr || frmSource->ShowModal(*this) != kOkResult) return;
+  const WaitCursor wait;
   // Emptied before the memo is read, so the old document and the new text never meet.
   ReleaseDocument();
   LoadDocument(frmSource->Text());

@@ -21,6 +21,7 @@
 #include "widgets/memo_limits.h"
 #include "widgets/message_boxes.h"
 #include "widgets/screen_fit.h"
+#include "widgets/wait_cursor.h"
 
 namespace vantory {
 
@@ -105,6 +106,7 @@ int TfrmSource::ShowModal(const QWidget& owner) {
 QString TfrmSource::Text() const { return Json->toPlainText(); }
 
 void TfrmSource::PngSpeedButton3Click() {
+  const WaitCursor wait;
   std::string indented;
   try {
     // The parser reads LF and CR LF alike, so the memo's LF line ends need no widening.
@@ -124,6 +126,7 @@ void TfrmSource::PngSpeedButton2Click() { done(kOkResult); }
 void TfrmSource::PngSpeedButton1Click() { done(kCancelResult); }
 
 void TfrmSource::PngSpeedButton5Click() {
+  const WaitCursor wait;
   memo_limits_->ReplaceAll(QGuiApplication::clipboard()->text());
 }
 

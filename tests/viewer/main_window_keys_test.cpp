@@ -145,6 +145,20 @@ class MainWindowKeysTest : public QObject {
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
   }
 
+  void aMegabyteValueIsMeasuredOnlyAsFarAsACellShows() {
+    main_->LoadDocument(QStringLiteral("{\"blob\":\"%1\"}").arg(QString(1'000'000, 'f')));
+    main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
+    QTreeView& list = *main_->Values;
+    const QModelIndex value = main_->ValuesModel().index(0, 1);
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    const int width = list.itemDelegateForIndex(value)->sizeHint(option, value).width();
+    // 2,048 characters and an ellipsis, some 8,000 px, not the 4,000,000 px of the whole text.
+    QVERIFY2(width < 20'000, qPrintable(QString::number(width)));
+    list.grab();
+    QCOMPARE(main_->Json->RowsOfLine(1) > 1000, true);
+  }
+
   void tipTextsAreCappedToReadableRows() {
     const QString ellipsis(QChar(0x2026));
     QCOMPARE(vantory::TipText(QString()), QString());

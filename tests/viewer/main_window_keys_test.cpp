@@ -156,7 +156,7 @@ class MainWindowKeysTest : public QObject {
     // 2,048 characters and an ellipsis, some 8,000 px, not the 4,000,000 px of the whole text.
     QVERIFY2(width < 20'000, qPrintable(QString::number(width)));
     list.grab();
-    QCOMPARE(main_->Json->RowsOfLine(1) > 1000, true);
+    QVERIFY(main_->Json->Geometry().Rows().RowCount() > 1000);
   }
 
   void tipTextsAreCappedToReadableRows() {

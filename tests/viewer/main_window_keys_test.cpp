@@ -1,6 +1,8 @@
 // The main window from the keyboard and at its edges: closed panes out of the
 // tab order, the first key in a tree or list, captions that are not edited,
 // deep trees scrolled sideways, splitters in a narrow window and tool tips.
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
@@ -127,6 +129,34 @@ class MainWindowKeysTest : public QObject {
     QCoreApplication::sendEvent(list.viewport(), &help);
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("line1\nline2"));
     QToolTip::hideText();
+  }
+
+  void aSelectionShowsTheWaitCursorWhileItWorks() {
+    QList<Qt::CursorShape> during;
+    const auto watch =
+        connect(&main_->ValuesModel(), &QAbstractItemModel::modelReset, this, [&during] {
+          const QCursor* cursor = QGuiApplication::overrideCursor();
+          during.append(cursor ? cursor->shape() : Qt::ArrowCursor);
+        });
+    main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
+    disconnect(watch);
+    QVERIFY(!during.isEmpty());
+    QCOMPARE(during.back(), Qt::WaitCursor);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+  }
+
+  void aMegabyteValueIsMeasuredOnlyAsFarAsACellShows() {
+    main_->LoadDocument(QStringLiteral("{\"blob\":\"%1\"}").arg(QString(1'000'000, 'f')));
+    main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
+    QTreeView& list = *main_->Values;
+    const QModelIndex value = main_->ValuesModel().index(0, 1);
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    const int width = list.itemDelegateForIndex(value)->sizeHint(option, value).width();
+    // 2,048 characters and an ellipsis, some 8,000 px, not the 4,000,000 px of the whole text.
+    QVERIFY2(width < 20'000, qPrintable(QString::number(width)));
+    list.grab();
+    QVERIFY(main_->Json->Geometry().Rows().RowCount() > 1000);
   }
 
   void tipTextsAreCappedToReadableRows() {

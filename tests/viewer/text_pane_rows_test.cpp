@@ -69,18 +69,48 @@ class TextPaneRowsTest : public QObject {
     QCOMPARE(rows.RowOf(14), int64_t{3});  // the end of line 1
   }
 
-  void rowsNeverSplitACharacter() {
+  void rowsCountCellsAndNeverSplitACharacter_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QList<int>>("starts");  // byte offsets of the rows
+    QTest::newRow("two-byte letters take a cell each")
+        << QByteArray("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9") << 3 << QList<int>{0, 6};
+    QTest::newRow("wide ideographs take two cells")
+        << QByteArray("\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD") << 3 << QList<int>{0, 3, 6};
+    QTest::newRow("a wide character that no longer fits starts the next row")
+        << QByteArray(
+               "ab\xF0\x9F\x98\x80"
+               "c")
+        << 3 << QList<int>{0, 2};
+    QTest::newRow("a right-to-left key longer in bytes than the row but not in cells")
+        << QByteArray("  \"\xD9\x85\xD9\x81\xD8\xAA\xD8\xA7\xD8\xAD\": 1,") << 16 << QList<int>{0};
+  }
+  void rowsCountCellsAndNeverSplitACharacter() {
+    QFETCH(QByteArray, line);
+    QFETCH(int, columns);
+    QFETCH(QList<int>, starts);
     TextLines lines;
-    lines.SetText("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");  // five times é
+    lines.SetText("{\r\n" + line.toStdString() + "\r\n}");
     TextRows rows(lines);
-    rows.Reindex(3, ujson::CodePage::kUtf8);
-    QCOMPARE(rows.RowCount(), int64_t{3});  // no empty row for the tail of the last é
-    QCOMPARE(rows.RowStart(1), size_t{4});
-    QCOMPARE(rows.RowStart(2), size_t{6});
-    QCOMPARE(rows.RowEnd(2), size_t{10});
-    rows.Reindex(3, ujson::CodePage::kWindows1252);  // one byte, one character
-    QCOMPARE(rows.RowCount(), int64_t{4});
+    rows.Reindex(static_cast<size_t>(columns), ujson::CodePage::kUtf8);
+    QCOMPARE(rows.RowsOfLine(1), int64_t{starts.size()});
+    QCOMPARE(rows.RowCount(), int64_t{starts.size() + 2});
+    for (int row = 0; row < starts.size(); ++row) {
+      QCOMPARE(rows.RowStart(1 + row), size_t(3 + starts[row]));
+      QCOMPARE(rows.RowOf(3 + starts[row]), int64_t{1 + row});
+    }
+    QCOMPARE(rows.RowEnd(starts.size()), size_t(3 + line.size()));
+    QCOMPARE(rows.LineOfRow(starts.size() + 1), int64_t{2});
+  }
+
+  void windows1252TakesACellAByte() {
+    TextLines lines;
+    lines.SetText("\xE9\xE9\xE9\xE9\xE9\xE9\xE9");
+    TextRows rows(lines);
+    rows.Reindex(3, ujson::CodePage::kWindows1252);
+    QCOMPARE(rows.RowCount(), int64_t{3});
     QCOMPARE(rows.RowStart(1), size_t{3});
+    QCOMPARE(rows.RowEnd(2), size_t{7});
   }
 
   void aMegabyteLineIsIndexedWithoutLayout() {

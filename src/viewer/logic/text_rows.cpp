@@ -1,4 +1,4 @@
-// The wrapped rows of a text, cut into rows of a fixed number of bytes.
+// The wrapped rows of a text, cut into rows of a fixed number of cells.
 #include "logic/text_rows.h"
 
 #include <algorithm>
@@ -6,7 +6,10 @@
 namespace vantory {
 namespace {
 
-bool IsContinuation(char c) noexcept { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) noexcept { return (c & 0xC0) == 0x80; }
+
+// Cells of the character that starts with lead.
+std::size_t CellsOf(unsigned char lead) noexcept { return lead < 0xE0 ? 1 : 2; }
 
 }  // namespace
 
@@ -14,23 +17,53 @@ void TextRows::Reindex(std::size_t columns, ujson::CodePage code_page) {
   columns_ = std::max<std::size_t>(1, columns);
   code_page_ = code_page;
   wrapped_.clear();
+  starts_.clear();
   const int64_t line_count = lines_.LineCount();
   int64_t extra = 0;
   for (int64_t line = 0; line < line_count; ++line) {
-    int64_t rows = RowsFor(lines_.LineEnd(line) - lines_.LineStart(line));
-    // A last window of nothing but the tail of a character is no row of its own.
-    if (rows > 1 && StartInLine(line, rows - 1) == lines_.LineEnd(line)) --rows;
-    if (rows == 1) continue;
-    wrapped_.push_back({line, line + extra, rows});
-    extra += rows - 1;
+    // A line of no more bytes than a row has cells always fits.
+    if (lines_.LineEnd(line) - lines_.LineStart(line) <= columns_) continue;
+    CutLine(line, line + extra);
+    if (!wrapped_.empty() && wrapped_.back().line == line) extra += wrapped_.back().rows - 1;
   }
   wrapped_.shrink_to_fit();
+  starts_.shrink_to_fit();
   row_count_ = line_count + extra;
 }
 
-int64_t TextRows::RowsFor(std::size_t length) const noexcept {
-  if (length <= columns_) return 1;
-  return static_cast<int64_t>((length + columns_ - 1) / columns_);
+bool TextRows::IsAscii(std::string_view bytes) const noexcept {
+  if (code_page_ != ujson::CodePage::kUtf8) return true;  // one byte, one character
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+void TextRows::CutLine(int64_t line, int64_t first_row) {
+  const std::string_view bytes = lines_.Line(line);
+  if (IsAscii(bytes)) {
+    const auto rows = static_cast<int64_t>((bytes.size() + columns_ - 1) / columns_);
+    wrapped_.push_back({line, first_row, rows, -1});
+    return;
+  }
+  const std::size_t line_start = lines_.LineStart(line);
+  const std::size_t first = starts_.size();
+  starts_.push_back(line_start);
+  std::size_t cells = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (IsContinuation(c)) continue;
+    const std::size_t width = CellsOf(c);
+    if (cells > 0 && cells + width > columns_) {
+      starts_.push_back(line_start + i);
+      cells = 0;
+    }
+    cells += width;
+  }
+  const auto rows = static_cast<int64_t>(starts_.size() - first);
+  if (rows == 1) {
+    starts_.pop_back();  // fits after all
+    return;
+  }
+  wrapped_.push_back({line, first_row, rows, static_cast<int64_t>(first)});
 }
 
 const TextRows::Wrapped* TextRows::WrappedLine(int64_t line) const noexcept {
@@ -67,27 +100,24 @@ bool TextRows::IsLastRowOfLine(int64_t row) const noexcept {
   return row == FirstRowOf(line) + RowsOfLine(line) - 1;
 }
 
-std::size_t TextRows::StartInLine(int64_t line, int64_t row) const noexcept {
-  const std::size_t line_start = lines_.LineStart(line);
-  const std::size_t line_end = lines_.LineEnd(line);
-  std::size_t start = std::min(line_start + static_cast<std::size_t>(row) * columns_, line_end);
-  if (code_page_ == ujson::CodePage::kUtf8) {
-    const std::string& text = lines_.Text();
-    while (start < line_end && IsContinuation(text[start])) ++start;
-  }
-  return start;
+std::size_t TextRows::StartInLine(const Wrapped& wrapped, int64_t row) const noexcept {
+  if (wrapped.starts >= 0) return starts_[static_cast<std::size_t>(wrapped.starts + row)];
+  return lines_.LineStart(wrapped.line) + static_cast<std::size_t>(row) * columns_;
 }
 
 std::size_t TextRows::RowStart(int64_t row) const noexcept {
   const int64_t line = LineOfRow(row);
-  return StartInLine(line, row - FirstRowOf(line));
+  const Wrapped* wrapped = WrappedLine(line);
+  return wrapped ? StartInLine(*wrapped, row - wrapped->first_row) : lines_.LineStart(line);
 }
 
 std::size_t TextRows::RowEnd(int64_t row) const noexcept {
   const int64_t line = LineOfRow(row);
-  const int64_t in_line = row - FirstRowOf(line);
-  if (in_line + 1 >= RowsOfLine(line)) return lines_.LineEnd(line);
-  return StartInLine(line, in_line + 1);
+  const Wrapped* wrapped = WrappedLine(line);
+  if (wrapped == nullptr || row + 1 >= wrapped->first_row + wrapped->rows) {
+    return lines_.LineEnd(line);
+  }
+  return StartInLine(*wrapped, row + 1 - wrapped->first_row);
 }
 
 std::string_view TextRows::Row(int64_t row) const noexcept {
@@ -97,12 +127,19 @@ std::string_view TextRows::Row(int64_t row) const noexcept {
 
 int64_t TextRows::RowOf(std::size_t offset, bool row_end) const noexcept {
   const int64_t line = lines_.LineOf(offset);
-  const std::size_t line_start = lines_.LineStart(line);
-  const std::size_t in_line = std::min(offset, lines_.LineEnd(line)) - line_start;
-  int64_t row = std::min<int64_t>(static_cast<int64_t>(in_line / columns_), RowsOfLine(line) - 1);
-  while (row > 0 && StartInLine(line, row) > line_start + in_line) --row;
-  if (row_end && row > 0 && StartInLine(line, row) == line_start + in_line) --row;
-  return FirstRowOf(line) + row;
+  const Wrapped* wrapped = WrappedLine(line);
+  if (wrapped == nullptr) return FirstRowOf(line);
+  offset = std::clamp(offset, lines_.LineStart(line), lines_.LineEnd(line));
+  int64_t row = 0;
+  if (wrapped->starts < 0) {
+    row = std::min<int64_t>(static_cast<int64_t>((offset - lines_.LineStart(line)) / columns_),
+                            wrapped->rows - 1);
+  } else {
+    const auto first = starts_.begin() + wrapped->starts;
+    row = std::upper_bound(first, first + wrapped->rows, offset) - first - 1;
+  }
+  if (row_end && row > 0 && StartInLine(*wrapped, row) == offset) --row;
+  return wrapped->first_row + row;
 }
 
 }  // namespace vantory

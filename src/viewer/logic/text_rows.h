@@ -1,10 +1,12 @@
-// The wrapped rows of a text: every line longer than a row is cut into rows of
-// a fixed number of bytes, so any row is found without laying out a line.
+// The wrapped rows of a text: every line wider than a row is cut into rows of
+// at most `columns` cells, so any row is found without laying out a line.
 //
-// Rows break anywhere (at a character boundary, never inside a UTF-8 sequence).
-// Since a character takes at most as many cells of a monospaced font as bytes,
-// a row of `columns` bytes never needs more than `columns` cells. Only lines
-// that wrap are remembered, so a text of short lines costs no index of its own.
+// A character takes one cell, or two when its UTF-8 form has three or four
+// bytes (wide ideographs and emoji are among those); rows break anywhere
+// between characters. A long line of ASCII (and any line in Windows-1252) is
+// cut every `columns` bytes, so its rows are found by arithmetic; other long
+// lines are scanned once per width and their row starts kept. Lines that fit
+// in a row, nearly all lines of indented JSON, cost nothing.
 #pragma once
 
 #include <ujson/code_page.h>
@@ -23,7 +25,7 @@ class TextRows {
   // lines must outlive the rows; call Reindex after its text changes.
   explicit TextRows(const TextLines& lines) : lines_(lines) {}
 
-  // Indexes the rows of the current text for rows of at most columns bytes.
+  // Indexes the rows of the current text for rows of at most columns cells.
   void Reindex(std::size_t columns, ujson::CodePage code_page);
   std::size_t Columns() const noexcept { return columns_; }
 
@@ -48,16 +50,22 @@ class TextRows {
     int64_t line;
     int64_t first_row;
     int64_t rows;
+    // Where the line's row starts begin in starts_; -1 when a row starts
+    // every `columns` bytes.
+    int64_t starts;
   };
-  int64_t RowsFor(std::size_t length) const noexcept;
-  // Start of the row'th row of line, moved past a split character.
-  std::size_t StartInLine(int64_t line, int64_t row) const noexcept;
+  // Adds the line to wrapped_ when it takes more than one row.
+  void CutLine(int64_t line, int64_t first_row);
+  bool IsAscii(std::string_view bytes) const noexcept;
   const Wrapped* WrappedLine(int64_t line) const noexcept;
+  // Start of the row'th row of a wrapped line.
+  std::size_t StartInLine(const Wrapped& wrapped, int64_t row) const noexcept;
 
   const TextLines& lines_;
   std::size_t columns_ = 1;
   ujson::CodePage code_page_ = ujson::CodePage::kUtf8;
   std::vector<Wrapped> wrapped_;
+  std::vector<std::size_t> starts_;
   int64_t row_count_ = 1;
 };
 

@@ -30,4 +30,13 @@ bool ElidedTipDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
   return true;
 }
 
+void ElidedTipDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                        const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  if (option->text.size() > kMaxShownChars) {
+    option->text.truncate(kMaxShownChars);
+    option->text += QChar(0x2026);  // …
+  }
+}
+
 }  // namespace vantory

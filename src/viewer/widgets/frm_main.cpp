@@ -43,6 +43,7 @@
 #include "widgets/pane_splitter.h"
 #include "widgets/screen_fit.h"
 #include "widgets/text_view.h"
+#include "widgets/wait_cursor.h"
 
 namespace vantory {
 namespace {
@@ -193,6 +194,7 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   if (!node.isValid()) return;
   const ujson::TZAbstractObject* value = elements_model_->NodeValue(node);
   if (value == nullptr) return;
+  const WaitCursor wait;
   Json->Clear();  // the old text goes before the new one is written
   // The root of a sequence shows its values in turn, as they were written.
   const bool sequence_root =
@@ -203,6 +205,7 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
 
 void TfrmMain::PngSpeedButton1Click() {
   if (frmSource == nullptr || frmSource->ShowModal(*this) != kOkResult) return;
+  const WaitCursor wait;
   // Emptied before the memo is read, so the old document and the new text never meet.
   ReleaseDocument();
   LoadDocument(frmSource->Text());

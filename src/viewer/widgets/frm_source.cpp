@@ -26,6 +26,7 @@
 #include "widgets/memo_limits.h"
 #include "widgets/message_boxes.h"
 #include "widgets/screen_fit.h"
+#include "widgets/wait_cursor.h"
 
 namespace vantory {
 
@@ -110,6 +111,7 @@ int TfrmSource::ShowModal(const QWidget& owner) {
 QString TfrmSource::Text() const { return Json->toPlainText(); }
 
 void TfrmSource::PngSpeedButton3Click() {
+  const WaitCursor wait;
   std::string indented;
   {
     // The parser reads LF and CR LF alike, so the memo's LF line ends need no widening.
@@ -176,7 +178,10 @@ void TfrmSource::PngSpeedButton2Click() { done(kOkResult); }
 
 void TfrmSource::PngSpeedButton1Click() { done(kCancelResult); }
 
-void TfrmSource::PngSpeedButton5Click() { ReplaceText(QGuiApplication::clipboard()->text()); }
+void TfrmSource::PngSpeedButton5Click() {
+  const WaitCursor wait;
+  ReplaceText(QGuiApplication::clipboard()->text());
+}
 
 void TfrmSource::PngSpeedButton4Click() { ReplaceText(QString()); }
 

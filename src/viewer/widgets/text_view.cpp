@@ -37,10 +37,6 @@ constexpr std::size_t kWordSearchLineLimit = 64 * 1024;
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
-int Utf16Length(std::string_view bytes) {
-  return static_cast<int>(Utf16Column(bytes, bytes.size(), ujson::ActiveCodePage()));
-}
-
 }  // namespace
 
 TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {

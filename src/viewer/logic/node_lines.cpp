@@ -6,7 +6,8 @@
 namespace vantory {
 
 NodeLines::NodeLines(const ujson::TZAbstractObject& value, bool sequence)
-    : value_(value), sequence_(sequence && value.Kind() == ujson::ValueKind::kArray),
+    : value_(value),
+      sequence_(sequence && value.Kind() == ujson::ValueKind::kArray),
       members_(value) {}
 
 LineSpan NodeLines::Row(int32_t row) {

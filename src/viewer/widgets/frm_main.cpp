@@ -13,10 +13,12 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -36,10 +38,12 @@
 #include "widgets/dock_row.h"
 #include "widgets/elided_tip_delegate.h"
 #include "widgets/error_guard.h"
+#include "widgets/find_bar.h"
 #include "widgets/fonts.h"
 #include "widgets/frm_source.h"
 #include "widgets/keyboard_start.h"
 #include "widgets/message_boxes.h"
+#include "widgets/pane_links.h"
 #include "widgets/pane_splitter.h"
 #include "widgets/screen_fit.h"
 #include "widgets/text_view.h"
@@ -141,12 +145,23 @@ TfrmMain::TfrmMain(QWidget* parent)
 
   StatusBar = new QStatusBar(this);
   StatusBar->setSizeGripEnabled(false);
+  PathLabel = new QLabel(StatusBar);
+  PathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  StatusBar->addWidget(PathLabel, 1);
+  Find = new FindBar(this);
+  Find->hide();
+  // F3 belongs to the window's Find Next, so it works wherever the focus is.
+  Find->NextShortcut->setEnabled(false);
+  Find->PreviousShortcut->setEnabled(false);
+  connect(Find, &FindBar::Closed, Elements, qOverload<>(&QWidget::setFocus));
+  links_ = new PaneLinks(*Elements, *Values, *Json, *Find, *PathLabel, this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(Panel1);
   layout->addWidget(Panes, 1);
+  layout->addWidget(Find);
   layout->addWidget(StatusBar);
   BuildMenus();
   layout->setMenuBar(MainMenu);
@@ -187,6 +202,7 @@ void TfrmMain::SelectionChanged(const QItemSelection& selected) {
   } else if (!Elements->selectionModel()->hasSelection()) {
     ElementsChange(QModelIndex());
   }
+  links_->NodeChanged();
 }
 
 void TfrmMain::ElementsChange(const QModelIndex& node) {
@@ -279,6 +295,7 @@ void TfrmMain::ShowDocument(std::unique_ptr<ujson::TJSONDocument> document, cons
   current_file_ = file;
   UpdateTitle();
   Elements->expand(AddElementNode(RootCaption(*FDocument), FDocument->Root()));
+  links_->SetDocument(FDocument.get());
 }
 
 void TfrmMain::ReportLoadFailure(const LoadFailure& failure, const std::string& text) {
@@ -320,10 +337,16 @@ QModelIndex TfrmMain::AddElementNode(const QString& caption, const ujson::TZAbst
   return elements_model_->SetDocument(caption, value);
 }
 
+void TfrmMain::OpenFind() { Find->Open(); }
+
 void TfrmMain::CopySelection() {
   QWidget* focus = QApplication::focusWidget();
   if (focus == Json) {
     Json->Copy();
+    return;
+  }
+  if (focus == Values) {
+    links_->CopyCurrentRow();
     return;
   }
   if (focus == Elements) {
@@ -381,8 +404,25 @@ void TfrmMain::BuildMenus() {
   CopyAction =
       edit->addAction(QStringLiteral("&Copy"), this, GuardedSlot(this, &TfrmMain::CopySelection));
   CopyAction->setShortcut(QKeySequence::Copy);
+  CopyPathAction = edit->addAction(QStringLiteral("Copy &Path"), this, [this] {
+    Guarded([this] { links_->CopyShown(CopyKind::kPath); });
+  });
+  CopyPathAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  edit->addSeparator();
+  FindAction =
+      edit->addAction(QStringLiteral("&Find..."), this, GuardedSlot(this, &TfrmMain::OpenFind));
+  FindAction->setShortcut(QKeySequence::Find);
+  FindNextAction = edit->addAction(QStringLiteral("Find &Next"), Find, &FindBar::FindNext);
+  FindNextAction->setShortcuts(QKeySequence::FindNext);
+  FindPreviousAction =
+      edit->addAction(QStringLiteral("Find Pre&vious"), Find, &FindBar::FindPrevious);
+  FindPreviousAction->setShortcuts(QKeySequence::FindPrevious);
 
-  MainMenu->addMenu(QStringLiteral("&View"));
+  QMenu* view = MainMenu->addMenu(QStringLiteral("&View"));
+  ExpandAllAction = view->addAction(QStringLiteral("&Expand All"), this,
+                                    [this] { Guarded([this] { links_->ExpandAll(); }); });
+  CollapseAllAction = view->addAction(QStringLiteral("&Collapse All"), this,
+                                      [this] { Guarded([this] { links_->CollapseAll(); }); });
 
   QMenu* help = MainMenu->addMenu(QStringLiteral("&Help"));
   help->addAction(QStringLiteral("&About Vantory"), this, GuardedSlot(this, &TfrmMain::ShowAbout));
@@ -413,6 +453,7 @@ void TfrmMain::ClearPanes() {
 
 void TfrmMain::ReleaseDocument() {
   ClearPanes();
+  links_->SetDocument(nullptr);  // nothing may walk the document once it is gone
   FDocument.reset();
 }
 

@@ -19,6 +19,7 @@ class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QItemSelection;
+class QLabel;
 class QModelIndex;
 class QToolButton;
 class QTreeView;
@@ -27,6 +28,8 @@ namespace vantory {
 
 class DockRow;
 class ElementTreeModel;
+class FindBar;
+class PaneLinks;
 class PaneSplitter;
 class TextView;
 class TfrmSource;
@@ -57,9 +60,18 @@ class TfrmMain final : public QWidget {
   QPointer<QAction> ReloadAction;
   QPointer<QAction> SourceAction;
   QPointer<QAction> CopyAction;
+  QPointer<QAction> CopyPathAction;
+  QPointer<QAction> FindAction;
+  QPointer<QAction> FindNextAction;
+  QPointer<QAction> FindPreviousAction;
+  QPointer<QAction> ExpandAllAction;
+  QPointer<QAction> CollapseAllAction;
+  QPointer<FindBar> Find;
+  QPointer<QLabel> PathLabel;
 
   ElementTreeModel& ElementsModel() const { return *elements_model_; }
   ValueListModel& ValuesModel() const { return *values_model_; }
+  PaneLinks& Links() const { return *links_; }
   const ujson::TJSONDocument* Document() const noexcept { return FDocument.get(); }
   // The file shown, or empty when the document came from elsewhere.
   const QString& CurrentFile() const noexcept { return current_file_; }
@@ -81,6 +93,8 @@ class TfrmMain final : public QWidget {
   void ShowOpenDialog();
   // Edit > Copy: the focused pane's value or selection.
   void CopySelection();
+  // Edit > Find: shows the find bar with the focus in it.
+  void OpenFind();
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -106,6 +120,7 @@ class TfrmMain final : public QWidget {
   QString current_file_;
   ElementTreeModel* elements_model_;
   ValueListModel* values_model_;
+  PaneLinks* links_ = nullptr;
 };
 
 }  // namespace vantory

@@ -7,8 +7,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QList>
 #include <QBasicTimer>
+#include <QList>
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,0 +1,92 @@
+// What ties the three panes together for a user who looks for something and
+// takes it elsewhere: the path in the status bar, going to search matches,
+// linked scrolling of the text, the copy commands, and moving between nodes.
+#pragma once
+
+#include <ujson/json_document.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "logic/display_format.h"
+#include "logic/document_path.h"
+#include "logic/node_lines.h"
+#include "logic/path_copy.h"
+
+class QLabel;
+class QMenu;
+class QModelIndex;
+class QPoint;
+class QTreeView;
+
+namespace vantory {
+
+class ElementTreeModel;
+class FindBar;
+class TextView;
+class ValueListModel;
+struct SearchMatch;
+
+class PaneLinks final : public QObject {
+  Q_OBJECT
+
+ public:
+  PaneLinks(QTreeView& elements, QTreeView& values, TextView& json, FindBar& find,
+            QLabel& path_label, QObject* parent = nullptr);
+  ~PaneLinks() override;
+
+  // The document shown, or nullptr; called before the old one is released.
+  void SetDocument(const ujson::TJSONDocument* document);
+  // After the tree's selection changed and the list and text were refilled.
+  void NodeChanged();
+
+  // The path the status bar shows.
+  const DocumentPath& ShownPath() const noexcept { return shown_path_; }
+  // A copy command for the path shown; false when it has nothing to copy.
+  bool CopyShown(CopyKind kind) const;
+  // Ctrl+C in the list: the current row's value.
+  bool CopyCurrentRow() const;
+
+  void GoToMatch(const SearchMatch& match);
+  // Alt+Up, Backspace: the node above the selected one.
+  void SelectParent();
+  // Double-click or Enter on a row whose value has a node.
+  void OpenRow(const QModelIndex& row);
+  // On the selected node's subtree, or on the whole tree when none is selected.
+  void ExpandAll();
+  void CollapseAll();
+
+  // The copy commands as menu entries for path.
+  void AddCopyActions(QMenu& menu, const DocumentPath& path) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  int32_t SelectedNode() const;
+  void SelectNode(int32_t node);
+  void CurrentRowChanged(const QModelIndex& row);
+  void ShowPath(DocumentPath path);
+  void ShowTreeMenu(const QPoint& at);
+  void ShowListMenu(const QPoint& at);
+  bool Copy(const DocumentPath& path, CopyKind kind) const;
+
+  QTreeView& elements_;
+  QTreeView& values_;
+  TextView& json_;
+  FindBar& find_;
+  QLabel& path_label_;
+  ElementTreeModel& tree_model_;
+  ValueListModel& list_model_;
+  const ujson::TJSONDocument* document_ = nullptr;
+  std::unique_ptr<NodeLines> node_lines_;
+  DocumentPath shown_path_;
+  // While set, a match's own path stays in the status bar over its row's.
+  bool keep_match_path_ = false;
+  DisplayFormat format_;
+};
+
+}  // namespace vantory

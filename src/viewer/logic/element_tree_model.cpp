@@ -12,7 +12,11 @@ ElementTreeModel::ElementTreeModel(QObject* parent) : QAbstractItemModel(parent)
 
 QModelIndex ElementTreeModel::SetDocument(const QString& caption,
                                           const ujson::TZAbstractObject& root) {
-  ElementTree tree(root);  // built before the reset, so a failure leaves the model as it was
+  // Built before the reset, so a failure leaves the model as it was.
+  return SetTree(caption, ElementTree(root));
+}
+
+QModelIndex ElementTreeModel::SetTree(const QString& caption, ElementTree tree) {
   beginResetModel();
   tree_ = std::move(tree);
   top_caption_ = caption;

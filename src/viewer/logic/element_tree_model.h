@@ -21,6 +21,8 @@ class ElementTreeModel final : public QAbstractItemModel {
   // Replaces all nodes by the tree of document under a top-level node with this caption.
   // The document must outlive the nodes (until the next Clear or SetDocument).
   QModelIndex SetDocument(const QString& caption, const ujson::TZAbstractObject& root);
+  // The same with a tree built beforehand (off the user-interface thread, say).
+  QModelIndex SetTree(const QString& caption, ElementTree tree);
   void Clear();
 
   // The object or array a node stands for; nullptr for an invalid index.

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
@@ -26,6 +27,7 @@
 #include <cstdio>
 
 #include "logic/app_identity.h"
+#include "logic/background_load.h"
 #include "logic/document_file.h"
 #include "logic/element_tree_model.h"
 #include "logic/error_text.h"
@@ -145,6 +147,15 @@ TfrmMain::TfrmMain(QWidget* parent)
 
   StatusBar = new QStatusBar(this);
   StatusBar->setSizeGripEnabled(false);
+  LoadProgress = new QProgressBar(StatusBar);
+  LoadProgress->setMaximumWidth(200);
+  LoadProgress->hide();
+  CancelLoadButton = new QToolButton(StatusBar);
+  CancelLoadButton->setText(QStringLiteral("Cancel"));
+  CancelLoadButton->hide();
+  connect(CancelLoadButton, &QToolButton::clicked, this, &TfrmMain::CancelLoad);
+  StatusBar->addPermanentWidget(LoadProgress);
+  StatusBar->addPermanentWidget(CancelLoadButton);
   PathLabel = new QLabel(StatusBar);
   PathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   StatusBar->addWidget(PathLabel, 1);
@@ -233,16 +244,27 @@ void TfrmMain::LoadDocument(const QString& text) {
   UpdateTitle();
   QByteArray bytes = DocumentBytes(text);
   // The parser reads LF and CR LF alike, so the memo's LF line ends need no widening.
+  if (static_cast<std::size_t>(bytes.size()) >= background_threshold_) {
+    StartLoad(BackgroundLoad::FromBytes(std::string(View(bytes))));
+    return;
+  }
+  const WaitCursor wait;
   LoadResult result = ParseDocumentText(View(bytes));
   if (result.failure) {
     ReportLoadFailure(*result.failure, std::string(View(bytes)));
     return;
   }
   bytes = QByteArray();
-  ShowDocument(std::move(result.document), {});
+  ElementTree tree(result.document->Root());
+  ShowDocument(std::move(result.document), std::move(tree), {});
 }
 
 bool TfrmMain::OpenFile(const QString& path) {
+  if (static_cast<std::size_t>(QFileInfo(path).size()) >= background_threshold_) {
+    StartLoad(BackgroundLoad::FromFile(QFileInfo(path).absoluteFilePath()));
+    return false;
+  }
+  const WaitCursor wait;
   DocumentBytesResult read = ReadDocumentFile(path);
   if (!read.Ok()) {
     ReportFileFailure(path, read.failure);
@@ -263,19 +285,60 @@ bool TfrmMain::OpenStandardInput() {
 bool TfrmMain::LoadDroppedText(const QString& text) { return LoadBytes(ToDocumentText(text), {}); }
 
 bool TfrmMain::LoadBytes(std::string bytes, const QString& file) {
+  if (bytes.size() >= background_threshold_) {
+    StartLoad(BackgroundLoad::FromBytes(std::move(bytes)));
+    return false;
+  }
   LoadResult result = ParseDocumentText(bytes);
   if (result.failure) {
     ReportLoadFailure(*result.failure, bytes);
     return false;
   }
   std::string().swap(bytes);  // the document holds all it needs
-  ShowDocument(std::move(result.document), file);
-  if (!file.isEmpty()) {
-    QSettings settings;
-    RecentFiles(settings).Add(file);
-    RebuildRecentMenu();
-  }
+  ShowDocument(std::move(result.document), ElementTree(result.document->Root()), file);
   return true;
+}
+
+void TfrmMain::StartLoad(std::unique_ptr<BackgroundLoad> load) {
+  load_.reset();  // a newer load replaces one still running
+  load_ = std::move(load);
+  connect(load_.get(), &BackgroundLoad::Progress, this, &TfrmMain::ShowProgress);
+  connect(load_.get(), &BackgroundLoad::Finished, this,
+          [this] { Guarded([this] { FinishLoad(); }); });
+  LoadProgress->setRange(0, 0);
+  LoadProgress->show();
+  CancelLoadButton->show();
+}
+
+void TfrmMain::ShowProgress(qint64 done, qint64 total) {
+  if (load_ == nullptr || total <= 0) return;
+  // Megabytes, so that a file over 2 GB still fits the bar's int range.
+  LoadProgress->setRange(0, static_cast<int>(total >> 20) + 1);
+  LoadProgress->setValue(static_cast<int>(done >> 20));
+}
+
+void TfrmMain::CancelLoad() {
+  if (load_ != nullptr) load_->Cancel();
+}
+
+void TfrmMain::FinishLoad() {
+  if (load_ == nullptr || load_->Running()) return;
+  LoadOutcome outcome = load_->TakeOutcome();
+  load_.reset();
+  LoadProgress->hide();
+  CancelLoadButton->hide();
+  if (outcome.cancelled) {
+    StatusBar->showMessage(QStringLiteral("Loading cancelled."), 5000);
+  } else if (outcome.out_of_memory) {
+    MessageBoxes::Show(
+        this, {MessageBoxes::Icon::kError, ApplicationTitle(), ErrorBoxText(kOutOfMemoryMessage)});
+  } else if (!outcome.read_failure.isEmpty()) {
+    ReportFileFailure(outcome.file, outcome.read_failure);
+  } else if (outcome.failure) {
+    ReportLoadFailure(*outcome.failure, outcome.text);
+  } else {
+    ShowDocument(std::move(outcome.document), std::move(outcome.tree), outcome.file);
+  }
 }
 
 void TfrmMain::ReloadFile() {
@@ -289,13 +352,19 @@ void TfrmMain::ShowOpenDialog() {
   if (!path.isEmpty()) OpenFile(path);
 }
 
-void TfrmMain::ShowDocument(std::unique_ptr<ujson::TJSONDocument> document, const QString& file) {
+void TfrmMain::ShowDocument(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree,
+                            const QString& file) {
   ReleaseDocument();
   FDocument = std::move(document);
   current_file_ = file;
   UpdateTitle();
-  Elements->expand(AddElementNode(RootCaption(*FDocument), FDocument->Root()));
+  Elements->expand(elements_model_->SetTree(RootCaption(*FDocument), std::move(tree)));
   links_->SetDocument(FDocument.get());
+  if (!file.isEmpty()) {
+    QSettings settings;
+    RecentFiles(settings).Add(file);
+    RebuildRecentMenu();
+  }
 }
 
 void TfrmMain::ReportLoadFailure(const LoadFailure& failure, const std::string& text) {

@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "logic/background_load.h"
 #include "logic/document_load.h"
+#include "logic/element_tree.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -17,6 +19,7 @@ class QDropEvent;
 class QFrame;
 class QMenu;
 class QMenuBar;
+class QProgressBar;
 class QStatusBar;
 class QItemSelection;
 class QLabel;
@@ -68,6 +71,8 @@ class TfrmMain final : public QWidget {
   QPointer<QAction> CollapseAllAction;
   QPointer<FindBar> Find;
   QPointer<QLabel> PathLabel;
+  QPointer<QProgressBar> LoadProgress;
+  QPointer<QToolButton> CancelLoadButton;
 
   ElementTreeModel& ElementsModel() const { return *elements_model_; }
   ValueListModel& ValuesModel() const { return *values_model_; }
@@ -95,6 +100,11 @@ class TfrmMain final : public QWidget {
   void CopySelection();
   // Edit > Find: shows the find bar with the focus in it.
   void OpenFind();
+  // Texts and files of at least this many bytes load off the user-interface
+  // thread, with a progress bar and Cancel; smaller ones load at once.
+  void SetBackgroundThreshold(std::size_t bytes) noexcept { background_threshold_ = bytes; }
+  bool Loading() const noexcept { return load_ != nullptr; }
+  void CancelLoad();
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -106,7 +116,11 @@ class TfrmMain final : public QWidget {
   void RebuildRecentMenu();
   void ShowAbout();
   // Shows the document and names it in the caption; file is empty for a text.
-  void ShowDocument(std::unique_ptr<ujson::TJSONDocument> document, const QString& file);
+  void ShowDocument(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree,
+                    const QString& file);
+  void StartLoad(std::unique_ptr<BackgroundLoad> load);
+  void ShowProgress(qint64 done, qint64 total);
+  void FinishLoad();
   bool LoadBytes(std::string bytes, const QString& file);
   void ReportLoadFailure(const LoadFailure& failure, const std::string& text);
   void ReportFileFailure(const QString& file, const QString& reason);
@@ -121,6 +135,8 @@ class TfrmMain final : public QWidget {
   ElementTreeModel* elements_model_;
   ValueListModel* values_model_;
   PaneLinks* links_ = nullptr;
+  std::unique_ptr<BackgroundLoad> load_;
+  std::size_t background_threshold_ = std::size_t{8} << 20;
 };
 
 }  // namespace vantory

@@ -1,0 +1,63 @@
+// A load that reads and parses off the user-interface thread, reports its
+// progress, can be cancelled, and hands over a finished document in one step.
+#pragma once
+
+#include <ujson/json_document.h>
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "logic/document_load.h"
+#include "logic/element_tree.h"
+
+namespace vantory {
+
+// What a finished load leaves: a document with its tree, or why there is none.
+struct LoadOutcome {
+  std::unique_ptr<ujson::TJSONDocument> document;
+  ElementTree tree;
+  QString file;                        // the file read, when it was one
+  QString read_failure;                // the file could not be read
+  std::optional<LoadFailure> failure;  // the text is no JSON
+  std::string text;                    // the text, kept only for a failure
+  bool cancelled = false;
+  bool out_of_memory = false;
+};
+
+class BackgroundLoad final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Reads the file at path, or takes bytes (file empty), and parses in a thread.
+  static std::unique_ptr<BackgroundLoad> FromFile(const QString& path);
+  static std::unique_ptr<BackgroundLoad> FromBytes(std::string bytes);
+  ~BackgroundLoad() override;  // cancels and waits
+
+  // The parser stops at its next check; Finished still comes, with cancelled set.
+  void Cancel() noexcept { cancel_ = true; }
+  bool Running() const noexcept { return !done_; }
+  // After Finished: the outcome, once.
+  LoadOutcome TakeOutcome();
+
+ signals:
+  // Bytes read and parsed so far, of total; from the worker, delivered queued.
+  void Progress(qint64 done, qint64 total);
+  void Finished();
+
+ private:
+  BackgroundLoad() = default;
+  void Start(QString path, std::string bytes);
+  void Run(const QString& path, std::string bytes);
+
+  std::atomic<bool> cancel_{false};
+  std::atomic<bool> done_{false};
+  LoadOutcome outcome_;
+  std::thread worker_;
+};
+
+}  // namespace vantory

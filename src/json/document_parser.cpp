@@ -16,6 +16,7 @@
 #include <ujson/json_array.h>
 #include <ujson/number_text.h>
 #include "arena.h"
+#include "decimal_integer.h"
 
 namespace ujson::detail {
 
@@ -320,6 +321,12 @@ const TZAbstractObject* DocumentParser::MakeScalar(const BareToken& token) {
       return arena_.New<Integer>(token.integer);
     case Kind::kDouble:
       return arena_.New<Double>(token.real);
+    case Kind::kSigned:
+      return arena_.New<Double>(Double::ExactSigned{}, static_cast<int64_t>(token.exact));
+    case Kind::kUnsigned:
+      return arena_.New<Double>(Double::ExactUnsigned{}, token.exact);
+    case Kind::kDigits:
+      return MakeLongInteger(token);
     case Kind::kString:
       break;
   }
@@ -341,12 +348,29 @@ std::string_view DocumentParser::KeyOfScalar(const BareToken& token) {
       return InternKey(buffer_);
     case Kind::kDouble:
       buffer_.clear();
-      AppendFloatText(buffer_, token.real, '.');
+      Double(token.real).AppendText(buffer_, '.');
       return InternKey(buffer_);
+    case Kind::kSigned:
+      buffer_.clear();
+      Double(Double::ExactSigned{}, static_cast<int64_t>(token.exact)).AppendText(buffer_, '.');
+      return InternKey(buffer_);
+    case Kind::kUnsigned:
+      buffer_.clear();
+      Double(Double::ExactUnsigned{}, token.exact).AppendText(buffer_, '.');
+      return InternKey(buffer_);
+    case Kind::kDigits:
+      return InternKey(KeptDigits(token.text));
     case Kind::kString:
       break;
   }
   return InternKey(token.text);
+}
+
+const TZAbstractObject* DocumentParser::MakeLongInteger(const BareToken& token) {
+  const std::string digits = KeptDigits(token.text);
+  void* block = arena_.Allocate(Double::DigitsBlockSize(digits), alignof(double));
+  return arena_.New<Double>(Double::BorrowedDigits{},
+                            Double::FillDigitsBlock(block, digits, token.real));
 }
 
 std::string_view DocumentParser::InternKey(std::string_view key) { return arena_.CopyText(key); }

@@ -120,6 +120,7 @@ class DocumentParser {
   const TZAbstractObject* CloseTop();
 
   const TZAbstractObject* MakeScalar(const BareToken& token);
+  const TZAbstractObject* MakeLongInteger(const BareToken& token);
   std::string_view KeyOfScalar(const BareToken& token);
   std::string_view InternKey(std::string_view key);
 

@@ -309,12 +309,19 @@ bool DecideSixteenthDigit(double magnitude, DecimalForm& form) noexcept {
   return true;
 }
 
-DecimalForm DigitsOf(double magnitude) noexcept {
+// The fewest digits that read back to magnitude.
+DecimalForm ShortestDigitsOf(double magnitude) noexcept {
   char text[40];
   DecimalForm form;
   const auto shortest =
       std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific);
   ReadScientific(text, shortest.ptr, form);
+  return form;
+}
+
+DecimalForm DigitsOf(double magnitude) noexcept {
+  char text[40];
+  DecimalForm form = ShortestDigitsOf(magnitude);
   if (ShortestDigitsDecide(magnitude, form)) return form;
   if (magnitude >= std::numeric_limits<double>::min() && DecideSixteenthDigit(magnitude, form)) {
     return form;
@@ -374,6 +381,16 @@ char* WriteExponent(const DecimalForm& form, char separator, char* out) noexcept
   }
   *out++ = 'E';
   return std::to_chars(out, out + 5, form.exponent - 1).ptr;  // "-324" at most
+}
+
+// Writes the digits in the notation that their exponent calls for.
+char* WriteForm(char* out, bool negative, DecimalForm& form, char separator) noexcept {
+  DropTrailingZeros(form);
+  if (negative) *out++ = '-';
+  if (form.exponent >= kSmallestFixedExponent && form.exponent <= kLargestFixedExponent) {
+    return WriteFixed(form, separator, out);
+  }
+  return WriteExponent(form, separator, out);
 }
 
 char* WriteNonFinite(char* out, double value) noexcept {
@@ -494,13 +511,38 @@ char* WriteFloatText(char* out, double value, char decimal_separator) noexcept {
   if (!std::isfinite(value)) return WriteNonFinite(out, value);
   DecimalForm form = DigitsOf(std::fabs(value));
   RoundToSignificantDigits(form);
-  DropTrailingZeros(form);
+  return WriteForm(out, value < 0, form, decimal_separator);
+}
 
-  if (value < 0) *out++ = '-';
-  if (form.exponent >= kSmallestFixedExponent && form.exponent <= kLargestFixedExponent) {
-    return WriteFixed(form, decimal_separator, out);
+// For a normal double the shortest digits are the 15-digit form whenever they
+// number 15 or fewer (they lie far closer to the value than half a unit of the
+// 15th digit), and no form of 15 digits reads back when they number more. A
+// subnormal's shortest digits can be fewer than its 15-digit form's, so that
+// form is tried first.
+char* WriteExactFloatText(char* out, double value, char decimal_separator) noexcept {
+  const double magnitude = std::fabs(value);
+  if (value == 0 || !std::isfinite(value)) return WriteFloatText(out, value, decimal_separator);
+  if (magnitude < std::numeric_limits<double>::min()) {
+    char* const end = WriteFloatText(out, value, decimal_separator);
+    double back = 0;
+    const std::string_view written(out, static_cast<std::size_t>(end - out));
+    if (TryFloatFromText(written, decimal_separator, back) == FloatStatus::kOk && back == value) {
+      return end;
+    }
   }
-  return WriteExponent(form, decimal_separator, out);
+  DecimalForm form = ShortestDigitsOf(magnitude);
+  return WriteForm(out, value < 0, form, decimal_separator);
+}
+
+void AppendExactFloatText(std::string& out, double value, char decimal_separator) {
+  char text[kLongestFloatText];
+  out.append(text, WriteExactFloatText(text, value, decimal_separator));
+}
+
+std::string ExactFloatText(double value, const TFormatSettings& settings) {
+  std::string text;
+  AppendExactFloatText(text, value, settings.DecimalSeparator);
+  return text;
 }
 
 void AppendFloatText(std::string& out, double value, char decimal_separator) {

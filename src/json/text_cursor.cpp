@@ -10,6 +10,7 @@
 
 #include <ujson/code_page.h>
 #include <ujson/number_text.h>
+#include "decimal_integer.h"
 #include "plain_number.h"
 
 namespace ujson::detail {
@@ -124,9 +125,26 @@ bool TryPlainFraction(std::string_view text, double& value) noexcept {
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+// A double that is an integer in plain decimal keeps its exact value.
+BareToken::Kind KeptIntegerKind(std::string_view text, uint64_t& exact) noexcept {
+  const auto integer = ReadDecimalInteger(text);
+  if (!integer || integer->digits.empty()) return BareToken::Kind::kDouble;
+  switch (integer->fit) {
+    case DecimalInteger::Fit::kSigned:
+      exact = static_cast<uint64_t>(integer->signed_value);
+      return BareToken::Kind::kSigned;
+    case DecimalInteger::Fit::kUnsigned:
+      exact = integer->unsigned_value;
+      return BareToken::Kind::kUnsigned;
+    case DecimalInteger::Fit::kLonger:
+      break;
+  }
+  return BareToken::Kind::kDigits;
+}
+
 // The number cascade of a token that starts like a number; never throws.
 BareToken ClassifyNumber(std::string_view text) {
-  BareToken token{BareToken::Kind::kInteger, 0, 0, text};
+  BareToken token{BareToken::Kind::kInteger, 0, 0, 0, text};
   if (TryShortDecimal(text, token.integer)) return token;
   if (TryPlainFraction(text, token.real)) {
     token.kind = BareToken::Kind::kDouble;
@@ -145,7 +163,7 @@ BareToken ClassifyNumber(std::string_view text) {
     return token;
   }
   if (TryFloatFromText(text, '.', token.real) == FloatStatus::kOk) {
-    token.kind = BareToken::Kind::kDouble;
+    token.kind = KeptIntegerKind(text, token.exact);
     return token;
   }
   token.kind = BareToken::Kind::kString;
@@ -318,9 +336,11 @@ bool TextCursor::TryPlainNumber(BareToken& token) noexcept {
   if (number.end != end && kTokenChar[static_cast<unsigned char>(*number.end)]) return false;
   const std::string_view text(start, static_cast<std::size_t>(number.end - start));
   if (number.is_integer) {
-    token = {BareToken::Kind::kInteger, number.integer, 0, text};
+    token = {BareToken::Kind::kInteger, number.integer, 0, 0, text};
+  } else if (number.is_exact) {
+    token = {BareToken::Kind::kSigned, 0, number.real, static_cast<uint64_t>(number.exact), text};
   } else {
-    token = {BareToken::Kind::kDouble, 0, number.real, text};
+    token = {BareToken::Kind::kDouble, 0, number.real, 0, text};
   }
   position_ = static_cast<int32_t>(number.end - data_) + 1;
   return true;
@@ -349,12 +369,12 @@ BareToken TextCursor::ReadBareToken(char first) {
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
   if (text.empty()) throw MakeParseError("Missing value.");
 
-  if (EqualsAsciiIgnoringCase(text, "true")) return {BareToken::Kind::kTrue, 0, 0, text};
-  if (EqualsAsciiIgnoringCase(text, "false")) return {BareToken::Kind::kFalse, 0, 0, text};
-  if (EqualsAsciiIgnoringCase(text, "null")) return {BareToken::Kind::kNull, 0, 0, text};
+  if (EqualsAsciiIgnoringCase(text, "true")) return {BareToken::Kind::kTrue, 0, 0, 0, text};
+  if (EqualsAsciiIgnoringCase(text, "false")) return {BareToken::Kind::kFalse, 0, 0, 0, text};
+  if (EqualsAsciiIgnoringCase(text, "null")) return {BareToken::Kind::kNull, 0, 0, 0, text};
   const char lead = text.front();
   if (!IsDigit(lead) && lead != '.' && lead != '-' && lead != '+') {
-    return {BareToken::Kind::kString, 0, 0, text};
+    return {BareToken::Kind::kString, 0, 0, 0, text};
   }
   return ClassifyNumber(text);
 }

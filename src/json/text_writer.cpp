@@ -30,7 +30,7 @@ class ValueWriter {
     if (number.Kind() == ValueKind::kInteger) {
       WriteInteger(static_cast<const Integer&>(number).Value());
     } else {
-      WriteDouble(number.AsDouble());
+      WriteDouble(static_cast<const Double&>(number));
     }
   }
 
@@ -117,7 +117,7 @@ class ValueWriter {
         WriteInteger(static_cast<const Integer*>(value)->Value());
         return;
       case ValueKind::kDouble:
-        WriteDouble(static_cast<const Double*>(value)->Value());
+        WriteDouble(*static_cast<const Double*>(value));
         return;
       case ValueKind::kBoolean:
         out_.Append(static_cast<const Boolean*>(value)->Value() ? "true" : "false");
@@ -160,10 +160,31 @@ class ValueWriter {
     out_.Advance(static_cast<std::size_t>(result.ptr - out_.Cursor()));
   }
 
-  void WriteDouble(double value) {
-    out_.Reserve(kLongestFloatText);
-    out_.Advance(
-        static_cast<std::size_t>(WriteFloatText(out_.Cursor(), value, '.') - out_.Cursor()));
+  void WriteDouble(const Double& number) {
+    switch (number.NumberForm()) {
+      case Double::Form::kReal:
+        out_.Reserve(kLongestFloatText);
+        out_.Advance(static_cast<std::size_t>(
+            WriteExactFloatText(out_.Cursor(), number.Value(), '.') - out_.Cursor()));
+        return;
+      case Double::Form::kSigned:
+        WriteExactInteger(number.SignedValue());
+        return;
+      case Double::Form::kUnsigned:
+        WriteExactInteger(number.UnsignedValue());
+        return;
+      case Double::Form::kDigits:
+        out_.Append(number.Digits());
+        return;
+    }
+  }
+
+  template <typename Integral>
+  void WriteExactInteger(Integral value) {
+    constexpr std::size_t kLongest = 20;  // "-9223372036854775808", "18446744073709551615"
+    out_.Reserve(kLongest);
+    const auto result = std::to_chars(out_.Cursor(), out_.Cursor() + kLongest, value);
+    out_.Advance(static_cast<std::size_t>(result.ptr - out_.Cursor()));
   }
 
   TextBuffer& out_;

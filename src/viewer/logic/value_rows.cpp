@@ -49,7 +49,7 @@ std::optional<QString> RowValueText(const ujson::TZAbstractObject* value,
     case ValueKind::kInteger:
       return QString::number(static_cast<const ujson::Integer*>(value)->Value());
     case ValueKind::kDouble:
-      return format.DoubleText(static_cast<const ujson::Double*>(value)->Value());
+      return format.DoubleText(*static_cast<const ujson::Double*>(value));
     case ValueKind::kBoolean:
       return BoolDisplayText(static_cast<const ujson::Boolean*>(value)->Value());
     case ValueKind::kObject:

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include <ujson/exceptions.h>
+#include "ascii.h"
 #include "exact_decimal.h"
 
 namespace ujson {
@@ -22,16 +23,9 @@ std::string_view UpToNul(std::string_view text) noexcept {
   return nul == std::string_view::npos ? text : text.substr(0, nul);
 }
 
-bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-int HexDigit(char c) noexcept {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-char UpperAscii(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+using detail::AsciiUpper;
+using detail::HexDigitValueOf;
+using detail::IsDigit;
 
 size_t SkipBlanks(std::string_view text, size_t pos) noexcept {
   while (pos < text.size() && text[pos] == kBlank) ++pos;
@@ -76,7 +70,7 @@ std::optional<int32_t> DecimalDigitsValue(std::string_view digits, bool negative
 std::optional<int32_t> HexDigitsValue(std::string_view digits, bool negative) noexcept {
   uint64_t value = 0;
   for (const char c : digits) {
-    const int digit = HexDigit(c);
+    const int digit = HexDigitValueOf(c);
     if (digit < 0) return std::nullopt;
     value = value * 16 + static_cast<uint64_t>(digit);
     if (value > std::numeric_limits<uint32_t>::max()) return std::nullopt;
@@ -415,12 +409,12 @@ struct HexWalk {
 HexWalk WalkHexText(std::string_view text) noexcept {
   size_t start = 0;
   if (!text.empty() && text[0] == '$') start = 1;
-  if (text.size() - start >= 2 && UpperAscii(text[start + 1]) == 'X') start += 2;
+  if (text.size() - start >= 2 && AsciiUpper(text[start + 1]) == 'X') start += 2;
   HexWalk walk;
   uint32_t weight = 1;  // wraps to 0 from the ninth digit from the right on
   for (size_t i = text.size(); i > start; --i) {
-    const char c = UpperAscii(text[i - 1]);
-    const int digit = HexDigit(c);
+    const char c = AsciiUpper(text[i - 1]);
+    const int digit = HexDigitValueOf(c);
     if (digit < 0) {
       walk.invalid = c;
       return walk;

@@ -9,12 +9,11 @@
 #include <optional>
 #include <system_error>
 
+#include "ascii.h"
 #include "exact_decimal.h"
 
 namespace ujson::detail {
 namespace {
-
-constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 static_assert(std::endian::native == std::endian::little, "EightDigits reads bytes low first");
 

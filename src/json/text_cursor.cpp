@@ -10,6 +10,7 @@
 
 #include <ujson/code_page.h>
 #include <ujson/number_text.h>
+#include "ascii.h"
 #include "decimal_integer.h"
 #include "plain_number.h"
 
@@ -49,18 +50,11 @@ bool PlainInString(char c, char quote) noexcept {
   return kPlainStringChar[static_cast<unsigned char>(c)] && c != quote;
 }
 
-constexpr int HexDigit(char c) noexcept {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Four hexadecimal digits, or -1.
 int HexQuad(const char* digits) noexcept {
   int value = 0;
   for (int i = 0; i < 4; ++i) {
-    const int digit = HexDigit(digits[i]);
+    const int digit = HexDigitValueOf(digits[i]);
     if (digit < 0) return -1;
     value = value * 16 + digit;
   }
@@ -69,18 +63,6 @@ int HexQuad(const char* digits) noexcept {
 
 constexpr bool IsHighSurrogate(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char16_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-bool EqualsAsciiIgnoringCase(std::string_view text, std::string_view lower) noexcept {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
-
-constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // Plain decimal integers of up to nine digits: the common case, read directly.
 bool TryShortDecimal(std::string_view text, int32_t& value) noexcept {
@@ -369,9 +351,9 @@ BareToken TextCursor::ReadBareToken(char first) {
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
   if (text.empty()) throw MakeParseError("Missing value.");
 
-  if (EqualsAsciiIgnoringCase(text, "true")) return {BareToken::Kind::kTrue, 0, 0, 0, text};
-  if (EqualsAsciiIgnoringCase(text, "false")) return {BareToken::Kind::kFalse, 0, 0, 0, text};
-  if (EqualsAsciiIgnoringCase(text, "null")) return {BareToken::Kind::kNull, 0, 0, 0, text};
+  if (AsciiEqualIgnoringCase(text, "true")) return {BareToken::Kind::kTrue, 0, 0, 0, text};
+  if (AsciiEqualIgnoringCase(text, "false")) return {BareToken::Kind::kFalse, 0, 0, 0, text};
+  if (AsciiEqualIgnoringCase(text, "null")) return {BareToken::Kind::kNull, 0, 0, 0, text};
   const char lead = text.front();
   if (!IsDigit(lead) && lead != '.' && lead != '-' && lead != '+') {
     return {BareToken::Kind::kString, 0, 0, 0, text};

@@ -8,7 +8,10 @@
 #include <ujson/code_page.h>
 #include <ujson/exceptions.h>
 #include <ujson/format_settings.h>
+#include <ujson/json_array.h>
+#include <ujson/json_object.h>
 #include <ujson/number_text.h>
+#include "ascii.h"
 #include "decimal_integer.h"
 
 namespace ujson {
@@ -30,23 +33,6 @@ constinit Immortal<Boolean> true_storage{true};
 constinit Immortal<Null> null_storage{};
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-bool IsAsciiText(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool AsciiEqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -87,6 +73,10 @@ std::string TZAbstractObject::AsText() const {
   text.push_back('>');
   return text;
 }
+
+const TJSONObject* TZAbstractObject::AsObject() const noexcept { return As<TJSONObject>(); }
+
+const TJSONArray* TZAbstractObject::AsArray() const noexcept { return As<TJSONArray>(); }
 
 // ---- Boolean ----------------------------------------------------------------
 
@@ -260,14 +250,16 @@ String::String(std::string text) : TZAbstractObject(ValueKind::kString) {
 }
 
 bool String::IsEqual(const TZAbstractObject* other) const {
-  return other != nullptr && other->Kind() == ValueKind::kString &&
-         static_cast<const String*>(other)->text_ == text_;
+  const String* text = other == nullptr ? nullptr : other->As<String>();
+  return text != nullptr && text->text_ == text_;
 }
 
 ValuePtr String::Clone() const { return ValuePtr(new String(std::string(text_))); }
 
 bool String::MatchesText(std::string_view text) const {
-  if (IsAsciiText(text_) && IsAsciiText(text)) return AsciiEqualsIgnoringCase(text_, text);
+  if (detail::IsAscii(text_) && detail::IsAscii(text)) {
+    return detail::AsciiEqualIgnoringCase(text_, text);
+  }
   return LowerText(text_) == LowerText(text);
 }
 

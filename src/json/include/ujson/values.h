@@ -6,10 +6,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace ujson {
 
 class TZAbstractObject;
+class TJSONArray;
+class TJSONObject;
 
 // What a value is, without a dynamic_cast on hot paths.
 enum class ValueKind : uint8_t {
@@ -52,6 +55,14 @@ class TZAbstractObject {
     return kind_ == ValueKind::kInteger || kind_ == ValueKind::kDouble;
   }
 
+  // The value as its own class, or nullptr when it is of another kind.
+  const TJSONObject* AsObject() const noexcept;
+  const TJSONArray* AsArray() const noexcept;
+  // The same for any class that has a kKind, and for Number; inline, where
+  // T's definition is seen.
+  template <typename T>
+  const T* As() const noexcept;
+
  protected:
   constexpr explicit TZAbstractObject(ValueKind kind) noexcept : kind_(kind) {}
 
@@ -61,6 +72,7 @@ class TZAbstractObject {
 
 class Boolean final : public TZAbstractObject {
  public:
+  static constexpr ValueKind kKind = ValueKind::kBoolean;
   constexpr explicit Boolean(bool value) noexcept
       : TZAbstractObject(ValueKind::kBoolean), value_(value) {}
   ValuePtr Clone() const override;
@@ -88,6 +100,7 @@ class Number : public TZAbstractObject {
 
 class Integer final : public Number {
  public:
+  static constexpr ValueKind kKind = ValueKind::kInteger;
   constexpr explicit Integer(int32_t value) noexcept : Number(ValueKind::kInteger), value_(value) {}
   // Through the integer text rule; raises EConvertError.
   explicit Integer(std::string_view text);
@@ -113,6 +126,7 @@ class Integer final : public Number {
 // digits. Value() is always the nearest double.
 class Double final : public Number {
  public:
+  static constexpr ValueKind kKind = ValueKind::kDouble;
   enum class Form : uint8_t { kReal, kSigned, kUnsigned, kDigits };
   struct ExactSigned {};
   struct ExactUnsigned {};
@@ -175,6 +189,7 @@ class Double final : public Number {
 
 class String final : public TZAbstractObject {
  public:
+  static constexpr ValueKind kKind = ValueKind::kString;
   explicit String(std::string text);
   // Text that lives elsewhere (a document's storage) and outlives this value.
   struct Borrowed {};
@@ -196,11 +211,21 @@ class String final : public TZAbstractObject {
 
 class Null final : public TZAbstractObject {
  public:
+  static constexpr ValueKind kKind = ValueKind::kNull;
   constexpr Null() noexcept : TZAbstractObject(ValueKind::kNull) {}
   bool IsEqual(const TZAbstractObject* other) const override;
   std::string AsText() const override { return "null"; }
   std::string_view ClassName() const override { return "NULL"; }
 };
+
+template <typename T>
+const T* TZAbstractObject::As() const noexcept {
+  if constexpr (std::is_same_v<T, Number>) {
+    return IsNumber() ? static_cast<const Number*>(this) : nullptr;
+  } else {
+    return kind_ == T::kKind ? static_cast<const T*>(this) : nullptr;
+  }
+}
 
 // The shared constants: the only Boolean and Null objects in a parsed document.
 // They exist before the first parse and outlive every document.

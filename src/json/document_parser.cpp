@@ -256,21 +256,32 @@ DocumentParser::Step DocumentParser::StartItem(Frame& frame) {
   return AfterItem(frame, value);
 }
 
+// Scalar items follow one another here without a return to Run: an array
+// of numbers or strings is read in this one loop.
 DocumentParser::Step DocumentParser::AfterItem(Frame& frame, const TZAbstractObject* value) {
-  items_.push_back(value);
-  const char c = cursor_.NextSignificant();
-  if (c == ',' || c == ';') {
-    if (cursor_.NextSignificant() == ']') return Step::kClose;
-    cursor_.StepBack();
-    frame.state = State::kItemStart;
-    return Step::kContinue;
+  for (;;) {
+    items_.push_back(value);
+    const char c = cursor_.NextSignificant();
+    if (c == ']') return Step::kClose;
+    if (c != ',' && c != ';') throw cursor_.MakeParseError(kArraySeparator);
+    const char next = cursor_.NextSignificant();
+    if (next == ']') return Step::kClose;
+    CheckProgress();
+    if (next == ',') {  // a left-out item; its comma is read again as the separator
+      cursor_.StepBack();
+      value = nullptr;
+      continue;
+    }
+    frame.state = State::kItemReady;
+    if (!ReadValueFrom(next, value)) return Step::kContinue;
   }
-  if (c == ']') return Step::kClose;
-  throw cursor_.MakeParseError(kArraySeparator);
 }
 
 bool DocumentParser::ReadValue(const TZAbstractObject*& value) {
-  const char c = cursor_.NextSignificant();
+  return ReadValueFrom(cursor_.NextSignificant(), value);
+}
+
+bool DocumentParser::ReadValueFrom(char c, const TZAbstractObject*& value) {
   if (c == '"' || c == '\'') {
     const std::string_view text = arena_.CopyText(cursor_.ReadQuoted(c, buffer_));
     value = arena_.New<String>(String::Borrowed{}, text);

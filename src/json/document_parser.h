@@ -112,6 +112,8 @@ class DocumentParser {
   // Each returns false when the value is a container: its frame was pushed
   // and the value arrives through Deliver when it closes.
   bool ReadValue(const TZAbstractObject*& value);
+  // The same, c being the value's first significant character, just read.
+  bool ReadValueFrom(char c, const TZAbstractObject*& value);
   bool ReadKey(std::string_view& key);
 
   void OpenObject();

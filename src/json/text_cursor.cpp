@@ -313,6 +313,7 @@ bool TextCursor::TryLowSurrogateEscape(char16_t& low) const noexcept {
 bool TextCursor::TryPlainNumber(BareToken& token) noexcept {
   const char* const start = data_ + position_ - 2;  // the first character, already read
   const char* const end = data_ + length_;
+  if (TryShortNumber(start, end, token)) return true;
   PlainNumber number;
   if (!ReadPlainNumber(start, end, number)) return false;
   if (number.end != end && kTokenChar[static_cast<unsigned char>(*number.end)]) return false;
@@ -325,6 +326,51 @@ bool TextCursor::TryPlainNumber(BareToken& token) noexcept {
     token = {BareToken::Kind::kDouble, 0, number.real, 0, text};
   }
   position_ = static_cast<int32_t>(number.end - data_) + 1;
+  return true;
+}
+
+// The usual numbers of data, read in one digit loop: an optional '-', up to
+// 15 digits with at most one '.' between digits, and no exponent. Below 10^15
+// the digits and the power of ten are exact doubles, so one division gives the
+// nearest double, as the float rule does; an integer fits 64 bits exactly.
+bool TextCursor::TryShortNumber(const char* start, const char* end, BareToken& token) noexcept {
+  constexpr int kShortDigits = 15;
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = start;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  const char* const digits_start = p;
+  uint64_t digits = 0;
+  while (p != end && IsDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+  const auto integer_count = p - digits_start;
+  if (integer_count == 0) return false;
+  long fraction_count = 0;
+  if (p != end && *p == '.') {
+    const char* const fraction_start = ++p;
+    while (p != end && IsDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    fraction_count = p - fraction_start;
+    if (fraction_count == 0) return false;
+  }
+  if (integer_count + fraction_count > kShortDigits) return false;
+  if (p != end && (*p == 'e' || *p == 'E' || kTokenChar[static_cast<unsigned char>(*p)])) {
+    return false;
+  }
+  const std::string_view text(start, static_cast<std::size_t>(p - start));
+  if (fraction_count > 0) {
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction_count];
+    token = {BareToken::Kind::kDouble, 0, negative ? -magnitude : magnitude, 0, text};
+  } else {
+    const int64_t value = negative ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);
+    if (value >= std::numeric_limits<int32_t>::min() &&
+        value <= std::numeric_limits<int32_t>::max()) {
+      token = {BareToken::Kind::kInteger, static_cast<int32_t>(value), 0, 0, text};
+    } else {
+      token = {BareToken::Kind::kSigned, 0, static_cast<double>(value),
+               static_cast<uint64_t>(value), text};
+    }
+  }
+  position_ = static_cast<int32_t>(p - data_) + 1;
   return true;
 }
 

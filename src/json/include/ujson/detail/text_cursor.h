@@ -91,6 +91,7 @@ class TextCursor {
  private:
   char NextSignificantSlow();
   bool TryPlainNumber(BareToken& token) noexcept;
+  bool TryShortNumber(const char* start, const char* end, BareToken& token) noexcept;
   void SkipLineComment() noexcept;
   void SkipBlockComment();
   void AppendEscape(std::string& buffer);

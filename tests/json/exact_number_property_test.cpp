@@ -19,7 +19,7 @@ namespace {
 constexpr int kRounds = 20000;
 
 const TZAbstractObject& OnlyItem(const TJSONDocument& document) {
-  return static_cast<const TJSONArray&>(document.Root()).Fetch(0);
+  return document.Root().AsArray()->Fetch(0);
 }
 
 std::string Bracketed(const std::string& text) {
@@ -34,7 +34,7 @@ double ReadBack(const std::string& text) {
   const auto document = TJSONDocument::Parse(Bracketed(text));
   const TZAbstractObject& value = OnlyItem(*document);
   EXPECT_TRUE(value.IsNumber()) << text;
-  return static_cast<const Number&>(value).AsDouble();
+  return value.As<Number>()->AsDouble();
 }
 
 TEST(ExactNumberProperty, RandomDoublesReadBackBitForBit) {

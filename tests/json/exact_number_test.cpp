@@ -22,7 +22,7 @@ namespace ujson {
 namespace {
 
 const TZAbstractObject& OnlyItem(const TJSONDocument& document) {
-  return static_cast<const TJSONArray&>(document.Root()).Fetch(0);
+  return document.Root().AsArray()->Fetch(0);
 }
 
 // What a number reads as, to compare two readings.
@@ -37,11 +37,11 @@ struct Reading {
 
 Reading ReadingOf(const TZAbstractObject& value) {
   if (value.Kind() == ValueKind::kInteger) {
-    const auto number = static_cast<const Integer&>(value).Value();
+    const auto number = value.As<Integer>()->Value();
     return {
         ValueKind::kInteger, Double::Form::kReal, static_cast<uint64_t>(int64_t{number}), 0, {}};
   }
-  const auto& number = static_cast<const Double&>(value);
+  const auto& number = *value.As<Double>();
   return {ValueKind::kDouble, number.NumberForm(), std::bit_cast<uint64_t>(number.Value()),
           number.NumberForm() == Double::Form::kSigned ? static_cast<uint64_t>(number.SignedValue())
                                                        : number.UnsignedValue(),
@@ -102,7 +102,7 @@ TEST(ExactNumbers, WrittenTextReadsBackToTheSameValue) {
     const auto document = TJSONDocument::Parse(std::string("[") + c.text + "]");
     const TZAbstractObject& first = OnlyItem(*document);
     ASSERT_EQ(first.Kind(), ValueKind::kDouble);
-    EXPECT_EQ(static_cast<const Double&>(first).NumberForm(), c.form);
+    EXPECT_EQ(first.As<Double>()->NumberForm(), c.form);
     const std::string compact = document->AsText();
     EXPECT_EQ(compact, std::string("[") + c.written + "]");
     EXPECT_EQ(first.AsText(), c.written);
@@ -117,7 +117,7 @@ TEST(ExactNumbers, WholeNumbersAndNegativeZeroStillReadAsIntegers) {
   const auto document = TJSONDocument::Parse("[-0.0, 1.0, 1e2, 2147483647, -2147483648]");
   EXPECT_EQ(document->AsText(), "[0,1,100,2147483647,-2147483648]");
   EXPECT_EQ(TJSONDocument::Parse(document->AsText())->AsText(), document->AsText());
-  const auto& items = static_cast<const TJSONArray&>(document->Root());
+  const auto& items = *document->Root().AsArray();
   EXPECT_EQ(items.Fetch(3).Kind(), ValueKind::kInteger);
   EXPECT_EQ(items.Fetch(4).Kind(), ValueKind::kInteger);
 }
@@ -149,7 +149,7 @@ TEST(ExactNumbers, AccessorsGiveTheNearestDoubleAndTheFetchIntegerRule) {
   EXPECT_EQ(object.FetchDouble("s"), 12345678901234567890.0);
 
   const auto document = TJSONDocument::Parse("[12345678901, -12345678901.7]");
-  const auto& items = static_cast<const TJSONArray&>(document->Root());
+  const auto& items = *document->Root().AsArray();
   EXPECT_EQ(items.FetchInteger(0), -539222987);  // low 32 bits
   EXPECT_EQ(items.FetchInteger(1), 539222987);
 }
@@ -163,7 +163,7 @@ TEST(ExactNumbers, KeysClonesAndTheTokenizerKeepTheDigits) {
   EXPECT_EQ(numbers.Clone()->AsText(), numbers.AsText());
   const ValuePtr copy = numbers.Fetch("a").Clone();
   EXPECT_EQ(copy->AsText(), "-9223372036854775809");
-  EXPECT_EQ(static_cast<const Double&>(*copy).Value(), -9223372036854775809.0);
+  EXPECT_EQ(copy->As<Double>()->Value(), -9223372036854775809.0);
 
   for (const char* text :
        {"-9223372036854775808", "18446744073709551615", "100000000000000000000"}) {

@@ -7,7 +7,7 @@ repetitions it uses the median of each benchmark; without, the single run.
 import json
 import sys
 
-FILES = ["canada", "citm_catalog", "twitter"]
+FILES = ["canada", "citm_catalog", "twitter", "ints", "floats6", "floats17", "mesh"]
 LIBRARIES = ["ujson", "rapidjson", "rapidjson_default", "nlohmann", "simdjson"]
 GROWTH_SERIES = [
     "growth_object/parse", "growth_object/find",
@@ -83,14 +83,19 @@ def cell(value, digits=1):
     return "-" if value is None else f"{value:.{digits}f}"
 
 
-def print_file_table(title, results, operation, value_of, digits=1):
+def print_file_table(title, results, operation, value_of, digits=1, limit_operation=None):
+    """One row per library; simdjson is the limit line (its minify where it has no
+    indented writer)."""
     print(f"\n{title}")
-    print(f"  {'':20}" + "".join(f"{f:>14}" for f in FILES))
+    print(f"  {'':20}" + "".join(f"{f:>13}" for f in FILES))
     for library in LIBRARIES:
-        values = [value_of(results, f"{operation}/{library}/{f}") for f in FILES]
+        op, label = operation, library
+        if library == "simdjson" and limit_operation:
+            op, label = limit_operation, "simdjson (minify)"
+        values = [value_of(results, f"{op}/{library}/{f}") for f in FILES]
         if all(v is None for v in values):
             continue
-        print(f"  {library:20}" + "".join(f"{cell(v, digits):>14}" for v in values))
+        print(f"  {label:20}" + "".join(f"{cell(v, digits):>13}" for v in values))
 
 
 def growth_ratio(results, series):
@@ -140,19 +145,35 @@ def ratio(results, value_of, ours, theirs):
     return None if a is None or not b else a / b
 
 
+def overall_ratio(results, operation, ours, theirs):
+    """Throughput over all files together: the time to process every file once.
+    File sizes come from the memory benchmark."""
+    times = {ours: 0.0, theirs: 0.0}
+    for f in FILES:
+        size = (results.get(f"memory/ujson/{f}") or {}).get("input_bytes")
+        for library in times:
+            speed = throughput(results, f"{operation}/{library}/{f}")
+            if size is None or not speed:
+                return None
+            times[library] += size / 1e6 / speed
+    return times[theirs] / times[ours]
+
+
 def check_targets(results):
     targets = Targets()
     for f in FILES:
         targets.at_least(f"parse {f}: ujson / rapidjson (full precision)",
-                         ratio(results, throughput, f"parse/ujson/{f}", f"parse/rapidjson/{f}"), 0.5)
+                         ratio(results, throughput, f"parse/ujson/{f}", f"parse/rapidjson/{f}"), 1.0)
+    targets.at_least("parse, all files together: ujson / rapidjson (full precision)",
+                     overall_ratio(results, "parse", "ujson", "rapidjson"), 1.2)
+    for f in FILES:
         targets.at_least(f"parse {f}: ujson / nlohmann",
                          ratio(results, throughput, f"parse/ujson/{f}", f"parse/nlohmann/{f}"), 3.0)
     for operation, peer in [("write_compact", "Writer"), ("write_indented", "PrettyWriter")]:
         for f in FILES:
-            required = 0.5 if f == "canada" else 1.0
             targets.at_least(f"{operation} {f}: ujson / rapidjson {peer}",
                              ratio(results, throughput, f"{operation}/ujson/{f}",
-                                   f"{operation}/rapidjson/{f}"), required)
+                                   f"{operation}/rapidjson/{f}"), 1.0)
     for f in FILES:
         targets.at_most(f"memory {f}: ujson document / input size",
                         memory_ratio(results, f"memory/ujson/{f}"), MAX_MEMORY)
@@ -161,6 +182,17 @@ def check_targets(results):
         span = f"{sizes[0]:.0e} -> {sizes[-1]:.0e}" if len(sizes) >= 2 else "sizes missing"
         targets.at_most(f"{series}: time per element {span}", growth, MAX_GROWTH)
     return targets
+
+
+def print_limit_ratios(results):
+    """ujson against simdjson's DOM, the limit line: no target, for the record."""
+    print("\nujson / simdjson (the limit line; simdjson's minify for both writers)")
+    print(f"  {'':20}" + "".join(f"{f:>13}" for f in FILES))
+    for operation in ("parse", "write_compact", "write_indented"):
+        limit = "write_compact" if operation == "write_indented" else operation
+        values = [ratio(results, throughput, f"{operation}/ujson/{f}", f"{limit}/simdjson/{f}")
+                  for f in FILES]
+        print(f"  {operation:20}" + "".join(f"{cell(v, 2):>13}" for v in values))
 
 
 def print_errors(results):
@@ -181,10 +213,12 @@ def main():
     print("Times are CPU times of the benchmark thread; each figure is the median of the repetitions.")
     print_file_table("Parse (MB/s of input)", results, "parse", throughput)
     print_file_table("Compact write (MB/s of input)", results, "write_compact", throughput)
-    print_file_table("Indented write, step 2 (MB/s of input)", results, "write_indented", throughput)
+    print_file_table("Indented write, step 2 (MB/s of input)", results, "write_indented", throughput,
+                     limit_operation="write_compact")
     print_file_table("Release of a parsed document (ms)", results, "release", release_ms, 2)
     print_file_table("Memory held by a parsed document (x input size)", results, "memory",
                      memory_ratio, 2)
+    print_limit_ratios(results)
     print_growth_table(results)
     print_errors(results)
     check_targets(results).print()

@@ -34,16 +34,13 @@ void ForEachContainer(const ujson::TJSONObject& root, ObjectVisitor&& visit_obje
   while (!pending.empty()) {
     const ujson::TZAbstractObject* value = pending.back();
     pending.pop_back();
-    if (value->Kind() == ujson::ValueKind::kObject) {
-      const auto& object = static_cast<const ujson::TJSONObject&>(*value);
-      visit_object(object);
-      for (int32_t i = 0; i < object.Count(); ++i) pending.push_back(object.ValueAt(i));
-    } else if (value->Kind() == ujson::ValueKind::kArray) {
-      const auto& array = static_cast<const ujson::TJSONArray&>(*value);
-      visit_array(array);
-      for (int32_t i = 0; i < array.Count(); ++i) {
-        if (const auto* item = array.Find(i)) pending.push_back(item);
-      }
+    if (const ujson::TJSONObject* object = value->AsObject()) {
+      visit_object(*object);
+    } else if (const ujson::TJSONArray* array = value->AsArray()) {
+      visit_array(*array);
+    }
+    for (int32_t i = 0; i < ujson::ChildCount(*value); ++i) {
+      if (const auto* child = ujson::ChildAt(*value, i)) pending.push_back(child);
     }
   }
 }

@@ -217,6 +217,27 @@ void CheckFloatText(double value) {
   fuzz::Require(fixed == (text.find('E') == std::string::npos), "wrong notation for the magnitude");
 }
 
+// The writers' text reads back to the very same double, and is the 15-digit
+// text wherever that reads back.
+void CheckExactFloatText(double value) {
+  if (!std::isfinite(value)) return;
+  const std::string text = ujson::ExactFloatText(value, ujson::JsonFormatSettings());
+  fuzz::Require(!text.empty() && text.find_first_not_of("-0123456789.E") == std::string::npos,
+                "exact float text has unexpected characters");
+  fuzz::Require(SignificantDigits(text) <= 17, "exact float text has more than 17 digits");
+  const FloatResult back = TryFloat(text, '.');
+  fuzz::Require(back.status == ujson::FloatStatus::kOk, "exact float text does not read back");
+  fuzz::Require(back.value == value, "exact float text reads back to another double");
+  const std::string fifteen = ujson::FloatText(value, ujson::JsonFormatSettings());
+  const FloatResult fifteen_back = TryFloat(fifteen, '.');
+  if (fifteen_back.status == ujson::FloatStatus::kOk && fifteen_back.value == value) {
+    fuzz::Require(text == fifteen, "a 15-digit text that reads back was not kept");
+  } else {
+    fuzz::Require(SignificantDigits(text) >= 16 || std::fabs(value) < DBL_MIN,
+                  "a shorter exact text was missed");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -224,11 +245,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckInteger(text);
   CheckFloat(text);
   const FloatResult parsed = TryFloat(text, '.');
-  if (parsed.status == ujson::FloatStatus::kOk) CheckFloatText(parsed.value);
+  if (parsed.status == ujson::FloatStatus::kOk) {
+    CheckFloatText(parsed.value);
+    CheckExactFloatText(parsed.value);
+  }
   if (size >= sizeof(double)) {
     double raw;
     std::memcpy(&raw, data, sizeof raw);
     CheckFloatText(raw);
+    CheckExactFloatText(raw);
   }
   return 0;
 }

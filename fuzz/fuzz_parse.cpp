@@ -109,7 +109,7 @@ Outcome Run(std::string_view source, Parse&& parse) {
 // The first value of a document, which the object parser reads alone.
 const ujson::TZAbstractObject& FirstValue(const ujson::TJSONDocument& document) {
   if (!document.IsSequence()) return document.Root();
-  return static_cast<const ujson::TJSONArray&>(document.Root()).Fetch(0);
+  return document.Root().AsArray()->Fetch(0);
 }
 
 // The whole-document parser against the object parser: an object at the top

@@ -30,11 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const ujson::EConvertError&) {
       return 0;
     }
+    // Numbers are written so that they read back unchanged, the largest
+    // doubles and integers of any length included.
     const std::string compact = document->AsText();
-    // Known limit, kept: a double within 15-digit rounding of the largest double
-    // is written as 1.79769313486232E308, which overflows on reading and comes
-    // back as a string.
-    if (compact.find("1.79769313486232E308") != std::string::npos) continue;
 
     const std::optional<std::string> from_compact = CompactTextOf(compact);
     fuzz::Require(from_compact.has_value(), "compact text does not parse");

@@ -11,16 +11,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include "ascii.h"
 
 namespace ujson {
 
 namespace {
 
+using detail::AsciiLower;
+using detail::IsAsciiByte;
+using detail::IsAsciiWord;
+
 constexpr char16_t kReplacementCharacter = 0xFFFD;
-
-bool IsAscii(unsigned char byte) { return byte < 0x80; }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -103,7 +104,7 @@ struct Utf8Step {
 
 Utf8Step DecodeUtf8(std::string_view text, size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  if (IsAscii(lead)) return {lead, 1, true};
+  if (IsAsciiByte(lead)) return {lead, 1, true};
   int trailing = 0;
   char32_t code_point = 0;
   unsigned char low = 0x80;
@@ -210,7 +211,8 @@ class UnicodeCase {
 template <typename CodePointMap>
 std::string MapUtf8(std::string_view text, CodePointMap map_code_point) {
   size_t ascii_prefix = 0;
-  while (ascii_prefix < text.size() && IsAscii(static_cast<unsigned char>(text[ascii_prefix]))) {
+  while (ascii_prefix < text.size() &&
+         IsAsciiByte(static_cast<unsigned char>(text[ascii_prefix]))) {
     ++ascii_prefix;
   }
   std::string out(ascii_prefix, '\0');
@@ -219,7 +221,7 @@ std::string MapUtf8(std::string_view text, CodePointMap map_code_point) {
   out.reserve(text.size() + text.size() / 8);
   for (size_t at = ascii_prefix; at < text.size();) {
     const char c = text[at];
-    if (IsAscii(static_cast<unsigned char>(c))) {
+    if (IsAsciiByte(static_cast<unsigned char>(c))) {
       out.push_back(AsciiLower(c));
       ++at;
       continue;
@@ -283,7 +285,7 @@ bool Utf8SameKey(std::string_view a, std::string_view b) {
   while (at < common) {
     const auto ca = static_cast<unsigned char>(a[at]);
     const auto cb = static_cast<unsigned char>(b[at]);
-    if (!IsAscii(ca | cb)) break;
+    if (!IsAsciiByte(ca | cb)) break;
     if (AsciiLower(char(ca)) != AsciiLower(char(cb))) return false;
     ++at;
   }
@@ -297,19 +299,13 @@ bool Utf8SameKey(std::string_view a, std::string_view b) {
   }
 }
 
-bool IsAsciiBlock(const char* bytes) {
-  uint64_t block;
-  std::memcpy(&block, bytes, sizeof block);
-  return (block & 0x8080808080808080ULL) == 0;
-}
-
 std::u16string Utf8ToUtf16(std::string_view text) {
   // Never more code units than bytes.
   std::u16string out(text.size(), u'\0');
   char16_t* write = out.data();
   size_t at = 0;
   while (at < text.size()) {
-    if (at + 8 <= text.size() && IsAsciiBlock(text.data() + at)) {
+    if (at + 8 <= text.size() && IsAsciiWord(text.data() + at)) {
       for (int k = 0; k < 8; ++k) *write++ = static_cast<unsigned char>(text[at + k]);
       at += 8;
       continue;

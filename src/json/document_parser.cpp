@@ -16,6 +16,7 @@
 #include <ujson/json_array.h>
 #include <ujson/number_text.h>
 #include "arena.h"
+#include "decimal_integer.h"
 
 namespace ujson::detail {
 
@@ -255,21 +256,32 @@ DocumentParser::Step DocumentParser::StartItem(Frame& frame) {
   return AfterItem(frame, value);
 }
 
+// Scalar items follow one another here without a return to Run: an array
+// of numbers or strings is read in this one loop.
 DocumentParser::Step DocumentParser::AfterItem(Frame& frame, const TZAbstractObject* value) {
-  items_.push_back(value);
-  const char c = cursor_.NextSignificant();
-  if (c == ',' || c == ';') {
-    if (cursor_.NextSignificant() == ']') return Step::kClose;
-    cursor_.StepBack();
-    frame.state = State::kItemStart;
-    return Step::kContinue;
+  for (;;) {
+    items_.push_back(value);
+    const char c = cursor_.NextSignificant();
+    if (c == ']') return Step::kClose;
+    if (c != ',' && c != ';') throw cursor_.MakeParseError(kArraySeparator);
+    const char next = cursor_.NextSignificant();
+    if (next == ']') return Step::kClose;
+    CheckProgress();
+    if (next == ',') {  // a left-out item; its comma is read again as the separator
+      cursor_.StepBack();
+      value = nullptr;
+      continue;
+    }
+    frame.state = State::kItemReady;
+    if (!ReadValueFrom(next, value)) return Step::kContinue;
   }
-  if (c == ']') return Step::kClose;
-  throw cursor_.MakeParseError(kArraySeparator);
 }
 
 bool DocumentParser::ReadValue(const TZAbstractObject*& value) {
-  const char c = cursor_.NextSignificant();
+  return ReadValueFrom(cursor_.NextSignificant(), value);
+}
+
+bool DocumentParser::ReadValueFrom(char c, const TZAbstractObject*& value) {
   if (c == '"' || c == '\'') {
     const std::string_view text = arena_.CopyText(cursor_.ReadQuoted(c, buffer_));
     value = arena_.New<String>(String::Borrowed{}, text);
@@ -320,6 +332,12 @@ const TZAbstractObject* DocumentParser::MakeScalar(const BareToken& token) {
       return arena_.New<Integer>(token.integer);
     case Kind::kDouble:
       return arena_.New<Double>(token.real);
+    case Kind::kSigned:
+      return arena_.New<Double>(Double::ExactSigned{}, static_cast<int64_t>(token.exact));
+    case Kind::kUnsigned:
+      return arena_.New<Double>(Double::ExactUnsigned{}, token.exact);
+    case Kind::kDigits:
+      return MakeLongInteger(token);
     case Kind::kString:
       break;
   }
@@ -341,12 +359,29 @@ std::string_view DocumentParser::KeyOfScalar(const BareToken& token) {
       return InternKey(buffer_);
     case Kind::kDouble:
       buffer_.clear();
-      AppendFloatText(buffer_, token.real, '.');
+      Double(token.real).AppendText(buffer_, '.');
       return InternKey(buffer_);
+    case Kind::kSigned:
+      buffer_.clear();
+      Double(Double::ExactSigned{}, static_cast<int64_t>(token.exact)).AppendText(buffer_, '.');
+      return InternKey(buffer_);
+    case Kind::kUnsigned:
+      buffer_.clear();
+      Double(Double::ExactUnsigned{}, token.exact).AppendText(buffer_, '.');
+      return InternKey(buffer_);
+    case Kind::kDigits:
+      return InternKey(KeptDigits(token.text));
     case Kind::kString:
       break;
   }
   return InternKey(token.text);
+}
+
+const TZAbstractObject* DocumentParser::MakeLongInteger(const BareToken& token) {
+  const std::string digits = KeptDigits(token.text);
+  void* block = arena_.Allocate(Double::DigitsBlockSize(digits), alignof(double));
+  return arena_.New<Double>(Double::BorrowedDigits{},
+                            Double::FillDigitsBlock(block, digits, token.real));
 }
 
 std::string_view DocumentParser::InternKey(std::string_view key) { return arena_.CopyText(key); }

@@ -112,6 +112,8 @@ class DocumentParser {
   // Each returns false when the value is a container: its frame was pushed
   // and the value arrives through Deliver when it closes.
   bool ReadValue(const TZAbstractObject*& value);
+  // The same, c being the value's first significant character, just read.
+  bool ReadValueFrom(char c, const TZAbstractObject*& value);
   bool ReadKey(std::string_view& key);
 
   void OpenObject();
@@ -120,6 +122,7 @@ class DocumentParser {
   const TZAbstractObject* CloseTop();
 
   const TZAbstractObject* MakeScalar(const BareToken& token);
+  const TZAbstractObject* MakeLongInteger(const BareToken& token);
   std::string_view KeyOfScalar(const BareToken& token);
   std::string_view InternKey(std::string_view key);
 

@@ -10,6 +10,8 @@
 #include <ujson/tokener.h>
 #include "arena.h"
 #include "document_parser.h"
+#include "text_writer.h"
+#include "typed_access.h"
 
 namespace ujson {
 
@@ -40,29 +42,30 @@ const TZAbstractObject& TJSONArray::Fetch(int32_t index) const {
 }
 
 bool TJSONArray::FetchBoolean(int32_t index) const {
-  const TZAbstractObject& value = Fetch(index);
-  const auto* text =
-      value.Kind() == ValueKind::kString ? static_cast<const String*>(&value) : nullptr;
-  if (value.IsEqual(JsonFalse) || (text && text->MatchesText("false"))) return false;
-  if (value.IsEqual(JsonTrue) || (text && text->MatchesText("true"))) return true;
+  if (const auto truth = detail::BooleanOf(Fetch(index))) return *truth;
   throw ClassCastException("TJSONArray[" + IntegerText(index) + "] not a Boolean.");
 }
 
 double TJSONArray::FetchDouble(int32_t index) const {
-  const TZAbstractObject& value = Fetch(index);
-  if (value.IsNumber()) return static_cast<const Number&>(value).AsDouble();
-  if (value.Kind() == ValueKind::kString) {
-    return FloatFromText(static_cast<const String&>(value).Value(), JsonFormatSettings());
-  }
+  if (const auto number = detail::DoubleOf(Fetch(index))) return *number;
   throw NumberFormatException("TJSONArray[" + IntegerText(index) + "] is not a number.");
 }
 
 int32_t TJSONArray::FetchInteger(int32_t index) const {
-  const TZAbstractObject& value = Fetch(index);
-  if (value.IsNumber()) return static_cast<const Number&>(value).AsInteger();
+  if (const Number* number = Fetch(index).As<Number>()) return number->AsInteger();
   return TruncateToInt32(FetchDouble(index));
 }
 
 std::string TJSONArray::FetchString(int32_t index) const { return Fetch(index).AsText(); }
+
+std::string TJSONArray::JoinText(std::string_view separator) const {
+  return detail::JoinedText(*this, separator);
+}
+
+std::string TJSONArray::AsText() const { return detail::CompactText(this); }
+
+std::string TJSONArray::AsIndentedText(int32_t step, int32_t indent) const {
+  return detail::IndentedText(this, step, indent);
+}
 
 }  // namespace ujson

@@ -8,6 +8,7 @@
 #include <ujson/json_object.h>
 #include "arena.h"
 #include "document_parser.h"
+#include "text_writer.h"
 
 namespace ujson {
 
@@ -45,7 +46,7 @@ std::unique_ptr<TJSONDocument> TJSONDocument::Parse(std::string_view text,
 template <typename WriteValue>
 std::string TJSONDocument::JoinValues(WriteValue&& write) const {
   if (!is_sequence_) return write(root_);
-  const auto& values = static_cast<const TJSONArray&>(*root_);
+  const TJSONArray& values = *root_->AsArray();
   std::string text;
   for (int32_t i = 0; i < values.Count(); ++i) {
     if (i > 0) text += kLineBreak;
@@ -55,13 +56,12 @@ std::string TJSONDocument::JoinValues(WriteValue&& write) const {
 }
 
 std::string TJSONDocument::AsText() const {
-  return JoinValues([](const TZAbstractObject* value) { return TJSONObject::ValueText(value); });
+  return JoinValues([](const TZAbstractObject* value) { return detail::CompactText(value); });
 }
 
 std::string TJSONDocument::AsIndentedText(int32_t step) const {
-  return JoinValues([step](const TZAbstractObject* value) {
-    return TJSONObject::IndentedValueText(value, step, 0);
-  });
+  return JoinValues(
+      [step](const TZAbstractObject* value) { return detail::IndentedText(value, step, 0); });
 }
 
 }  // namespace ujson

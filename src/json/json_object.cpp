@@ -11,6 +11,8 @@
 #include "arena.h"
 #include "document_parser.h"
 #include "key_index.h"
+#include "text_writer.h"
+#include "typed_access.h"
 
 namespace ujson {
 
@@ -75,26 +77,17 @@ const TZAbstractObject& TJSONObject::Fetch(std::string_view key) const {
 }
 
 bool TJSONObject::FetchBoolean(std::string_view key) const {
-  const TZAbstractObject& value = Fetch(key);
-  const auto* text =
-      value.Kind() == ValueKind::kString ? static_cast<const String*>(&value) : nullptr;
-  if (value.IsEqual(JsonFalse) || (text && text->MatchesText("false"))) return false;
-  if (value.IsEqual(JsonTrue) || (text && text->MatchesText("true"))) return true;
+  if (const auto truth = detail::BooleanOf(Fetch(key))) return *truth;
   throw ClassCastException("TJSONObject[" + QuoteText(key) + "] is not a Boolean.");
 }
 
 double TJSONObject::FetchDouble(std::string_view key) const {
-  const TZAbstractObject& value = Fetch(key);
-  if (value.IsNumber()) return static_cast<const Number&>(value).AsDouble();
-  if (value.Kind() == ValueKind::kString) {
-    return FloatFromText(static_cast<const String&>(value).Value(), JsonFormatSettings());
-  }
+  if (const auto number = detail::DoubleOf(Fetch(key))) return *number;
   throw NumberFormatException("TJSONObject[" + QuoteText(key) + "] is not a number.");
 }
 
 int32_t TJSONObject::FetchInteger(std::string_view key) const {
-  const TZAbstractObject& value = Fetch(key);
-  if (value.IsNumber()) return static_cast<const Number&>(value).AsInteger();
+  if (const Number* number = Fetch(key).As<Number>()) return number->AsInteger();
   return RoundToInt32(FetchDouble(key));
 }
 
@@ -108,5 +101,26 @@ std::vector<std::string> TJSONObject::KeyList() const {
 }
 
 ValuePtr TJSONObject::Clone() const { return ValuePtr(new TJSONObject(AsText())); }
+
+std::string TJSONObject::QuoteText(std::string_view text) { return detail::QuotedText(text); }
+
+std::string TJSONObject::NumberText(const Number* value) {
+  return value == nullptr ? std::string() : detail::NumberText(*value);
+}
+
+std::string TJSONObject::ValueText(const TZAbstractObject* value) {
+  return detail::CompactText(value);
+}
+
+std::string TJSONObject::IndentedValueText(const TZAbstractObject* value, int32_t step,
+                                           int32_t indent) {
+  return detail::IndentedText(value, step, indent);
+}
+
+std::string TJSONObject::AsText() const { return detail::CompactText(this); }
+
+std::string TJSONObject::AsIndentedText(int32_t step, int32_t indent) const {
+  return detail::IndentedText(this, step, indent);
+}
 
 }  // namespace ujson

@@ -3,53 +3,63 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include <ujson/code_page.h>
 #include "arena.h"
+#include "ascii.h"
 
 namespace ujson::detail {
 
 namespace {
 
-bool IsAscii(std::string_view text) noexcept {
+// Drawn once per process, so that no text can be crafted to make the keys
+// of a large object collide (and lookups quadratic) on every run.
+uint64_t ProcessSeed() {
+  static const uint64_t seed = [] {
+    std::random_device device;
+    return (uint64_t{device()} << 32) ^ device() ^ 0x9E3779B97F4A7C15ull;
+  }();
+  return seed;
+}
+
+constexpr uint64_t kBytes = 0x0101010101010101ull;
+
+// The ASCII letters of eight bytes of ASCII text in lower case.
+uint64_t LowerWord(uint64_t word) noexcept {
+  const uint64_t at_least_a = word + (0x80 - 'A') * kBytes;
+  const uint64_t beyond_z = word + (0x80 - 'Z' - 1) * kBytes;
+  const uint64_t upper = at_least_a & ~beyond_z & (0x80 * kBytes);
+  return word | (upper >> 2);  // 0x80 >> 2 is the case bit 0x20
+}
+
+uint64_t Mix(uint64_t hash, uint64_t word) noexcept {
+  hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+  return hash ^ (hash >> 31);
+}
+
+// A seeded hash of text, eight bytes at a time; lower_ascii folds ASCII
+// letters on the way.
+uint32_t HashOf(std::string_view text, bool lower_ascii) noexcept {
+  uint64_t hash = ProcessSeed() ^ text.size();
   std::size_t at = 0;
-  uint64_t bits = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + at, 8);
-    bits |= word;
+  for (;; at += 8) {
+    uint64_t word = 0;
+    const std::size_t take = std::min<std::size_t>(8, text.size() - at);
+    if (take == 0) break;
+    std::memcpy(&word, text.data() + at, take);
+    hash = Mix(hash, lower_ascii ? LowerWord(word) : word);
+    if (take < 8) break;
   }
-  for (; at < text.size(); ++at) bits |= static_cast<unsigned char>(text[at]);
-  return (bits & (~uint64_t{0} / 255 * 0x80)) == 0;
-}
-
-constexpr char AsciiLower(char c) noexcept {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool AsciiEqualIgnoringCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
-// FNV-1a over the folded key. An ASCII key folds to its ASCII lower case, so
-// it is hashed without building the folded text.
-uint32_t FoldedHash(std::string_view key) {
-  uint64_t hash = 14695981039346656037ull;
-  auto mix = [&hash](char c) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  };
-  if (IsAscii(key)) {
-    for (char c : key) mix(AsciiLower(c));
-  } else {
-    for (char c : FoldKey(key)) mix(c);
-  }
+  hash *= 0x94D049BB133111EBull;
   return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
+// Matching keys hash alike: an ASCII key folds to its ASCII lower case.
+uint32_t FoldedHash(std::string_view key) {
+  if (IsAscii(key)) return HashOf(key, true);
+  return HashOf(FoldKey(key), false);
 }
 
 constexpr int32_t kLookahead = 16;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include <ujson/json_object.h>
+#include <ujson/detail/object_member.h>
 
 namespace ujson::detail {
 

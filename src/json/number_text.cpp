@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include <ujson/exceptions.h>
+#include "ascii.h"
 #include "exact_decimal.h"
 
 namespace ujson {
@@ -22,16 +23,9 @@ std::string_view UpToNul(std::string_view text) noexcept {
   return nul == std::string_view::npos ? text : text.substr(0, nul);
 }
 
-bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-int HexDigit(char c) noexcept {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-char UpperAscii(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+using detail::AsciiUpper;
+using detail::HexDigitValueOf;
+using detail::IsDigit;
 
 size_t SkipBlanks(std::string_view text, size_t pos) noexcept {
   while (pos < text.size() && text[pos] == kBlank) ++pos;
@@ -76,7 +70,7 @@ std::optional<int32_t> DecimalDigitsValue(std::string_view digits, bool negative
 std::optional<int32_t> HexDigitsValue(std::string_view digits, bool negative) noexcept {
   uint64_t value = 0;
   for (const char c : digits) {
-    const int digit = HexDigit(c);
+    const int digit = HexDigitValueOf(c);
     if (digit < 0) return std::nullopt;
     value = value * 16 + static_cast<uint64_t>(digit);
     if (value > std::numeric_limits<uint32_t>::max()) return std::nullopt;
@@ -309,12 +303,19 @@ bool DecideSixteenthDigit(double magnitude, DecimalForm& form) noexcept {
   return true;
 }
 
-DecimalForm DigitsOf(double magnitude) noexcept {
+// The fewest digits that read back to magnitude.
+DecimalForm ShortestDigitsOf(double magnitude) noexcept {
   char text[40];
   DecimalForm form;
   const auto shortest =
       std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific);
   ReadScientific(text, shortest.ptr, form);
+  return form;
+}
+
+DecimalForm DigitsOf(double magnitude) noexcept {
+  char text[40];
+  DecimalForm form = ShortestDigitsOf(magnitude);
   if (ShortestDigitsDecide(magnitude, form)) return form;
   if (magnitude >= std::numeric_limits<double>::min() && DecideSixteenthDigit(magnitude, form)) {
     return form;
@@ -376,6 +377,16 @@ char* WriteExponent(const DecimalForm& form, char separator, char* out) noexcept
   return std::to_chars(out, out + 5, form.exponent - 1).ptr;  // "-324" at most
 }
 
+// Writes the digits in the notation that their exponent calls for.
+char* WriteForm(char* out, bool negative, DecimalForm& form, char separator) noexcept {
+  DropTrailingZeros(form);
+  if (negative) *out++ = '-';
+  if (form.exponent >= kSmallestFixedExponent && form.exponent <= kLargestFixedExponent) {
+    return WriteFixed(form, separator, out);
+  }
+  return WriteExponent(form, separator, out);
+}
+
 char* WriteNonFinite(char* out, double value) noexcept {
   std::string_view text = "INF";
   if (std::isnan(value)) {
@@ -398,12 +409,12 @@ struct HexWalk {
 HexWalk WalkHexText(std::string_view text) noexcept {
   size_t start = 0;
   if (!text.empty() && text[0] == '$') start = 1;
-  if (text.size() - start >= 2 && UpperAscii(text[start + 1]) == 'X') start += 2;
+  if (text.size() - start >= 2 && AsciiUpper(text[start + 1]) == 'X') start += 2;
   HexWalk walk;
   uint32_t weight = 1;  // wraps to 0 from the ninth digit from the right on
   for (size_t i = text.size(); i > start; --i) {
-    const char c = UpperAscii(text[i - 1]);
-    const int digit = HexDigit(c);
+    const char c = AsciiUpper(text[i - 1]);
+    const int digit = HexDigitValueOf(c);
     if (digit < 0) {
       walk.invalid = c;
       return walk;
@@ -494,13 +505,38 @@ char* WriteFloatText(char* out, double value, char decimal_separator) noexcept {
   if (!std::isfinite(value)) return WriteNonFinite(out, value);
   DecimalForm form = DigitsOf(std::fabs(value));
   RoundToSignificantDigits(form);
-  DropTrailingZeros(form);
+  return WriteForm(out, value < 0, form, decimal_separator);
+}
 
-  if (value < 0) *out++ = '-';
-  if (form.exponent >= kSmallestFixedExponent && form.exponent <= kLargestFixedExponent) {
-    return WriteFixed(form, decimal_separator, out);
+// For a normal double the shortest digits are the 15-digit form whenever they
+// number 15 or fewer (they lie far closer to the value than half a unit of the
+// 15th digit), and no form of 15 digits reads back when they number more. A
+// subnormal's shortest digits can be fewer than its 15-digit form's, so that
+// form is tried first.
+char* WriteExactFloatText(char* out, double value, char decimal_separator) noexcept {
+  const double magnitude = std::fabs(value);
+  if (value == 0 || !std::isfinite(value)) return WriteFloatText(out, value, decimal_separator);
+  if (magnitude < std::numeric_limits<double>::min()) {
+    char* const end = WriteFloatText(out, value, decimal_separator);
+    double back = 0;
+    const std::string_view written(out, static_cast<std::size_t>(end - out));
+    if (TryFloatFromText(written, decimal_separator, back) == FloatStatus::kOk && back == value) {
+      return end;
+    }
   }
-  return WriteExponent(form, decimal_separator, out);
+  DecimalForm form = ShortestDigitsOf(magnitude);
+  return WriteForm(out, value < 0, form, decimal_separator);
+}
+
+void AppendExactFloatText(std::string& out, double value, char decimal_separator) {
+  char text[kLongestFloatText];
+  out.append(text, WriteExactFloatText(text, value, decimal_separator));
+}
+
+std::string ExactFloatText(double value, const TFormatSettings& settings) {
+  std::string text;
+  AppendExactFloatText(text, value, settings.DecimalSeparator);
+  return text;
 }
 
 void AppendFloatText(std::string& out, double value, char decimal_separator) {

@@ -5,15 +5,15 @@
 #include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <system_error>
 
+#include "ascii.h"
 #include "exact_decimal.h"
 
 namespace ujson::detail {
 namespace {
-
-constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 static_assert(std::endian::native == std::endian::little, "EightDigits reads bytes low first");
 
@@ -56,7 +56,7 @@ const char* SkipZeros(const char* p, const char* last) noexcept {
   return p;
 }
 
-constexpr int kLongestIntegerDigits = 9;
+constexpr int kLongestExactDigits = 18;  // below 2^63
 constexpr std::size_t kLongestFraction = 32;
 constexpr int kExactDigits = 19;  // below 2^64
 
@@ -101,9 +101,18 @@ bool ReadPlainNumber(const char* first, const char* last, PlainNumber& number) n
   number.end = p;
 
   if (!has_fraction && !has_exponent) {
-    if (integer_count > kLongestIntegerDigits) return false;
-    number.is_integer = true;
-    number.integer = static_cast<int32_t>(negative ? 0 - digits : digits);
+    if (significant > kLongestExactDigits) return false;
+    const auto magnitude = static_cast<int64_t>(digits);
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value >= std::numeric_limits<int32_t>::min() &&
+        value <= std::numeric_limits<int32_t>::max()) {
+      number.is_integer = true;
+      number.integer = static_cast<int32_t>(value);
+    } else {
+      number.is_exact = true;
+      number.exact = value;
+      number.real = static_cast<double>(value);
+    }
     return true;
   }
   if (static_cast<std::size_t>(p - first) > kLongestFraction) return false;

@@ -10,6 +10,8 @@
 
 #include <ujson/code_page.h>
 #include <ujson/number_text.h>
+#include "ascii.h"
+#include "decimal_integer.h"
 #include "plain_number.h"
 
 namespace ujson::detail {
@@ -48,18 +50,11 @@ bool PlainInString(char c, char quote) noexcept {
   return kPlainStringChar[static_cast<unsigned char>(c)] && c != quote;
 }
 
-constexpr int HexDigit(char c) noexcept {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Four hexadecimal digits, or -1.
 int HexQuad(const char* digits) noexcept {
   int value = 0;
   for (int i = 0; i < 4; ++i) {
-    const int digit = HexDigit(digits[i]);
+    const int digit = HexDigitValueOf(digits[i]);
     if (digit < 0) return -1;
     value = value * 16 + digit;
   }
@@ -68,18 +63,6 @@ int HexQuad(const char* digits) noexcept {
 
 constexpr bool IsHighSurrogate(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char16_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-bool EqualsAsciiIgnoringCase(std::string_view text, std::string_view lower) noexcept {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
-
-constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // Plain decimal integers of up to nine digits: the common case, read directly.
 bool TryShortDecimal(std::string_view text, int32_t& value) noexcept {
@@ -124,9 +107,26 @@ bool TryPlainFraction(std::string_view text, double& value) noexcept {
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+// A double that is an integer in plain decimal keeps its exact value.
+BareToken::Kind KeptIntegerKind(std::string_view text, uint64_t& exact) noexcept {
+  const auto integer = ReadDecimalInteger(text);
+  if (!integer || integer->digits.empty()) return BareToken::Kind::kDouble;
+  switch (integer->fit) {
+    case DecimalInteger::Fit::kSigned:
+      exact = static_cast<uint64_t>(integer->signed_value);
+      return BareToken::Kind::kSigned;
+    case DecimalInteger::Fit::kUnsigned:
+      exact = integer->unsigned_value;
+      return BareToken::Kind::kUnsigned;
+    case DecimalInteger::Fit::kLonger:
+      break;
+  }
+  return BareToken::Kind::kDigits;
+}
+
 // The number cascade of a token that starts like a number; never throws.
 BareToken ClassifyNumber(std::string_view text) {
-  BareToken token{BareToken::Kind::kInteger, 0, 0, text};
+  BareToken token{BareToken::Kind::kInteger, 0, 0, 0, text};
   if (TryShortDecimal(text, token.integer)) return token;
   if (TryPlainFraction(text, token.real)) {
     token.kind = BareToken::Kind::kDouble;
@@ -145,7 +145,7 @@ BareToken ClassifyNumber(std::string_view text) {
     return token;
   }
   if (TryFloatFromText(text, '.', token.real) == FloatStatus::kOk) {
-    token.kind = BareToken::Kind::kDouble;
+    token.kind = KeptIntegerKind(text, token.exact);
     return token;
   }
   token.kind = BareToken::Kind::kString;
@@ -313,16 +313,64 @@ bool TextCursor::TryLowSurrogateEscape(char16_t& low) const noexcept {
 bool TextCursor::TryPlainNumber(BareToken& token) noexcept {
   const char* const start = data_ + position_ - 2;  // the first character, already read
   const char* const end = data_ + length_;
+  if (TryShortNumber(start, end, token)) return true;
   PlainNumber number;
   if (!ReadPlainNumber(start, end, number)) return false;
   if (number.end != end && kTokenChar[static_cast<unsigned char>(*number.end)]) return false;
   const std::string_view text(start, static_cast<std::size_t>(number.end - start));
   if (number.is_integer) {
-    token = {BareToken::Kind::kInteger, number.integer, 0, text};
+    token = {BareToken::Kind::kInteger, number.integer, 0, 0, text};
+  } else if (number.is_exact) {
+    token = {BareToken::Kind::kSigned, 0, number.real, static_cast<uint64_t>(number.exact), text};
   } else {
-    token = {BareToken::Kind::kDouble, 0, number.real, text};
+    token = {BareToken::Kind::kDouble, 0, number.real, 0, text};
   }
   position_ = static_cast<int32_t>(number.end - data_) + 1;
+  return true;
+}
+
+// The usual numbers of data, read in one digit loop: an optional '-', up to
+// 15 digits with at most one '.' between digits, and no exponent. Below 10^15
+// the digits and the power of ten are exact doubles, so one division gives the
+// nearest double, as the float rule does; an integer fits 64 bits exactly.
+bool TextCursor::TryShortNumber(const char* start, const char* end, BareToken& token) noexcept {
+  constexpr int kShortDigits = 15;
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = start;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  const char* const digits_start = p;
+  uint64_t digits = 0;
+  while (p != end && IsDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+  const auto integer_count = p - digits_start;
+  if (integer_count == 0) return false;
+  long fraction_count = 0;
+  if (p != end && *p == '.') {
+    const char* const fraction_start = ++p;
+    while (p != end && IsDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    fraction_count = p - fraction_start;
+    if (fraction_count == 0) return false;
+  }
+  if (integer_count + fraction_count > kShortDigits) return false;
+  if (p != end && (*p == 'e' || *p == 'E' || kTokenChar[static_cast<unsigned char>(*p)])) {
+    return false;
+  }
+  const std::string_view text(start, static_cast<std::size_t>(p - start));
+  if (fraction_count > 0) {
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction_count];
+    token = {BareToken::Kind::kDouble, 0, negative ? -magnitude : magnitude, 0, text};
+  } else {
+    const int64_t value = negative ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);
+    if (value >= std::numeric_limits<int32_t>::min() &&
+        value <= std::numeric_limits<int32_t>::max()) {
+      token = {BareToken::Kind::kInteger, static_cast<int32_t>(value), 0, 0, text};
+    } else {
+      token = {BareToken::Kind::kSigned, 0, static_cast<double>(value),
+               static_cast<uint64_t>(value), text};
+    }
+  }
+  position_ = static_cast<int32_t>(p - data_) + 1;
   return true;
 }
 
@@ -349,12 +397,12 @@ BareToken TextCursor::ReadBareToken(char first) {
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
   if (text.empty()) throw MakeParseError("Missing value.");
 
-  if (EqualsAsciiIgnoringCase(text, "true")) return {BareToken::Kind::kTrue, 0, 0, text};
-  if (EqualsAsciiIgnoringCase(text, "false")) return {BareToken::Kind::kFalse, 0, 0, text};
-  if (EqualsAsciiIgnoringCase(text, "null")) return {BareToken::Kind::kNull, 0, 0, text};
+  if (AsciiEqualIgnoringCase(text, "true")) return {BareToken::Kind::kTrue, 0, 0, 0, text};
+  if (AsciiEqualIgnoringCase(text, "false")) return {BareToken::Kind::kFalse, 0, 0, 0, text};
+  if (AsciiEqualIgnoringCase(text, "null")) return {BareToken::Kind::kNull, 0, 0, 0, text};
   const char lead = text.front();
   if (!IsDigit(lead) && lead != '.' && lead != '-' && lead != '+') {
-    return {BareToken::Kind::kString, 0, 0, text};
+    return {BareToken::Kind::kString, 0, 0, 0, text};
   }
   return ClassifyNumber(text);
 }

@@ -5,6 +5,7 @@
 
 #include <ujson/json_array.h>
 #include <ujson/json_object.h>
+#include "decimal_integer.h"
 
 namespace ujson {
 
@@ -56,6 +57,12 @@ ValuePtr JSONTokener::ReadValue() {
       return ValuePtr(new Integer(token.integer));
     case Kind::kDouble:
       return ValuePtr(new Double(token.real));
+    case Kind::kSigned:
+      return ValuePtr(new Double(Double::ExactSigned{}, static_cast<int64_t>(token.exact)));
+    case Kind::kUnsigned:
+      return ValuePtr(new Double(Double::ExactUnsigned{}, token.exact));
+    case Kind::kDigits:
+      return ValuePtr(new Double(detail::KeptDigits(token.text), token.real));
     case Kind::kString:
       break;
   }

@@ -1,12 +1,18 @@
 // The scalar value classes, the shared constants and the not-implemented error.
 #include <ujson/values.h>
 
+#include <charconv>
 #include <cstring>
+#include <iterator>
 
 #include <ujson/code_page.h>
 #include <ujson/exceptions.h>
 #include <ujson/format_settings.h>
+#include <ujson/json_array.h>
+#include <ujson/json_object.h>
 #include <ujson/number_text.h>
+#include "ascii.h"
+#include "decimal_integer.h"
 
 namespace ujson {
 
@@ -27,23 +33,6 @@ constinit Immortal<Boolean> true_storage{true};
 constinit Immortal<Null> null_storage{};
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-bool IsAsciiText(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool AsciiEqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -85,6 +74,10 @@ std::string TZAbstractObject::AsText() const {
   return text;
 }
 
+const TJSONObject* TZAbstractObject::AsObject() const noexcept { return As<TJSONObject>(); }
+
+const TJSONArray* TZAbstractObject::AsArray() const noexcept { return As<TJSONArray>(); }
+
 // ---- Boolean ----------------------------------------------------------------
 
 ValuePtr Boolean::Clone() const { return ValuePtr(new Boolean(value_)); }
@@ -122,16 +115,130 @@ std::string Integer::ByteHex(int32_t value) {
 
 // ---- Double -----------------------------------------------------------------
 
+namespace {
+
+std::string_view WithoutBlanks(std::string_view text) noexcept {
+  text = text.substr(0, text.find('\0'));
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+static_assert(sizeof(Double) <= 24, "a Double's exact form costs no room of its own");
+
+std::size_t Double::DigitsBlockSize(std::string_view digits) noexcept {
+  return sizeof(double) + digits.size() + 1;
+}
+
+const char* Double::FillDigitsBlock(void* block, std::string_view digits, double nearest) noexcept {
+  auto* bytes = static_cast<char*>(block);
+  std::memcpy(bytes, &nearest, sizeof nearest);
+  std::memcpy(bytes + sizeof nearest, digits.data(), digits.size());
+  bytes[sizeof nearest + digits.size()] = '\0';
+  return bytes;
+}
+
+Double::Double(std::string_view digits, double nearest)
+    : Number(ValueKind::kDouble), form_(Form::kDigits), owns_digits_(true) {
+  char* block = new char[DigitsBlockSize(digits)];
+  digits_ = FillDigitsBlock(block, digits, nearest);
+}
+
 Double::Double(std::string_view text)
-    : Number(ValueKind::kDouble), value_(FloatFromText(text, JsonFormatSettings())) {}
+    : Number(ValueKind::kDouble), real_(FloatFromText(text, JsonFormatSettings())) {
+  const auto integer = detail::ReadDecimalInteger(WithoutBlanks(text));
+  // Zero stays a double: it keeps the sign of "-0".
+  if (!integer || integer->digits.empty()) return;
+  switch (integer->fit) {
+    case detail::DecimalInteger::Fit::kSigned:
+      form_ = Form::kSigned;
+      signed_ = integer->signed_value;
+      return;
+    case detail::DecimalInteger::Fit::kUnsigned:
+      form_ = Form::kUnsigned;
+      unsigned_ = integer->unsigned_value;
+      return;
+    case detail::DecimalInteger::Fit::kLonger:
+      break;
+  }
+  const std::string digits = detail::KeptDigits(WithoutBlanks(text));
+  const double nearest = real_;
+  char* block = new char[DigitsBlockSize(digits)];
+  digits_ = FillDigitsBlock(block, digits, nearest);
+  form_ = Form::kDigits;
+  owns_digits_ = true;
+}
 
 Double::Double(const TZAbstractObject& value) : Double(std::string_view(value.AsText())) {}
 
-ValuePtr Double::Clone() const { return ValuePtr(new Double(value_)); }
+Double::~Double() {
+  if (owns_digits_) delete[] digits_;
+}
 
-std::string Double::AsText() const { return FloatText(value_, JsonFormatSettings()); }
+double Double::Value() const noexcept {
+  switch (form_) {
+    case Form::kReal:
+      break;
+    case Form::kSigned:
+      return static_cast<double>(signed_);
+    case Form::kUnsigned:
+      return static_cast<double>(unsigned_);
+    case Form::kDigits: {
+      double nearest = 0;
+      std::memcpy(&nearest, digits_, sizeof nearest);
+      return nearest;
+    }
+  }
+  return real_;
+}
 
-int32_t Double::AsInteger() const { return TruncateToInt32(value_); }
+std::string_view Double::Digits() const noexcept {
+  return form_ == Form::kDigits ? std::string_view(digits_ + sizeof(double)) : std::string_view();
+}
+
+ValuePtr Double::Clone() const {
+  switch (form_) {
+    case Form::kReal:
+      break;
+    case Form::kSigned:
+      return ValuePtr(new Double(ExactSigned{}, signed_));
+    case Form::kUnsigned:
+      return ValuePtr(new Double(ExactUnsigned{}, unsigned_));
+    case Form::kDigits:
+      return ValuePtr(new Double(Digits(), Value()));
+  }
+  return ValuePtr(new Double(real_));
+}
+
+void Double::AppendText(std::string& out, char decimal_separator) const {
+  char text[24];
+  switch (form_) {
+    case Form::kReal:
+      AppendExactFloatText(out, real_, decimal_separator);
+      return;
+    case Form::kSigned:
+      out.append(text, std::to_chars(text, std::end(text), signed_).ptr);
+      return;
+    case Form::kUnsigned:
+      out.append(text, std::to_chars(text, std::end(text), unsigned_).ptr);
+      return;
+    case Form::kDigits:
+      out.append(Digits());
+      return;
+  }
+}
+
+std::string Double::Text(char decimal_separator) const {
+  std::string text;
+  AppendText(text, decimal_separator);
+  return text;
+}
+
+std::string Double::AsText() const { return Text('.'); }
+
+int32_t Double::AsInteger() const { return TruncateToInt32(Value()); }
 
 // ---- String -----------------------------------------------------------------
 
@@ -143,14 +250,16 @@ String::String(std::string text) : TZAbstractObject(ValueKind::kString) {
 }
 
 bool String::IsEqual(const TZAbstractObject* other) const {
-  return other != nullptr && other->Kind() == ValueKind::kString &&
-         static_cast<const String*>(other)->text_ == text_;
+  const String* text = other == nullptr ? nullptr : other->As<String>();
+  return text != nullptr && text->text_ == text_;
 }
 
 ValuePtr String::Clone() const { return ValuePtr(new String(std::string(text_))); }
 
 bool String::MatchesText(std::string_view text) const {
-  if (IsAsciiText(text_) && IsAsciiText(text)) return AsciiEqualsIgnoringCase(text_, text);
+  if (detail::IsAscii(text_) && detail::IsAscii(text)) {
+    return detail::AsciiEqualIgnoringCase(text_, text);
+  }
   return LowerText(text_) == LowerText(text);
 }
 

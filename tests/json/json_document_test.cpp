@@ -60,7 +60,7 @@ TEST(TJSONDocumentTop, KeywordsAreTheSharedConstants) {
 
 TEST(TJSONDocumentTop, TopLevelArrayIsReadable) {
   const auto document = Parse("[1, \"x\", , [true]]");
-  const auto& array = static_cast<const TJSONArray&>(document->Root());
+  const auto& array = *document->Root().AsArray();
   ASSERT_EQ(array.Count(), 4);
   EXPECT_EQ(array.FetchInteger(0), 1);
   EXPECT_EQ(array.FetchString(1), "x");
@@ -89,7 +89,7 @@ TEST(TJSONDocumentSequence, ValuesOneAfterAnotherMakeASequence) {
     const auto document = Parse(c.text);
     EXPECT_TRUE(document->IsSequence()) << c.text;
     ASSERT_EQ(document->Root().Kind(), ValueKind::kArray) << c.text;
-    EXPECT_EQ(static_cast<const TJSONArray&>(document->Root()).Count(), c.count) << c.text;
+    EXPECT_EQ(document->Root().AsArray()->Count(), c.count) << c.text;
     EXPECT_EQ(document->AsText(), c.compact) << c.text;
   }
 }
@@ -239,7 +239,7 @@ TEST(TJSONDocumentProgress, ReportsEveryFewMegabytesAndAtTheEnd) {
   for (std::size_t i = 1; i < calls.size(); ++i) EXPECT_GT(calls[i].first, calls[i - 1].first);
   for (const auto& call : calls) EXPECT_EQ(call.second, text.size());
   EXPECT_EQ(calls.back().first, text.size());
-  EXPECT_EQ(static_cast<const TJSONArray&>(document->Root()).FetchInteger(0), 123456789);
+  EXPECT_EQ(document->Root().AsArray()->FetchInteger(0), 123456789);
 }
 
 TEST(TJSONDocumentProgress, ASmallTextHearsOnlyOfItsEnd) {

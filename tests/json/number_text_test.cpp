@@ -420,11 +420,12 @@ TEST(FloatText, UsesTheGivenSeparator) {
 }
 
 // A Double made from text reads and writes it by the float rules: the rows
-// hold for both.
+// hold for both, except that a Double keeps an integer's exact digits.
 TEST(FloatText, ReadBackThroughTheFloatRule) {
   struct Row {
     const char* text;
     const char* expected;
+    const char* double_expected = nullptr;  // where the Double keeps more
   };
   const std::vector<Row> rows = {
       {"1.0", "1"},
@@ -433,14 +434,15 @@ TEST(FloatText, ReadBackThroughTheFloatRule) {
       {"-0.0", "0"},
       {"0.1e-10", "1E-11"},
       {"123456789012", "123456789012"},
-      {"12345678901234567890", "1.23456789012346E19"},
+      {"12345678901234567890", "1.23456789012346E19", "12345678901234567890"},
       {" -1.5 ", "-1.5"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(FloatText(FloatFromText(row.text, JsonFormatSettings()), JsonFormatSettings()),
               row.expected);
-    EXPECT_EQ(Double(row.text).AsText(), row.expected);
+    EXPECT_EQ(Double(row.text).AsText(),
+              row.double_expected != nullptr ? row.double_expected : row.expected);
   }
 }
 

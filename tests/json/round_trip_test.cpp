@@ -216,7 +216,10 @@ class DocumentGenerator {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value);
     source_ += text;
-    compact_ += FloatText(value, JsonFormatSettings());
+    // An integer text keeps its digits; other doubles read back exactly.
+    const bool integer_text = std::string_view(text).find_first_of(".e") == std::string_view::npos;
+    compact_ += integer_text && value != 0 ? std::string(text)
+                                           : ExactFloatText(value, JsonFormatSettings());
   }
 
   void WriteBareWord() {

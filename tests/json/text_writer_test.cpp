@@ -81,7 +81,8 @@ TEST(NumberTextTest, IntegersAndDoubles) {
   EXPECT_EQ(TJSONObject::NumberText(&half), "-1.5");
   EXPECT_EQ(TJSONObject::NumberText(&big), "1E15");
   EXPECT_EQ(TJSONObject::NumberText(&negative_zero), "0");
-  EXPECT_EQ(TJSONObject::NumberText(&sum), "0.3");
+  // The 15-digit "0.3" would read back as another double.
+  EXPECT_EQ(TJSONObject::NumberText(&sum), "0.30000000000000004");
 }
 
 TEST(ValueTextTest, ScalarsInBothLayouts) {

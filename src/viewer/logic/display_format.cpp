@@ -1,9 +1,6 @@
 // How the list pane writes numbers: with the user's own decimal separator.
 #include "logic/display_format.h"
 
-#include <ujson/format_settings.h>
-#include <ujson/number_text.h>
-
 #include <QLocale>
 #include <utility>
 
@@ -18,15 +15,16 @@ DisplayFormat::DisplayFormat(QString decimal_separator)
   if (decimal_separator_.isEmpty()) decimal_separator_ = QStringLiteral(".");
 }
 
-QString DisplayFormat::DoubleText(double value) const {
+QString DisplayFormat::DoubleText(const ujson::Double& value) const {
   const bool one_byte =
       decimal_separator_.size() == 1 && decimal_separator_.front().unicode() < 0x80;
-  ujson::TFormatSettings settings = ujson::JsonFormatSettings();
-  if (one_byte) settings.DecimalSeparator = static_cast<char>(decimal_separator_.front().unicode());
-  QString text = FromDocumentText(ujson::FloatText(value, settings));
+  const char separator = one_byte ? static_cast<char>(decimal_separator_.front().unicode()) : '.';
+  QString text = FromDocumentText(value.Text(separator));
   // A separator that is no single byte (U+066B, say) replaces the JSON one afterwards.
   if (!one_byte) text.replace(QLatin1Char('.'), decimal_separator_);
   return text;
 }
+
+QString DisplayFormat::DoubleText(double value) const { return DoubleText(ujson::Double(value)); }
 
 }  // namespace vantory

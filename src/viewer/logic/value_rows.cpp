@@ -1,6 +1,7 @@
 // The rows of the list pane: one per member of an object or item of an array.
 #include "logic/value_rows.h"
 
+#include <ujson/children.h>
 #include <ujson/json_array.h>
 #include <ujson/json_object.h>
 
@@ -12,30 +13,16 @@ namespace vantory {
 using ujson::ValueKind;
 
 int32_t RowCount(const ujson::TZAbstractObject* container) noexcept {
-  if (container == nullptr) return 0;
-  switch (container->Kind()) {
-    case ValueKind::kObject:
-      return static_cast<const ujson::TJSONObject*>(container)->Count();
-    case ValueKind::kArray:
-      return static_cast<const ujson::TJSONArray*>(container)->Count();
-    default:
-      return 0;
-  }
+  return container == nullptr ? 0 : ujson::ChildCount(*container);
 }
 
 const ujson::TZAbstractObject* RowValue(const ujson::TZAbstractObject& container, int32_t row) {
-  if (container.Kind() == ValueKind::kObject) {
-    return static_cast<const ujson::TJSONObject&>(container).ValueAt(row);
-  }
-  if (container.Kind() == ValueKind::kArray) {
-    return static_cast<const ujson::TJSONArray&>(container).Find(row);
-  }
-  return nullptr;
+  return ujson::ChildAt(container, row);
 }
 
 QString RowCaption(const ujson::TZAbstractObject& container, int32_t row) {
-  if (container.Kind() == ValueKind::kObject) {
-    return FromDocumentText(static_cast<const ujson::TJSONObject&>(container).KeyAt(row));
+  if (const ujson::TJSONObject* object = container.AsObject()) {
+    return FromDocumentText(object->KeyAt(row));
   }
   return QStringLiteral("[%1]").arg(row);
 }
@@ -45,13 +32,13 @@ std::optional<QString> RowValueText(const ujson::TZAbstractObject* value,
   if (value == nullptr) return std::nullopt;
   switch (value->Kind()) {
     case ValueKind::kString:
-      return FromDocumentText(static_cast<const ujson::String*>(value)->Value());
+      return FromDocumentText(value->As<ujson::String>()->Value());
     case ValueKind::kInteger:
-      return QString::number(static_cast<const ujson::Integer*>(value)->Value());
+      return QString::number(value->As<ujson::Integer>()->Value());
     case ValueKind::kDouble:
-      return format.DoubleText(static_cast<const ujson::Double*>(value)->Value());
+      return format.DoubleText(*value->As<ujson::Double>());
     case ValueKind::kBoolean:
-      return BoolDisplayText(static_cast<const ujson::Boolean*>(value)->Value());
+      return BoolDisplayText(value->As<ujson::Boolean>()->Value());
     case ValueKind::kObject:
       return QStringLiteral("<Object>");
     case ValueKind::kArray:

@@ -19,6 +19,8 @@ class DocumentParser;
 
 class TJSONArray final : public TZAbstractObject {
  public:
+  static constexpr ValueKind kKind = ValueKind::kArray;
+
   TJSONArray() noexcept;
   // Reads an array from the tokenizer's position; stops after its "]".
   explicit TJSONArray(JSONTokener& tokener);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "detail/object_member.h"
 #include "values.h"
 
 namespace ujson {
@@ -19,15 +20,12 @@ class Arena;
 class DocumentParser;
 class KeyIndex;
 class TextCursor;
-
-struct ObjectMember {
-  std::string_view key;
-  const TZAbstractObject* value;
-};
 }  // namespace detail
 
 class TJSONObject final : public TZAbstractObject {
  public:
+  static constexpr ValueKind kKind = ValueKind::kObject;
+
   TJSONObject() noexcept;
   // Reads an object from the tokenizer's position; stops after its "}".
   explicit TJSONObject(JSONTokener& tokener);

@@ -36,6 +36,14 @@ void AppendFloatText(std::string& out, double value, char decimal_separator);
 inline constexpr std::size_t kLongestFloatText = 32;
 char* WriteFloatText(char* out, double value, char decimal_separator) noexcept;
 
+// The text that reads back to the same double: the 15-digit form above
+// wherever that reads back, otherwise the fewest significant digits (at most
+// 17) that do, in the same notation (upper-case E, no '+', exponent form
+// outside 0.0001 to 10^15). The writers use it.
+std::string ExactFloatText(double value, const TFormatSettings& settings);
+void AppendExactFloatText(std::string& out, double value, char decimal_separator);
+char* WriteExactFloatText(char* out, double value, char decimal_separator) noexcept;
+
 std::string IntegerText(int32_t value);
 void AppendIntegerText(std::string& out, int32_t value);
 

@@ -1,6 +1,7 @@
 // The whole JSON library in one include.
 #pragma once
 
+#include "children.h"
 #include "code_page.h"
 #include "exceptions.h"
 #include "format_settings.h"

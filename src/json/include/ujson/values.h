@@ -1,14 +1,18 @@
 // The JSON value class tree, its ownership handle and the three shared constants.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace ujson {
 
 class TZAbstractObject;
+class TJSONArray;
+class TJSONObject;
 
 // What a value is, without a dynamic_cast on hot paths.
 enum class ValueKind : uint8_t {
@@ -51,6 +55,14 @@ class TZAbstractObject {
     return kind_ == ValueKind::kInteger || kind_ == ValueKind::kDouble;
   }
 
+  // The value as its own class, or nullptr when it is of another kind.
+  const TJSONObject* AsObject() const noexcept;
+  const TJSONArray* AsArray() const noexcept;
+  // The same for any class that has a kKind, and for Number; inline, where
+  // T's definition is seen.
+  template <typename T>
+  const T* As() const noexcept;
+
  protected:
   constexpr explicit TZAbstractObject(ValueKind kind) noexcept : kind_(kind) {}
 
@@ -60,6 +72,7 @@ class TZAbstractObject {
 
 class Boolean final : public TZAbstractObject {
  public:
+  static constexpr ValueKind kKind = ValueKind::kBoolean;
   constexpr explicit Boolean(bool value) noexcept
       : TZAbstractObject(ValueKind::kBoolean), value_(value) {}
   ValuePtr Clone() const override;
@@ -87,6 +100,7 @@ class Number : public TZAbstractObject {
 
 class Integer final : public Number {
  public:
+  static constexpr ValueKind kKind = ValueKind::kInteger;
   constexpr explicit Integer(int32_t value) noexcept : Number(ValueKind::kInteger), value_(value) {}
   // Through the integer text rule; raises EConvertError.
   explicit Integer(std::string_view text);
@@ -106,28 +120,76 @@ class Integer final : public Number {
   int32_t value_;
 };
 
+// A number read as floating point. An integer written in plain decimal
+// beyond the 32-bit range also keeps its exact value, which the writers write
+// digit for digit: a 64-bit one in place of the double, a longer one as its
+// digits. Value() is always the nearest double.
 class Double final : public Number {
  public:
+  static constexpr ValueKind kKind = ValueKind::kDouble;
+  enum class Form : uint8_t { kReal, kSigned, kUnsigned, kDigits };
+  struct ExactSigned {};
+  struct ExactUnsigned {};
+
   // The 64 bits of the double, unchanged.
-  constexpr explicit Double(double value) noexcept : Number(ValueKind::kDouble), value_(value) {}
-  // Through the float text rule with the JSON settings; raises EConvertError or EOverflow.
+  constexpr explicit Double(double value) noexcept : Number(ValueKind::kDouble), real_(value) {}
+  constexpr Double(ExactSigned, int64_t value) noexcept
+      : Number(ValueKind::kDouble), form_(Form::kSigned), signed_(value) {}
+  constexpr Double(ExactUnsigned, uint64_t value) noexcept
+      : Number(ValueKind::kDouble), form_(Form::kUnsigned), unsigned_(value) {}
+  // An integer beyond 64 bits: its digits, '-' first when negative, without
+  // leading zeros; nearest is its double.
+  Double(std::string_view digits, double nearest);
+  // Through the float text rule with the JSON settings; raises EConvertError
+  // or EOverflow. A plain decimal integer keeps its exact value.
   explicit Double(std::string_view text);
   // From another value's AsText.
   explicit Double(const TZAbstractObject& value);
+  ~Double() override;
+
   ValuePtr Clone() const override;
   std::string AsText() const override;
   std::string_view ClassName() const override { return "_Double"; }
-  double AsDouble() const override { return value_; }
-  // Truncated toward zero, low 32 bits; raises EInvalidOp from 2^63 on.
+  double AsDouble() const override { return Value(); }
+  // The nearest double truncated toward zero, low 32 bits; raises EInvalidOp
+  // from 2^63 on.
   int32_t AsInteger() const override;
-  double Value() const noexcept { return value_; }
+  double Value() const noexcept;
+
+  Form NumberForm() const noexcept { return form_; }
+  int64_t SignedValue() const noexcept { return form_ == Form::kSigned ? signed_ : 0; }
+  uint64_t UnsignedValue() const noexcept { return form_ == Form::kUnsigned ? unsigned_ : 0; }
+  // kDigits: the integer's digits as kept.
+  std::string_view Digits() const noexcept;
+
+  // What the writers write: the exact integer, or ExactFloatText.
+  void AppendText(std::string& out, char decimal_separator) const;
+  std::string Text(char decimal_separator) const;
+
+  // Room for the digits of an integer beyond 64 bits in storage that outlives
+  // the value (a document's arena): the block's size, and the block filled in.
+  static std::size_t DigitsBlockSize(std::string_view digits) noexcept;
+  static const char* FillDigitsBlock(void* block, std::string_view digits, double nearest) noexcept;
+  struct BorrowedDigits {};
+  Double(BorrowedDigits, const char* block) noexcept
+      : Number(ValueKind::kDouble), form_(Form::kDigits), digits_(block) {}
 
  private:
-  double value_;
+  // Kept in the tail of the base's storage: the value stays 24 bytes.
+  Form form_ = Form::kReal;
+  bool owns_digits_ = false;
+  union {
+    double real_;
+    int64_t signed_;
+    uint64_t unsigned_;
+    // The nearest double, then the digits and a NUL.
+    const char* digits_;
+  };
 };
 
 class String final : public TZAbstractObject {
  public:
+  static constexpr ValueKind kKind = ValueKind::kString;
   explicit String(std::string text);
   // Text that lives elsewhere (a document's storage) and outlives this value.
   struct Borrowed {};
@@ -149,11 +211,21 @@ class String final : public TZAbstractObject {
 
 class Null final : public TZAbstractObject {
  public:
+  static constexpr ValueKind kKind = ValueKind::kNull;
   constexpr Null() noexcept : TZAbstractObject(ValueKind::kNull) {}
   bool IsEqual(const TZAbstractObject* other) const override;
   std::string AsText() const override { return "null"; }
   std::string_view ClassName() const override { return "NULL"; }
 };
+
+template <typename T>
+const T* TZAbstractObject::As() const noexcept {
+  if constexpr (std::is_same_v<T, Number>) {
+    return IsNumber() ? static_cast<const Number*>(this) : nullptr;
+  } else {
+    return kind_ == T::kKind ? static_cast<const T*>(this) : nullptr;
+  }
+}
 
 // The shared constants: the only Boolean and Null objects in a parsed document.
 // They exist before the first parse and outlive every document.

@@ -16,11 +16,23 @@ namespace ujson::detail {
 
 // A bare token after trimming, with what it reads as.
 struct BareToken {
-  enum class Kind : uint8_t { kTrue, kFalse, kNull, kInteger, kDouble, kString };
+  // kSigned, kUnsigned and kDigits are doubles that keep an integer exact.
+  enum class Kind : uint8_t {
+    kTrue,
+    kFalse,
+    kNull,
+    kInteger,
+    kDouble,
+    kSigned,
+    kUnsigned,
+    kDigits,
+    kString
+  };
   Kind kind = Kind::kString;
   int32_t integer = 0;
-  double real = 0;
-  std::string_view text;  // a view into the source
+  double real = 0;        // the nearest double of every kind of double
+  uint64_t exact = 0;     // kSigned (two's complement) and kUnsigned
+  std::string_view text;  // a view into the source; kDigits: the digits to keep
 };
 
 class TextCursor {
@@ -79,6 +91,7 @@ class TextCursor {
  private:
   char NextSignificantSlow();
   bool TryPlainNumber(BareToken& token) noexcept;
+  bool TryShortNumber(const char* start, const char* end, BareToken& token) noexcept;
   void SkipLineComment() noexcept;
   void SkipBlockComment();
   void AppendEscape(std::string& buffer);

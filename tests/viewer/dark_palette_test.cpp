@@ -1,6 +1,7 @@
 // Icons and tree branches on any palette and font size: light variants of the
 // black icons under a dark palette, and expand boxes that grow with the font.
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
@@ -72,6 +73,17 @@ class DarkPaletteTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // High-density screens get pictures drawn at twice the pixels, not enlarged ones.
+  void iconsAndGlyphsHaveDoubleSizeVariants() {
+    const vantory::Pix pix;
+    for (int i = 0; i < vantory::kImageCount; ++i) {
+      QCOMPARE(pix.At(i).pixmap(QSize(20, 20), 2.0).size(), QSize(40, 40));
+    }
+    QCOMPARE(
+        vantory::PictureIcon(QStringLiteral(":/glyphs/ok.png")).pixmap(QSize(22, 22), 2.0).size(),
+        QSize(44, 44));
+  }
+
   void iconsFollowThePalette() {
     const QPalette light = QGuiApplication::palette();
     QVERIFY(!vantory::IsDarkPalette(light));

@@ -65,19 +65,29 @@ QImage shadowImage(const QImage& picture, const QColor& shadow, int offset) {
 
 }  // namespace
 
+int& scaleSetting() {
+  static int scale = 1;
+  return scale;
+}
+
+void setPixelScale(int scale) { scaleSetting() = scale; }
+int pixelScale() { return scaleSetting(); }
+
 QImage paintImage(int size, const Painting& paint) {
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  const int scale = pixelScale();
+  QImage image(size * scale, size * scale, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(scale, scale);
   paint(painter);
   painter.end();
   return image;
 }
 
 QImage withSoftShadow(const QImage& picture, const QColor& shadow, int offset) {
-  QImage result =
-      shadowImage(picture, shadow, offset).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage result = shadowImage(picture, shadow, offset * pixelScale())
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&result);
   painter.drawImage(0, 0, picture);
   painter.end();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "canvas.h"
 #include "drawings.h"
 
 namespace {
@@ -18,6 +19,16 @@ std::vector<NamedImage> allImages() {
   for (auto& part : {drawicons::buttonGlyphs(), drawicons::appIcons()}) {
     images.insert(images.end(), part.begin(), part.end());
   }
+  // The icons and glyphs again at twice the pixels, as name@2x.png, which Qt
+  // picks on high-density screens. The application icon has its own sizes.
+  drawicons::setPixelScale(2);
+  for (auto& part : {drawicons::signIcons(), drawicons::buttonGlyphs()}) {
+    for (NamedImage named : part) {
+      named.relativePath.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+      images.push_back(std::move(named));
+    }
+  }
+  drawicons::setPixelScale(1);
   return images;
 }
 

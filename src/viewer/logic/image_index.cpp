@@ -1,6 +1,7 @@
 // Indices into the image list Pix, and the list itself.
 #include "logic/image_index.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -9,14 +10,30 @@
 namespace vantory {
 namespace {
 
+QString DoubleSizePath(const QString& path) {
+  return QString(path).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+}
+
+// The picture and its @2x variant with light signs.
 QIcon LightVariant(const QString& path) {
-  QImage image(path);
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  image.invertPixels(QImage::InvertRgb);
-  return QIcon(QPixmap::fromImage(image));
+  QIcon icon;
+  for (const QString& file : {path, DoubleSizePath(path)}) {
+    QImage image(file);
+    if (image.isNull()) continue;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    image.invertPixels(QImage::InvertRgb);
+    icon.addPixmap(QPixmap::fromImage(image));
+  }
+  return icon;
 }
 
 }  // namespace
+
+QIcon PictureIcon(const QString& path) {
+  QIcon icon(path);
+  if (QFile::exists(DoubleSizePath(path))) icon.addFile(DoubleSizePath(path));
+  return icon;
+}
 
 bool IsDarkPalette(const QPalette& palette) {
   return palette.color(QPalette::Base).lightness() < palette.color(QPalette::Text).lightness();
@@ -33,7 +50,7 @@ const QIcon& Pix::At(int index) const {
 void Pix::Load(bool dark) const {
   for (int i = 0; i < kImageCount; ++i) {
     const QString path = QStringLiteral(":/icons/pix%1.png").arg(i);
-    icons_[static_cast<size_t>(i)] = dark ? LightVariant(path) : QIcon(path);
+    icons_[static_cast<size_t>(i)] = dark ? LightVariant(path) : PictureIcon(path);
   }
   dark_ = dark;
 }

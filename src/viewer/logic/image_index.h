@@ -24,6 +24,10 @@ inline constexpr int kImageCount = 8;
 // Whether a palette shows light text on a dark ground.
 bool IsDarkPalette(const QPalette& palette);
 
+// A picture of the program's resources with its name@2x.png variant, which
+// high-density screens get instead of an enlarged copy.
+QIcon PictureIcon(const QString& path);
+
 // The eight 20 x 20 icons, loaded from the program's resources. Their signs
 // are black; under a dark palette they are shown in light variants (colours
 // inverted, transparency kept), so that they never vanish into the ground.

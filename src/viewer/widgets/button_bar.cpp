@@ -1,6 +1,8 @@
 // The raised button bars of both windows and their flat glyph buttons.
 #include "widgets/button_bar.h"
 
+#include "logic/image_index.h"
+
 #include <QFrame>
 #include <QIcon>
 #include <QToolButton>
@@ -22,7 +24,7 @@ QToolButton* MakeFlatButton(QWidget* bar, const QString& caption, const QString&
                             const QRect& bounds) {
   auto* button = new FlatGlyphButton(bar);
   button->setText(caption);
-  button->setIcon(QIcon(glyph_path));
+  button->setIcon(PictureIcon(glyph_path));
   button->setIconSize(QSize(22, 22));
   button->setFocusPolicy(Qt::NoFocus);
   button->setAccessibleName(caption);

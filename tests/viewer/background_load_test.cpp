@@ -105,6 +105,7 @@ class BackgroundLoadTest : public QObject {
     auto load = BackgroundLoad::FromBytes(LargeDocument(400000));
     QSignalSpy progress(load.get(), &BackgroundLoad::Progress);
     QSignalSpy finished(load.get(), &BackgroundLoad::Finished);
+    load->Start();
     QVERIFY(finished.wait(60000));
     const vantory::LoadOutcome outcome = load->TakeOutcome();
     QVERIFY(outcome.document != nullptr);
@@ -114,6 +115,7 @@ class BackgroundLoadTest : public QObject {
     auto cancelled = BackgroundLoad::FromBytes(LargeDocument(400000));
     cancelled->Cancel();
     QSignalSpy done(cancelled.get(), &BackgroundLoad::Finished);
+    cancelled->Start();
     QVERIFY(done.wait(60000));
     const vantory::LoadOutcome nothing = cancelled->TakeOutcome();
     QVERIFY(nothing.cancelled);

@@ -9,16 +9,17 @@
 
 namespace vantory {
 
+BackgroundLoad::BackgroundLoad(QString path, std::string bytes)
+    : path_(std::move(path)), bytes_(std::move(bytes)) {
+  outcome_.file = path_;
+}
+
 std::unique_ptr<BackgroundLoad> BackgroundLoad::FromFile(const QString& path) {
-  std::unique_ptr<BackgroundLoad> load(new BackgroundLoad);
-  load->Start(path, {});
-  return load;
+  return std::unique_ptr<BackgroundLoad>(new BackgroundLoad(path, {}));
 }
 
 std::unique_ptr<BackgroundLoad> BackgroundLoad::FromBytes(std::string bytes) {
-  std::unique_ptr<BackgroundLoad> load(new BackgroundLoad);
-  load->Start({}, std::move(bytes));
-  return load;
+  return std::unique_ptr<BackgroundLoad>(new BackgroundLoad({}, std::move(bytes)));
 }
 
 BackgroundLoad::~BackgroundLoad() {
@@ -26,19 +27,20 @@ BackgroundLoad::~BackgroundLoad() {
   if (worker_.joinable()) worker_.join();
 }
 
-void BackgroundLoad::Start(QString path, std::string bytes) {
-  outcome_.file = path;
-  worker_ = std::thread([this, path = std::move(path), bytes = std::move(bytes)]() mutable {
-    Run(path, std::move(bytes));
+void BackgroundLoad::Start() {
+  if (worker_.joinable() || done_) return;
+  worker_ = std::thread([this] {
+    Run();
     done_ = true;
     emit Finished();
   });
 }
 
-void BackgroundLoad::Run(const QString& path, std::string bytes) {
+void BackgroundLoad::Run() {
+  std::string bytes = std::move(bytes_);
   try {
-    if (!path.isEmpty()) {
-      DocumentBytesResult read = ReadDocumentFile(path);
+    if (!path_.isEmpty()) {
+      DocumentBytesResult read = ReadDocumentFile(path_);
       if (!read.Ok()) {
         outcome_.read_failure = read.failure;
         return;

@@ -33,11 +33,14 @@ class BackgroundLoad final : public QObject {
   Q_OBJECT
 
  public:
-  // Reads the file at path, or takes bytes (file empty), and parses in a thread.
+  // A load of the file at path, or of bytes; it starts with Start, once its
+  // signals are connected, so that a quick load cannot finish unheard.
   static std::unique_ptr<BackgroundLoad> FromFile(const QString& path);
   static std::unique_ptr<BackgroundLoad> FromBytes(std::string bytes);
   ~BackgroundLoad() override;  // cancels and waits
 
+  // Reads and parses in a thread of its own.
+  void Start();
   // The parser stops at its next check; Finished still comes, with cancelled set.
   void Cancel() noexcept { cancel_ = true; }
   bool Running() const noexcept { return !done_; }
@@ -50,10 +53,11 @@ class BackgroundLoad final : public QObject {
   void Finished();
 
  private:
-  BackgroundLoad() = default;
-  void Start(QString path, std::string bytes);
-  void Run(const QString& path, std::string bytes);
+  BackgroundLoad(QString path, std::string bytes);
+  void Run();
 
+  QString path_;
+  std::string bytes_;
   std::atomic<bool> cancel_{false};
   std::atomic<bool> done_{false};
   LoadOutcome outcome_;

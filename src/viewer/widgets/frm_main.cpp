@@ -305,6 +305,7 @@ void TfrmMain::StartLoad(std::unique_ptr<BackgroundLoad> load) {
   connect(load_.get(), &BackgroundLoad::Progress, this, &TfrmMain::ShowProgress);
   connect(load_.get(), &BackgroundLoad::Finished, this,
           [this] { Guarded([this] { FinishLoad(); }); });
+  load_->Start();
   LoadProgress->setRange(0, 0);
   LoadProgress->show();
   CancelLoadButton->show();

@@ -30,8 +30,9 @@ class TJSONDocument {
   // other text after a value raises ParseException at that text. The dialect,
   // messages and positions are those of TJSONObject's parser; other errors
   // raised while reading (a bad \u escape's EConvertError) carry their
-  // position too. For a text over 1 MiB the messages name only the start of
-  // the source; Reason, Position and Excerpt stay exact.
+  // position too. For a text over kLongestQuotedSource bytes a message names
+  // the source by its first 64 bytes, "... (", its length and " bytes)"
+  // instead of copying it whole; Reason, Position and Excerpt stay exact.
   static std::unique_ptr<TJSONDocument> Parse(std::string_view text,
                                               const ParseProgress& progress = {});
 

@@ -5,6 +5,7 @@
 #include <ujson/json_object.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace vantory {
@@ -51,7 +52,24 @@ struct IndentedLineIndex::Pending {
   std::vector<int64_t> marks;
 };
 
+namespace {
+
+std::size_t FilterBit(const TZAbstractObject* container) noexcept {
+  const auto address = reinterpret_cast<std::uintptr_t>(container);
+  return static_cast<std::size_t>((address >> 4) ^ (address >> 20)) %
+         IndentedLineIndex::kFilterBits;
+}
+
+}  // namespace
+
+void IndentedLineIndex::Clear() noexcept {
+  kept_.clear();
+  std::fill(maybe_kept_.begin(), maybe_kept_.end(), 0);
+}
+
 const IndentedLineIndex::Kept* IndentedLineIndex::Find(const TZAbstractObject* container) const {
+  const std::size_t bit = FilterBit(container);
+  if ((maybe_kept_[bit / 64] >> (bit % 64) & 1) == 0) return nullptr;
   const auto found = kept_.find(container);
   return found == kept_.end() ? nullptr : &found->second;
 }
@@ -80,8 +98,9 @@ int64_t IndentedLineIndex::Count(const TZAbstractObject* container) {
         top.marks.push_back(top.member_lines);
       }
       const TZAbstractObject* child = MemberValue(top.container, top.next++);
-      const Kept* kept = MemberCount(child) > 0 ? Find(child) : nullptr;
-      if (MemberCount(child) == 0) {
+      const int32_t members = MemberCount(child);
+      const Kept* kept = members > 0 ? Find(child) : nullptr;
+      if (members == 0) {
         top.member_lines += 1;
         top.values += 1;
       } else if (kept != nullptr) {
@@ -96,6 +115,8 @@ int64_t IndentedLineIndex::Count(const TZAbstractObject* container) {
     const int64_t values = top.values + 1;
     if (values >= kKeptValues || !top.marks.empty()) {
       kept_.insert_or_assign(top.container, Kept{lines, std::move(top.marks)});
+      const std::size_t bit = FilterBit(top.container);
+      maybe_kept_[bit / 64] |= uint64_t{1} << (bit % 64);
     }
     stack.pop_back();
     if (!stack.empty()) {

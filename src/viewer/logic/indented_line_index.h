@@ -32,7 +32,7 @@ class IndentedLineIndex {
 
   // Containers whose counts are kept, for memory checks.
   std::size_t KeptCount() const noexcept { return kept_.size(); }
-  void Clear() noexcept { kept_.clear(); }
+  void Clear() noexcept;
 
   // Subtrees of fewer values than this are counted again when needed.
   static constexpr int64_t kKeptValues = 512;
@@ -40,6 +40,7 @@ class IndentedLineIndex {
   // member's first line, so that a line is found without a scan of them all.
   static constexpr int32_t kMarkedMembers = 64;
   static constexpr int32_t kMarkStride = 32;
+  static constexpr std::size_t kFilterBits = std::size_t{1} << 16;
 
  private:
   struct Kept {
@@ -52,6 +53,9 @@ class IndentedLineIndex {
   const Kept* Find(const ujson::TZAbstractObject* container) const;
 
   std::unordered_map<const ujson::TZAbstractObject*, Kept> kept_;
+  // One bit per hash of a kept container: most containers are not kept, and
+  // this answers for them without a lookup in kept_.
+  std::vector<uint64_t> maybe_kept_ = std::vector<uint64_t>(kFilterBits / 64, 0);
 };
 
 // Members or items of a container; 0 for a scalar or an absent value.

@@ -277,6 +277,22 @@ class IndentedLinesTest : public QObject {
     QVERIFY(index.KeptCount() <= 2);
   }
 
+  void preparedAheadOrStopped() {
+    std::string json = "[[";
+    for (int i = 0; i < 1500000; ++i) json.append(i > 0 ? ",7" : "7");
+    const auto document = Parse(json.append("],[1,2]]"));
+    IndentedLineIndex index;
+    int asks = 0;
+    QVERIFY(!index.Prepare(&document->Root(), [&asks] { return ++asks < 1; }));
+    QCOMPARE(asks, 1);
+    QCOMPARE(index.KeptCount(), std::size_t{0});
+    QVERIFY(index.Prepare(&document->Root(), [] { return true; }));
+    QCOMPARE(index.KeptCount(), std::size_t{2});
+    const IndentedLines lines(*document, index);
+    QCOMPARE(lines.LineCount(), int64_t{1500000 + 2 + 4 + 2});
+    QCOMPARE(Written(lines, 1500001, 4), std::string("    7\r\n  ],\r\n  [\r\n    1,"));
+  }
+
   void chunksAndStop() {
     std::string json = "[";
     for (int i = 0; i < 50000; ++i) json.append(i > 0 ? "," : "").append(std::to_string(i));

@@ -82,7 +82,16 @@ int64_t IndentedLineIndex::Lines(const TZAbstractObject* value) {
 
 // Walks the subtree depth first with an explicit stack, so that nesting depth
 // is bounded by memory only, and keeps what is costly to count again.
-int64_t IndentedLineIndex::Count(const TZAbstractObject* container) {
+bool IndentedLineIndex::Prepare(const TZAbstractObject* value,
+                                const std::function<bool()>& keep_going) {
+  if (MemberCount(value) == 0 || Find(value) != nullptr) return true;
+  return Count(value, &keep_going) >= 0;
+}
+
+int64_t IndentedLineIndex::Count(const TZAbstractObject* container,
+                                 const std::function<bool()>* keep_going) {
+  constexpr int64_t kValuesBetweenAsks = int64_t{1} << 20;
+  int64_t until_ask = kValuesBetweenAsks;
   std::vector<Pending> stack;
   const auto open = [&stack](const TZAbstractObject* value) {
     const int32_t count = MemberCount(value);
@@ -96,6 +105,10 @@ int64_t IndentedLineIndex::Count(const TZAbstractObject* container) {
     if (top.next < top.count) {
       if (top.count >= kMarkedMembers && top.next % kMarkStride == 0) {
         top.marks.push_back(top.member_lines);
+      }
+      if (keep_going != nullptr && --until_ask == 0) {
+        if (!(*keep_going)()) return -1;
+        until_ask = kValuesBetweenAsks;
       }
       const TZAbstractObject* child = MemberValue(top.container, top.next++);
       const int32_t members = MemberCount(child);

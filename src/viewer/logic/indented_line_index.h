@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,11 @@ class IndentedLineIndex {
   // Lines of the value's indented text: 1 for a scalar, an absent value or an
   // empty container.
   int64_t Lines(const ujson::TZAbstractObject* value);
+
+  // Counts the value's lines ahead, as on a loading thread, asking keep_going
+  // every million values or so; false when it said stop. What was counted
+  // before the stop stays, exact.
+  bool Prepare(const ujson::TZAbstractObject* value, const std::function<bool()>& keep_going);
 
   // The member or item of a container (any count) whose lines hold the given
   // line, counted from 0 over its members' lines alone, without the lines of
@@ -49,7 +55,9 @@ class IndentedLineIndex {
   };
   struct Pending;
 
-  int64_t Count(const ujson::TZAbstractObject* container);
+  // -1 when keep_going said stop.
+  int64_t Count(const ujson::TZAbstractObject* container,
+                const std::function<bool()>* keep_going = nullptr);
   const Kept* Find(const ujson::TZAbstractObject* container) const;
 
   std::unordered_map<const ujson::TZAbstractObject*, Kept> kept_;

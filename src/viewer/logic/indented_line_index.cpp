@@ -80,14 +80,14 @@ int64_t IndentedLineIndex::Lines(const TZAbstractObject* value) {
   return Count(value);
 }
 
-// Walks the subtree depth first with an explicit stack, so that nesting depth
-// is bounded by memory only, and keeps what is costly to count again.
 bool IndentedLineIndex::Prepare(const TZAbstractObject* value,
                                 const std::function<bool()>& keep_going) {
   if (MemberCount(value) == 0 || Find(value) != nullptr) return true;
   return Count(value, &keep_going) >= 0;
 }
 
+// Walks the subtree depth first with an explicit stack, so that nesting depth
+// is bounded by memory only, and keeps what is costly to count again.
 int64_t IndentedLineIndex::Count(const TZAbstractObject* container,
                                  const std::function<bool()>* keep_going) {
   constexpr int64_t kValuesBetweenAsks = int64_t{1} << 20;

@@ -30,6 +30,15 @@ class LineOutput {
     text_.append(text);
     if (sink_ != nullptr && text_.size() >= IndentedLines::kChunkBytes) Flush();
   }
+  // The same, without a copy when nothing precedes it (a long string alone on its line).
+  void AppendOwned(std::string&& text) {
+    if (text_.empty()) {
+      text_ = std::move(text);
+      if (sink_ != nullptr && text_.size() >= IndentedLines::kChunkBytes) Flush();
+    } else {
+      Append(std::string_view(text));
+    }
+  }
   void Spaces(int64_t count) {
     if (count > 0) text_.append(static_cast<std::size_t>(count), ' ');
   }
@@ -163,7 +172,7 @@ class LineWalk {
   void Open(const TZAbstractObject* value, int64_t indent) {
     const int32_t count = MemberCount(value);
     if (count == 0) {
-      out_.Append(ujson::TJSONObject::IndentedValueText(value, step_, 0));
+      out_.AppendOwned(ujson::TJSONObject::IndentedValueText(value, step_, 0));
       return;
     }
     out_.Append(value->Kind() == ValueKind::kObject ? "{" : "[");

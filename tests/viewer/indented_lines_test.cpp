@@ -67,7 +67,7 @@ class DocumentMaker {
       case 0:
         return std::to_string(Below(2000) - 1000);
       case 1:
-        return Below(2) ? "2.5E-7" : "-0.125";
+        return Numbers()[static_cast<std::size_t>(Below(6))];
       case 2:
         return Below(2) ? "true" : "null";
       case 3:
@@ -84,6 +84,12 @@ class DocumentMaker {
   }
 
  private:
+  static const std::vector<std::string>& Numbers() {
+    static const std::vector<std::string> kNumbers = {
+        "2.5E-7", "-0.125", "2.0", "12345678901234567890", "0x1F", "-65.61361699999998"};
+    return kNumbers;
+  }
+
   int Below(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
 
   std::string Text() {

@@ -13,52 +13,13 @@
 #include <new>
 #include <string_view>
 
+#include "logic/file_reasons.h"
 #include "logic/text_conversion.h"
 
 namespace vantory {
 namespace {
 
 DocumentBytesResult Failure(const QString& reason) { return {{}, reason}; }
-
-QString SystemReason(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return QStringLiteral("The file does not exist.");
-    case EACCES:
-    case EPERM:
-      return QStringLiteral("Permission denied.");
-    case EISDIR:
-      return QStringLiteral("It is a folder, not a file.");
-    case ENOMEM:
-      return QStringLiteral("The file is too large for the memory available.");
-    default:
-      return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
-  }
-}
-
-// Closes the descriptor on every way out.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const noexcept { return fd_; }
-
- private:
-  int fd_;
-};
-
-QString KindReason(mode_t mode) {
-  if (S_ISDIR(mode)) return QStringLiteral("It is a folder, not a file.");
-  if (S_ISFIFO(mode))
-    return QStringLiteral("It is a pipe, not a file; use \"vantory -\" for standard input.");
-  if (!S_ISREG(mode)) return QStringLiteral("It is not a regular file.");
-  return {};
-}
 
 // Reads until the end or until size bytes are in; false on a read error.
 bool ReadInto(int fd, std::string& bytes, std::size_t size, int& error) {
@@ -109,13 +70,6 @@ QStringConverter::Encoding EncodingOf(Mark mark) {
   }
 }
 
-// JSON text never holds a raw NUL; one near the start means a binary file (the
-// same test as git's). Later NULs are left to the parser, which names their place.
-bool LooksBinary(std::string_view bytes) {
-  constexpr std::size_t kLookedAt = 8000;
-  return bytes.substr(0, kLookedAt).find('\0') != std::string_view::npos;
-}
-
 }  // namespace
 
 DocumentBytesResult DecodeDocumentBytes(std::string bytes) {
@@ -131,11 +85,19 @@ DocumentBytesResult DecodeDocumentBytes(std::string bytes) {
     std::string().swap(bytes);
     bytes = ToDocumentText(text);
   }
-  if (LooksBinary(bytes)) {
-    return Failure(
-        QStringLiteral("It is a binary file, not JSON text: it has NUL bytes before any JSON."));
-  }
+  if (const QString reason = BinaryReason(bytes); !reason.isEmpty()) return Failure(reason);
   return {std::move(bytes), {}};
+}
+
+std::size_t PlainTextStart(std::string_view bytes) {
+  switch (ByteOrderMark(bytes)) {
+    case Mark::kNone:
+      return 0;
+    case Mark::kUtf8:
+      return ujson::ActiveCodePage() == ujson::CodePage::kUtf8 ? 3 : std::string_view::npos;
+    default:
+      return std::string_view::npos;
+  }
 }
 
 DocumentBytesResult ReadDocumentFile(const QString& path) {
@@ -146,10 +108,7 @@ DocumentBytesResult ReadDocumentFile(const QString& path) {
   if (::fstat(file.Get(), &info) != 0) return Failure(SystemReason(errno));
   if (const QString reason = KindReason(info.st_mode); !reason.isEmpty()) return Failure(reason);
   const auto size = static_cast<std::size_t>(info.st_size);
-  if (size == 0) return Failure(QStringLiteral("The file is empty."));
-  if (size > kMaxDocumentBytes) {
-    return Failure(QStringLiteral("The file is too large: at most 2147483645 bytes can be read."));
-  }
+  if (const QString reason = SizeReason(size); !reason.isEmpty()) return Failure(reason);
   return ReadDocumentDescriptor(file.Get(), size);
 }
 
@@ -158,12 +117,12 @@ DocumentBytesResult ReadDocumentDescriptor(int fd, std::size_t size) {
   try {
     bytes.resize(size);
   } catch (const std::bad_alloc&) {
-    return Failure(QStringLiteral("The file is too large for the memory available."));
+    return Failure(TooLargeForMemoryReason());
   }
   int error = 0;
   if (!ReadInto(fd, bytes, size, error)) return Failure(SystemReason(error));
   if (bytes.size() < size) {
-    return Failure(QStringLiteral("The file became shorter while it was read; try again."));
+    return Failure(ShrunkReason());
   }
   return DecodeDocumentBytes(std::move(bytes));
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace vantory {
 
@@ -30,5 +31,10 @@ DocumentBytesResult ReadDocumentStream(std::FILE* stream);
 // converted to the active code page. Bytes without a mark are taken as they are.
 // Fails for a NUL byte among the first 8000 (a binary file).
 DocumentBytesResult DecodeDocumentBytes(std::string bytes);
+
+// Where the document starts in bytes that can be taken as they are: 0, or 3
+// after a UTF-8 mark; std::string_view::npos when DecodeDocumentBytes must
+// convert them.
+std::size_t PlainTextStart(std::string_view bytes);
 
 }  // namespace vantory

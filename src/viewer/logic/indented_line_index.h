@@ -1,0 +1,75 @@
+// Line counts of the indented text of a document's values, counted once and
+// kept only for the containers whose count would be costly to repeat.
+#pragma once
+
+#include <ujson/values.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace vantory {
+
+// The indented writer breaks lines the same way at every step and indent, so
+// one index serves every node of a document. The first count of a node walks
+// its whole subtree once; later counts and lookups below it are quick. Not
+// thread-safe: it may be filled on a loading thread, then handed over.
+class IndentedLineIndex {
+ public:
+  // Lines of the value's indented text: 1 for a scalar, an absent value or an
+  // empty container.
+  int64_t Lines(const ujson::TZAbstractObject* value);
+
+  // Counts the value's lines ahead, as on a loading thread, asking keep_going
+  // every million values or so; false when it said stop. What was counted
+  // before the stop stays, exact.
+  bool Prepare(const ujson::TZAbstractObject* value, const std::function<bool()>& keep_going);
+
+  // The member or item of a container (any count) whose lines hold the given
+  // line, counted from 0 over its members' lines alone, without the lines of
+  // its own brackets; line is below the sum of its members' lines.
+  struct Member {
+    int32_t index;
+    int64_t lines_before;  // the members' lines before it
+  };
+  Member MemberAt(const ujson::TZAbstractObject* container, int64_t line);
+
+  // Containers whose counts are kept, for memory checks.
+  std::size_t KeptCount() const noexcept { return kept_.size(); }
+  void Clear() noexcept;
+
+  // Subtrees of fewer values than this are counted again when needed.
+  static constexpr int64_t kKeptValues = 512;
+  // Containers with at least this many members also keep every kMarkStride-th
+  // member's first line, so that a line is found without a scan of them all.
+  static constexpr int32_t kMarkedMembers = 64;
+  static constexpr int32_t kMarkStride = 32;
+  static constexpr std::size_t kFilterBits = std::size_t{1} << 16;
+
+ private:
+  struct Kept {
+    int64_t lines;
+    std::vector<int64_t> marks;  // members' lines before member m * kMarkStride
+  };
+  struct Pending;
+
+  // -1 when keep_going said stop.
+  int64_t Count(const ujson::TZAbstractObject* container,
+                const std::function<bool()>* keep_going = nullptr);
+  const Kept* Find(const ujson::TZAbstractObject* container) const;
+
+  std::unordered_map<const ujson::TZAbstractObject*, Kept> kept_;
+  // One bit per hash of a kept container: most containers are not kept, and
+  // this answers for them without a lookup in kept_.
+  std::vector<uint64_t> maybe_kept_ = std::vector<uint64_t>(kFilterBits / 64, 0);
+};
+
+// Members or items of a container; 0 for a scalar or an absent value.
+int32_t MemberCount(const ujson::TZAbstractObject* value) noexcept;
+// The value of member (or item) index; nullptr for an absent item.
+const ujson::TZAbstractObject* MemberValue(const ujson::TZAbstractObject* container,
+                                           int32_t index) noexcept;
+
+}  // namespace vantory

@@ -1,0 +1,53 @@
+// The indented text of a value, made line by line straight from the document,
+// so that no node's whole text is ever built.
+#pragma once
+
+#include <ujson/json_document.h>
+#include <ujson/values.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "logic/indented_line_index.h"
+#include "logic/line_source.h"
+
+namespace vantory {
+
+// Takes the next chunk of text; false stops the writing.
+using TextSink = std::function<bool(std::string_view chunk)>;
+
+// The same text as the library's AsIndentedText(step), with CR LF between
+// lines: of one value, or of a sequence's values in turn. The document and
+// the index must outlive it; the index may be shared by every node of the
+// document.
+class IndentedLines final : public LineSource {
+ public:
+  IndentedLines(const ujson::TZAbstractObject* value, IndentedLineIndex& index,
+                int32_t step = 2) noexcept;
+  // The root of a document: a sequence gives its values one after another.
+  IndentedLines(const ujson::TJSONDocument& document, IndentedLineIndex& index,
+                int32_t step = 2) noexcept;
+
+  int64_t LineCount() const override;
+  // Empty for an index out of range.
+  std::string Line(int64_t index) const override;
+
+  // Lines [first, first + count) joined by CR LF, in chunks of about
+  // kChunkBytes (a single longer line comes whole); count is cut at the end.
+  // False when the sink stopped it.
+  bool WriteLines(int64_t first, int64_t count, const TextSink& sink) const;
+  // The same as UTF-8, whatever the active code page.
+  bool WriteUtf8Lines(int64_t first, int64_t count, const TextSink& sink) const;
+
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
+
+ private:
+  const ujson::TZAbstractObject* value_;
+  IndentedLineIndex& index_;
+  int32_t step_;
+  bool sequence_ = false;
+};
+
+}  // namespace vantory

@@ -6,8 +6,21 @@
 #include <new>
 
 #include "logic/document_file.h"
+#include "logic/file_reasons.h"
+#include "logic/mapped_file.h"
 
 namespace vantory {
+namespace {
+
+// A file cut while it was read: whatever the parse made of it, the reason is that.
+LoadOutcome ShrunkOutcome(LoadOutcome outcome) {
+  LoadOutcome shrunk;
+  shrunk.file = outcome.file;
+  shrunk.read_failure = ShrunkReason();
+  return shrunk;
+}
+
+}  // namespace
 
 BackgroundLoad::BackgroundLoad(QString path, std::string bytes)
     : path_(std::move(path)), bytes_(std::move(bytes)) {
@@ -37,40 +50,47 @@ void BackgroundLoad::Start() {
 }
 
 void BackgroundLoad::Run() {
-  std::string bytes = std::move(bytes_);
   try {
-    if (!path_.isEmpty()) {
-      DocumentBytesResult read = ReadDocumentFile(path_);
-      if (!read.Ok()) {
-        outcome_.read_failure = read.failure;
-        return;
-      }
-      bytes = std::move(read.bytes);
-    }
-    const auto total = static_cast<qint64>(bytes.size());
-    emit Progress(0, total);
-    LoadResult result = ParseDocumentText(bytes, [this](std::size_t done, std::size_t all) {
-      emit Progress(static_cast<qint64>(done), static_cast<qint64>(all));
-      return !cancel_.load();
-    });
-    if (result.failure) {
-      outcome_.failure = std::move(result.failure);
-      outcome_.text = std::move(bytes);
+    if (path_.isEmpty()) {
+      std::string bytes = std::move(bytes_);
+      Parse(bytes, {});
       return;
     }
-    std::string().swap(bytes);  // the document holds all it needs
-    if (cancel_) {
-      outcome_.cancelled = true;
+    // The file is mapped, not copied: its pages leave memory behind the parser.
+    MappedFileResult mapped = MappedFile::Open(path_);
+    if (!mapped.Ok()) {
+      outcome_.read_failure = mapped.failure;
       return;
     }
-    outcome_.tree = ElementTree(result.document->Root());
-    outcome_.document = std::move(result.document);
+    Parse(mapped.file->Bytes(), mapped.file->ReleasingProgress());
+    if (mapped.file->Shrunk()) outcome_ = ShrunkOutcome(std::move(outcome_));
   } catch (const ujson::ParseCancelled&) {
     outcome_.cancelled = true;
   } catch (const std::bad_alloc&) {
     outcome_ = LoadOutcome{};
     outcome_.out_of_memory = true;
   }
+}
+
+void BackgroundLoad::Parse(std::string_view text, const ujson::ParseProgress& also) {
+  const auto total = static_cast<qint64>(text.size());
+  emit Progress(0, total);
+  LoadResult result = ParseDocumentText(text, [this, &also](std::size_t done, std::size_t all) {
+    emit Progress(static_cast<qint64>(done), static_cast<qint64>(all));
+    return !cancel_.load() && (!also || also(done, all));
+  });
+  if (result.failure) {
+    outcome_.failure = std::move(result.failure);
+    // Kept for "Show in source", which takes texts up to that size.
+    if (text.size() <= kMaxSourceWindowBytes) outcome_.text = std::string(text);
+    return;
+  }
+  if (cancel_) {
+    outcome_.cancelled = true;
+    return;
+  }
+  outcome_.tree = ElementTree(result.document->Root());
+  outcome_.document = std::move(result.document);
 }
 
 LoadOutcome BackgroundLoad::TakeOutcome() {

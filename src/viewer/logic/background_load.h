@@ -18,6 +18,9 @@
 namespace vantory {
 
 // What a finished load leaves: a document with its tree, or why there is none.
+// Texts up to this size open in the source window at their fault.
+inline constexpr std::size_t kMaxSourceWindowBytes = std::size_t{64} << 20;
+
 struct LoadOutcome {
   std::unique_ptr<ujson::TJSONDocument> document;
   ElementTree tree;
@@ -55,6 +58,7 @@ class BackgroundLoad final : public QObject {
  private:
   BackgroundLoad(QString path, std::string bytes);
   void Run();
+  void Parse(std::string_view text, const ujson::ParseProgress& also);
 
   QString path_;
   std::string bytes_;

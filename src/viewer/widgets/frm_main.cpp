@@ -110,9 +110,6 @@ TextView* MakeJson() {
   return text;
 }
 
-// A failure of a file larger than this shows its excerpt, not the whole text in the source window.
-constexpr std::size_t kMaxSourceWindowBytes = std::size_t{64} << 20;
-
 const QString kFileFilters =
     QStringLiteral("JSON (*.json *.jsonl *.ndjson *.geojson *.json5 *.jsonc);;All files (*)");
 
@@ -376,7 +373,9 @@ void TfrmMain::ReportLoadFailure(const LoadFailure& failure, const std::string& 
                         ErrorBoxText(ToDocumentText(failure.message)), FailureDetails(failure)});
     return;
   }
-  const bool can_show_source = frmSource != nullptr && text.size() <= kMaxSourceWindowBytes;
+  // A file too large for the source window shows its excerpt alone.
+  const bool can_show_source =
+      frmSource != nullptr && !text.empty() && text.size() <= kMaxSourceWindowBytes;
   if (ShowInvalidJsonWarning(this, FailureDetails(failure), can_show_source)) {
     frmSource->ShowFault(text, failure);
     if (frmSource->ShowModal(*this) == kOkResult) {

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "logic/copy_text.h"
 #include "logic/display_format.h"
 #include "logic/document_search.h"
+#include "logic/element_tree_model.h"
 #include "widgets/find_bar.h"
 #include "widgets/vantory_application.h"
 
@@ -150,6 +152,27 @@ int main(int argc, char* argv[]) {
   Report("find bar: typing to every match counted", counted, parse, "parse");
   std::printf("  %s; longest event-loop stall while counting: %lld ms\n",
               bar.StatusText().toUtf8().constData(), static_cast<long long>(stall));
+
+  {
+    // Expand all, as View > Expand All does with nothing selected.
+    vantory::ElementTreeModel model;
+    model.SetDocument(QStringLiteral("JSON Object"), *document);
+    QTreeView tree;
+    tree.setUniformRowHeights(true);
+    tree.setModel(&model);
+    tree.resize(400, 600);
+    tree.show();
+    QCoreApplication::processEvents();
+    probe.Start();
+    const double expand = Time([&] {
+      tree.expandAll();
+      QCoreApplication::processEvents();
+    });
+    const qint64 expand_stall = probe.Stop();
+    Report("expand all", expand, parse, "parse");
+    std::printf("  nodes: %d; longest event-loop stall: %lld ms\n", model.Tree().Size(),
+                static_cast<long long>(expand_stall));
+  }
 
   std::string compact;
   const double as_text = Time([&] { compact = document->AsText(); });

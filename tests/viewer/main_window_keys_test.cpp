@@ -30,9 +30,7 @@ class MainWindowKeysTest : public QObject {
 
  private slots:
   void init() {
-    main_ = std::make_unique<TfrmMain>();
-    source_ = new TfrmSource(main_.get());
-    main_->SetSourceWindow(source_);
+    source_ = vantory::testing::CreateWindows(main_);
     main_->show();
     QVERIFY(QTest::qWaitForWindowActive(main_.get()));
     main_->LoadDocument(QStringLiteral(R"({"a":{"x":1},"b":[{"y":2}],"c":"line1\nline2"})"));

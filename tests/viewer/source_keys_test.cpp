@@ -46,9 +46,7 @@ class SourceKeysTest : public QObject {
 
  private slots:
   void init() {
-    main_ = std::make_unique<TfrmMain>();
-    source_ = new TfrmSource(main_.get());
-    main_->SetSourceWindow(source_);
+    source_ = vantory::testing::CreateWindows(main_);
     main_->show();
     QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
   }

@@ -101,15 +101,9 @@ std::size_t PlainTextStart(std::string_view bytes) {
 }
 
 DocumentBytesResult ReadDocumentFile(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
-  FileDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.Get() < 0) return Failure(SystemReason(errno));
-  struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) return Failure(SystemReason(errno));
-  if (const QString reason = KindReason(info.st_mode); !reason.isEmpty()) return Failure(reason);
-  const auto size = static_cast<std::size_t>(info.st_size);
-  if (const QString reason = SizeReason(size); !reason.isEmpty()) return Failure(reason);
-  return ReadDocumentDescriptor(file.Get(), size);
+  const OpenedFile file = OpenDocumentFile(path);
+  if (!file.failure.isEmpty()) return Failure(file.failure);
+  return ReadDocumentDescriptor(file.descriptor->Get(), file.size);
 }
 
 DocumentBytesResult ReadDocumentDescriptor(int fd, std::size_t size) {

@@ -1,8 +1,10 @@
 // Why a file cannot be shown.
 #include "logic/file_reasons.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
 #include <cerrno>
 #include <cstring>
 
@@ -61,6 +63,28 @@ QString TooLargeForMemoryReason() {
 
 FileDescriptor::~FileDescriptor() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+OpenedFile OpenDocumentFile(const QString& path) {
+  OpenedFile opened;
+  const QByteArray name = QFile::encodeName(path);
+  auto descriptor =
+      std::make_unique<FileDescriptor>(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (descriptor->Get() < 0) {
+    opened.failure = SystemReason(errno);
+    return opened;
+  }
+  struct stat info {};
+  if (::fstat(descriptor->Get(), &info) != 0) {
+    opened.failure = SystemReason(errno);
+    return opened;
+  }
+  opened.failure = KindReason(info.st_mode);
+  if (opened.failure.isEmpty()) opened.failure = SizeReason(static_cast<std::size_t>(info.st_size));
+  if (!opened.failure.isEmpty()) return opened;
+  opened.size = static_cast<std::size_t>(info.st_size);
+  opened.descriptor = std::move(descriptor);
+  return opened;
 }
 
 }  // namespace vantory

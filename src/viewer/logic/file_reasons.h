@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <QString>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 namespace vantory {
@@ -31,5 +32,14 @@ class FileDescriptor {
  private:
   int fd_;
 };
+
+// A regular file opened for reading with its size, or why it cannot be read.
+struct OpenedFile {
+  std::unique_ptr<FileDescriptor> descriptor;
+  std::size_t size = 0;
+  QString failure;  // empty on success
+};
+// Opens path without blocking (a FIFO would) and checks its kind and size.
+OpenedFile OpenDocumentFile(const QString& path);
 
 }  // namespace vantory

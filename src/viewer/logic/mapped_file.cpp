@@ -85,14 +85,10 @@ MappedFileResult Failure(const QString& reason) { return {nullptr, reason}; }
 }  // namespace
 
 MappedFileResult MappedFile::Open(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
-  const FileDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.Get() < 0) return Failure(SystemReason(errno));
-  struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) return Failure(SystemReason(errno));
-  if (const QString reason = KindReason(info.st_mode); !reason.isEmpty()) return Failure(reason);
-  const auto size = static_cast<std::size_t>(info.st_size);
-  if (const QString reason = SizeReason(size); !reason.isEmpty()) return Failure(reason);
+  const OpenedFile opened = OpenDocumentFile(path);
+  if (!opened.failure.isEmpty()) return Failure(opened.failure);
+  const FileDescriptor& file = *opened.descriptor;
+  const std::size_t size = opened.size;
 
   std::unique_ptr<MappedFile> mapped(new MappedFile);
   void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.Get(), 0);

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTimer>
 #include <QTreeView>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "large_document.h"
@@ -27,6 +29,7 @@
 #include "logic/display_format.h"
 #include "logic/document_search.h"
 #include "logic/element_tree_model.h"
+#include "widgets/clipboard_writer.h"
 #include "widgets/find_bar.h"
 #include "widgets/vantory_application.h"
 
@@ -178,11 +181,27 @@ int main(int argc, char* argv[]) {
   const double as_text = Time([&] { compact = document->AsText(); });
   Report("library: AsText of the root", as_text, parse, "parse");
   compact = {};
-  QString copied;
+  // Copy value as the window does it: written off the user-interface thread,
+  // then put on the clipboard as UTF-8, while the probe watches the event loop.
+  QWidget window;
+  vantory::ClipboardWriter writer(window);
+  bool copied = false;
+  QObject::connect(&writer, &vantory::ClipboardWriter::Done, [&] { copied = true; });
+  probe.Start();
   const double copy = Time([&] {
-    copied = vantory::CopyValueText(document.get(), vantory::DisplayFormat::FromUserLocale());
-    QGuiApplication::clipboard()->setText(copied);
+    writer.Copy(
+        [&] {
+          return std::optional<QByteArray>(
+              vantory::CopyValueBytes(document.get(), vantory::DisplayFormat::FromUserLocale()));
+        },
+        true);
+    while (!copied) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   });
+  const qint64 copy_stall = probe.Stop();
   Report("copy value of the root to the clipboard", copy, as_text, "AsText");
+  std::printf(
+      "  %.1f MB on the clipboard; longest event-loop stall: %lld ms\n",
+      QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")).size() / 1e6,
+      static_cast<long long>(copy_stall));
   return 0;
 }

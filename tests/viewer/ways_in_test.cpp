@@ -104,20 +104,27 @@ class WaysInTest : public QObject {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("pane");
+    // Ctrl+C on the root node: the document as compact JSON.
+    QTest::addColumn<QString>("copied");
     QTest::newRow("string") << QByteArray(" \"hi\" ") << "JSON Value" << QStringList{"=hi"}
+                            << "\"hi\""
                             << "\"hi\"";
-    QTest::newRow("number") << QByteArray("2.5") << "JSON Value" << QStringList{"=2.5"} << "2.5";
+    QTest::newRow("number") << QByteArray("2.5") << "JSON Value" << QStringList{"=2.5"} << "2.5"
+                            << "2.5";
     QTest::newRow("null") << QByteArray("null // nothing") << "JSON Value" << QStringList{""}
+                          << "null"
                           << "null";
     QTest::newRow("JSON Lines") << QByteArray("{\"a\":1}\n[true]\n7\n") << "JSON Lines"
                                 << QStringList{"[0]=<Object>", "[1]=<Array>", "[2]=7"}
-                                << "{\"a\": 1}\r\n[true]\r\n7";
+                                << "{\"a\": 1}\r\n[true]\r\n7"
+                                << "{\"a\":1}\n[true]\n7";
   }
   void showsEveryKindOfTopLevelValue() {
     QFETCH(QByteArray, text);
     QFETCH(QString, caption);
     QFETCH(QStringList, rows);
     QFETCH(QString, pane);
+    QFETCH(QString, copied);
     QVERIFY(main_->OpenFile(WriteFile(dir_.filePath("top.json"), text)));
     QCOMPARE(TopCaption(*main_), caption);
     main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
@@ -130,6 +137,9 @@ class WaysInTest : public QObject {
     if (rows == QStringList{""}) rows = QStringList{"="};
     QCOMPARE(shown, rows);
     QCOMPARE(QString::fromStdString(main_->Json->Text()), pane);
+    main_->Elements->setFocus();
+    QTest::keyClick(main_->Elements, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), copied);
   }
 
   void badFilesKeepTheDocumentShown_data() {

@@ -28,6 +28,13 @@ QString CopyValueText(const ujson::TZAbstractObject* value, const DisplayFormat&
   }
 }
 
+QByteArray CopyValueBytes(const ujson::TZAbstractObject* value, const DisplayFormat& format) {
+  if (value != nullptr &&
+      (value->Kind() == ValueKind::kObject || value->Kind() == ValueKind::kArray))
+    return ClipboardBytesFromDocument(value->AsText());
+  return CopyValueText(value, format).toUtf8();
+}
+
 std::optional<QString> CopyKeyText(const ujson::TZAbstractObject& container, int32_t row) {
   if (container.Kind() != ValueKind::kObject) return std::nullopt;
   const auto& object = static_cast<const ujson::TJSONObject&>(container);
@@ -35,9 +42,16 @@ std::optional<QString> CopyKeyText(const ujson::TZAbstractObject& container, int
   return FromDocumentText(object.KeyAt(row));
 }
 
+namespace {
+constexpr int32_t kIndentStep = 2;
+}  // namespace
+
 QString CopyIndentedText(const ujson::TZAbstractObject* value) {
-  constexpr int32_t kStep = 2;
-  return EditorTextFromDocument(ujson::TJSONObject::IndentedValueText(value, kStep, 0));
+  return EditorTextFromDocument(ujson::TJSONObject::IndentedValueText(value, kIndentStep, 0));
+}
+
+QByteArray CopyIndentedBytes(const ujson::TZAbstractObject* value) {
+  return ClipboardBytesFromDocument(ujson::TJSONObject::IndentedValueText(value, kIndentStep, 0));
 }
 
 }  // namespace vantory

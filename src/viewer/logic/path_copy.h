@@ -4,7 +4,7 @@
 
 #include <ujson/json_document.h>
 
-#include <QString>
+#include <QByteArray>
 #include <optional>
 #include <span>
 
@@ -13,13 +13,19 @@
 
 namespace vantory {
 
-enum class CopyKind { kValue, kKey, kIndented, kPath, kJqPath };
+// kJson is the value as compact JSON whatever its kind (Ctrl+C in the tree).
+enum class CopyKind { kValue, kKey, kIndented, kPath, kJqPath, kJson };
 
-// The clipboard text of kind for the value at path; none where there is nothing
-// to copy (a key for an item or the top level, a path that leads nowhere). The
-// top of a sequence is its values in turn, one per line.
-std::optional<QString> PathCopyText(const ujson::TJSONDocument& document,
-                                    std::span<const PathStep> path, CopyKind kind,
-                                    const DisplayFormat& format);
+// The clipboard text of kind for the value at path, as UTF-8 with LF line
+// ends; none where there is nothing to copy (a key for an item or the top
+// level, a path that leads nowhere). The top of a sequence is its values in
+// turn, one per line.
+std::optional<QByteArray> PathCopyBytes(const ujson::TJSONDocument& document,
+                                        std::span<const PathStep> path, CopyKind kind,
+                                        const DisplayFormat& format);
+
+// Whether writing the text of kind may take long: a container's JSON.
+bool MayTakeLong(const ujson::TJSONDocument& document, std::span<const PathStep> path,
+                 CopyKind kind);
 
 }  // namespace vantory

@@ -357,7 +357,7 @@ void TfrmMain::ShowDocument(std::unique_ptr<ujson::TJSONDocument> document, Elem
   current_file_ = file;
   UpdateTitle();
   Elements->expand(elements_model_->SetTree(RootCaption(*FDocument), std::move(tree)));
-  links_->SetDocument(FDocument.get());
+  links_->SetDocument(FDocument);
   if (!file.isEmpty()) {
     QSettings settings;
     RecentFiles(settings).Add(file);
@@ -418,16 +418,7 @@ void TfrmMain::CopySelection() {
     links_->CopyCurrentRow();
     return;
   }
-  if (focus == Elements) {
-    const ujson::TZAbstractObject* value = elements_model_->NodeValue(Elements->currentIndex());
-    if (value == nullptr) return;
-    // The root of a sequence is its values in turn, as the text pane shows them.
-    const bool sequence_root =
-        FDocument != nullptr && FDocument->IsSequence() && value == &FDocument->Root();
-    const std::string text =
-        sequence_root ? FDocument->AsText() : ujson::TJSONObject::ValueText(value);
-    QApplication::clipboard()->setText(EditorTextFromDocument(text));
-  }
+  if (focus == Elements) links_->CopySelectedNode();
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {

@@ -130,7 +130,8 @@ class TfrmMain final : public QWidget {
   void SelectionChanged(const QItemSelection& selected);
 
   QPointer<TfrmSource> frmSource;
-  std::unique_ptr<ujson::TJSONDocument> FDocument;
+  // Shared with a copy still being written after the window let go of it.
+  std::shared_ptr<const ujson::TJSONDocument> FDocument;
   QString current_file_;
   ElementTreeModel* elements_model_;
   ValueListModel* values_model_;

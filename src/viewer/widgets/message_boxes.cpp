@@ -20,11 +20,14 @@ bool& NextExtraAnswer() {
 }  // namespace
 
 std::unique_ptr<QMessageBox> MessageBoxes::Make(QWidget* parent, const Box& box) {
-  const auto icon = box.icon == Icon::kWarning ? QMessageBox::Warning : QMessageBox::Critical;
-  auto message_box =
-      std::make_unique<QMessageBox>(icon, box.caption, box.text, QMessageBox::Ok, parent);
-  message_box->setDefaultButton(QMessageBox::Ok);
-  message_box->setEscapeButton(QMessageBox::Ok);
+  const bool question = box.icon == Icon::kQuestion;
+  const auto icon = question                     ? QMessageBox::Question
+                    : box.icon == Icon::kWarning ? QMessageBox::Warning
+                                                 : QMessageBox::Critical;
+  const auto button = question ? QMessageBox::Cancel : QMessageBox::Ok;
+  auto message_box = std::make_unique<QMessageBox>(icon, box.caption, box.text, button, parent);
+  message_box->setDefaultButton(button);
+  message_box->setEscapeButton(button);
   if (!box.details.isEmpty()) message_box->setInformativeText(box.details);
   if (!box.extra_button.isEmpty())
     message_box->addButton(box.extra_button, QMessageBox::ActionRole);

@@ -13,7 +13,8 @@ namespace vantory {
 
 class MessageBoxes {
  public:
-  enum class Icon { kWarning, kError };
+  // A question has Cancel in place of OK, and asks through its extra button.
+  enum class Icon { kWarning, kError, kQuestion };
   struct Box {
     Box(Icon icon_, QString caption_, QString text_, QString details_ = {},
         QString extra_button_ = {})

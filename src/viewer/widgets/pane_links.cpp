@@ -51,7 +51,8 @@ PaneLinks::PaneLinks(QTreeView& elements, QTreeView& values, TextView& json, Fin
       path_label_(path_label),
       tree_model_(*static_cast<ElementTreeModel*>(elements.model())),
       list_model_(*static_cast<ValueListModel*>(values.model())),
-      format_(DisplayFormat::FromUserLocale()) {
+      format_(DisplayFormat::FromUserLocale()),
+      clipboard_(elements) {
   connect(values_.selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& row) { Guarded([&] { CurrentRowChanged(row); }); });
   connect(&values_, &QAbstractItemView::doubleClicked, this,
@@ -79,10 +80,10 @@ PaneLinks::PaneLinks(QTreeView& elements, QTreeView& values, TextView& json, Fin
 
 PaneLinks::~PaneLinks() = default;
 
-void PaneLinks::SetDocument(const ujson::TJSONDocument* document) {
-  document_ = document;
+void PaneLinks::SetDocument(std::shared_ptr<const ujson::TJSONDocument> document) {
+  document_ = std::move(document);
   node_lines_.reset();
-  find_.SetDocument(document == nullptr ? nullptr : &document->Root());
+  find_.SetDocument(document_ == nullptr ? nullptr : &document_->Root());
   keep_match_path_ = false;
   ShowPath({});
   if (document == nullptr) path_label_.clear();
@@ -130,17 +131,25 @@ void PaneLinks::ShowPath(DocumentPath path) {
   path_label_.setText(text);
 }
 
-bool PaneLinks::Copy(const DocumentPath& path, CopyKind kind) const {
+bool PaneLinks::Copy(const DocumentPath& path, CopyKind kind) {
   if (document_ == nullptr) return false;
-  const std::optional<QString> text = PathCopyText(*document_, path, kind, format_);
-  if (!text) return false;
-  QApplication::clipboard()->setText(*text);
-  return true;
+  const bool may_take_long = MayTakeLong(*document_, path, kind);
+  return clipboard_.Copy(
+      [document = document_, path, kind, format = format_] {
+        return PathCopyBytes(*document, path, kind, format);
+      },
+      may_take_long);
 }
 
-bool PaneLinks::CopyShown(CopyKind kind) const { return Copy(shown_path_, kind); }
+bool PaneLinks::CopyShown(CopyKind kind) { return Copy(shown_path_, kind); }
 
-bool PaneLinks::CopyCurrentRow() const {
+bool PaneLinks::CopySelectedNode() {
+  const int32_t node = SelectedNode();
+  if (document_ == nullptr || node < 0) return false;
+  return Copy(NodePath(tree_model_.Tree(), node), CopyKind::kJson);
+}
+
+bool PaneLinks::CopyCurrentRow() {
   const int32_t node = SelectedNode();
   const QModelIndex row = values_.currentIndex();
   if (document_ == nullptr || node < 0 || !row.isValid()) return false;
@@ -217,7 +226,7 @@ void PaneLinks::CollapseAll() {
   }
 }
 
-void PaneLinks::AddCopyActions(QMenu& menu, const DocumentPath& path) const {
+void PaneLinks::AddCopyActions(QMenu& menu, const DocumentPath& path) {
   for (const CopyCommand& command : kCopyCommands) {
     QAction* action =
         menu.addAction(QString::fromLatin1(command.caption), &menu,

@@ -15,6 +15,7 @@
 #include "logic/document_path.h"
 #include "logic/node_lines.h"
 #include "logic/path_copy.h"
+#include "widgets/clipboard_writer.h"
 
 class QLabel;
 class QMenu;
@@ -38,17 +39,21 @@ class PaneLinks final : public QObject {
             QLabel& path_label, QObject* parent = nullptr);
   ~PaneLinks() override;
 
-  // The document shown, or nullptr; called before the old one is released.
-  void SetDocument(const ujson::TJSONDocument* document);
+  // The document shown, or none. A copy still being written keeps its
+  // document alive after the window has let go of it.
+  void SetDocument(std::shared_ptr<const ujson::TJSONDocument> document);
   // After the tree's selection changed and the list and text were refilled.
   void NodeChanged();
 
   // The path the status bar shows.
   const DocumentPath& ShownPath() const noexcept { return shown_path_; }
   // A copy command for the path shown; false when it has nothing to copy.
-  bool CopyShown(CopyKind kind) const;
+  bool CopyShown(CopyKind kind);
   // Ctrl+C in the list: the current row's value.
-  bool CopyCurrentRow() const;
+  bool CopyCurrentRow();
+  // Ctrl+C in the tree: the selected node's value.
+  bool CopySelectedNode();
+  ClipboardWriter& Clipboard() noexcept { return clipboard_; }
 
   void GoToMatch(const SearchMatch& match);
   // Alt+Up, Backspace: the node above the selected one.
@@ -60,7 +65,7 @@ class PaneLinks final : public QObject {
   void CollapseAll();
 
   // The copy commands as menu entries for path.
-  void AddCopyActions(QMenu& menu, const DocumentPath& path) const;
+  void AddCopyActions(QMenu& menu, const DocumentPath& path);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,7 +77,7 @@ class PaneLinks final : public QObject {
   void ShowPath(DocumentPath path);
   void ShowTreeMenu(const QPoint& at);
   void ShowListMenu(const QPoint& at);
-  bool Copy(const DocumentPath& path, CopyKind kind) const;
+  bool Copy(const DocumentPath& path, CopyKind kind);
 
   QTreeView& elements_;
   QTreeView& values_;
@@ -81,12 +86,13 @@ class PaneLinks final : public QObject {
   QLabel& path_label_;
   ElementTreeModel& tree_model_;
   ValueListModel& list_model_;
-  const ujson::TJSONDocument* document_ = nullptr;
+  std::shared_ptr<const ujson::TJSONDocument> document_;
   std::unique_ptr<NodeLines> node_lines_;
   DocumentPath shown_path_;
   // While set, a match's own path stays in the status bar over its row's.
   bool keep_match_path_ = false;
   DisplayFormat format_;
+  ClipboardWriter clipboard_;
 };
 
 }  // namespace vantory

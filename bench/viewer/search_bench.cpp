@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,17 +57,24 @@ void Report(const char* what, double seconds, double unit, const char* unit_name
 // "needle" in two list members of every five: 100,000 times for a million
 // members, spread over the whole text.
 std::string DocumentWithNeedles(int32_t members, int64_t& needles) {
-  std::string text = vantory::bench::LargeDocument(members);
+  const std::string text = vantory::bench::LargeDocument(members);
+  std::string result;
+  result.reserve(text.size() + text.size() / 32);
   needles = 0;
   int64_t seen = 0;
-  for (size_t at = text.find("\"three\""); at != std::string::npos;
+  std::size_t from = 0;
+  // Built in one pass: replacing in place would move the tail every time.
+  for (std::size_t at = text.find("\"three\""); at != std::string::npos;
        at = text.find("\"three\"", at + 1)) {
     if (seen++ % 5 < 2) {
-      text.replace(at, 7, "\"needle\"");
+      result.append(text, from, at - from);
+      result.append("\"needle\"");
+      from = at + 7;
       ++needles;
     }
   }
-  return text;
+  result.append(text, from);
+  return result;
 }
 
 // The longest time between two timeouts of a 1 ms timer while it runs.
@@ -177,31 +185,38 @@ int main(int argc, char* argv[]) {
                 static_cast<long long>(expand_stall));
   }
 
-  std::string compact;
-  const double as_text = Time([&] { compact = document->AsText(); });
-  Report("library: AsText of the root", as_text, parse, "parse");
-  compact = {};
   // Copy value as the window does it: written off the user-interface thread,
   // then put on the clipboard as UTF-8, while the probe watches the event loop.
+  // Three rounds of each in turn, best of each, since the machine is shared.
   QWidget window;
   vantory::ClipboardWriter writer(window);
   bool copied = false;
   QObject::connect(&writer, &vantory::ClipboardWriter::Done, [&] { copied = true; });
-  probe.Start();
-  const double copy = Time([&] {
-    writer.Copy(
-        [&] {
-          return std::optional<QByteArray>(
-              vantory::CopyValueBytes(document.get(), vantory::DisplayFormat::FromUserLocale()));
-        },
-        true);
-    while (!copied) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  });
-  const qint64 copy_stall = probe.Stop();
-  Report("copy value of the root to the clipboard", copy, as_text, "AsText");
-  std::printf(
-      "  %.1f MB on the clipboard; longest event-loop stall: %lld ms\n",
-      QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")).size() / 1e6,
-      static_cast<long long>(copy_stall));
+  double as_text = 1e9;
+  double copy = 1e9;
+  qint64 copy_stall = 0;
+  for (int round = 0; round < 3; ++round) {
+    std::string compact;
+    as_text = std::min(as_text, Time([&] { compact = document->AsText(); }));
+    compact = {};
+    copied = false;
+    probe.Start();
+    copy = std::min(copy, Time([&] {
+                      writer.Copy(
+                          [&] {
+                            return std::optional<QByteArray>(vantory::CopyValueBytes(
+                                document.get(), vantory::DisplayFormat::FromUserLocale()));
+                          },
+                          true);
+                      while (!copied)
+                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+                    }));
+    copy_stall = std::max(copy_stall, probe.Stop());
+    QGuiApplication::clipboard()->clear();
+  }
+  Report("library: AsText of the root (best of 3)", as_text, parse, "parse");
+  Report("copy value of the root to the clipboard (best of 3)", copy, as_text, "AsText");
+  std::printf("  longest event-loop stall while copying: %lld ms\n",
+              static_cast<long long>(copy_stall));
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
@@ -176,6 +177,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::processEvents();
     probe.Start();
     const double expand = Time([&] {
+      const QSignalBlocker quiet(tree);  // as the window's Expand All does
       tree.expandAll();
       QCoreApplication::processEvents();
     });

@@ -96,8 +96,11 @@ bool ElementTreeModel::setData(const QModelIndex& index, const QVariant& value, 
 }
 
 Qt::ItemFlags ElementTreeModel::flags(const QModelIndex& index) const {
-  if (NodeOf(index) < 0) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+  const int32_t node = NodeOf(index);
+  if (node < 0) return Qt::NoItemFlags;
+  const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+  // Views then keep no expanded state for leaves: expand all costs that much less.
+  return tree_.ChildCount(node) == 0 ? flags | Qt::ItemNeverHasChildren : flags;
 }
 
 int32_t ElementTreeModel::NodeOf(const QModelIndex& index) const {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTreeView>
 
 #include "logic/element_tree_model.h"
@@ -200,6 +201,9 @@ void PaneLinks::OpenRow(const QModelIndex& row) {
 }
 
 void PaneLinks::ExpandAll() {
+  // The view queues an "expanded" signal per node unless signals are blocked;
+  // nothing here listens, and a million queued calls take longer than the expanding.
+  const QSignalBlocker quiet(elements_);
   const QModelIndex top = tree_model_.IndexOfNode(SelectedNode());
   if (top.isValid()) {
     elements_.expandRecursively(top);

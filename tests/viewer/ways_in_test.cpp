@@ -286,7 +286,9 @@ int main(int argc, char* argv[]) {
   vantory::VantoryApplication app(argc, argv);
   if (qEnvironmentVariableIsSet(kStdinChild)) {
     TfrmMain window;
-    if (!window.OpenStandardInput()) return 1;
+    window.OpenStandardInput();
+    while (window.Loading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    if (window.Document() == nullptr) return 1;
     std::printf("%s %s\n", qPrintable(TopCaption(window)), window.Document()->AsText().c_str());
     return 0;
   }

@@ -22,8 +22,8 @@ LoadOutcome ShrunkOutcome(LoadOutcome outcome) {
 
 }  // namespace
 
-BackgroundLoad::BackgroundLoad(QString path, std::string bytes)
-    : path_(std::move(path)), bytes_(std::move(bytes)) {
+BackgroundLoad::BackgroundLoad(QString path, std::string bytes, std::FILE* stream)
+    : path_(std::move(path)), bytes_(std::move(bytes)), stream_(stream) {
   outcome_.file = path_;
 }
 
@@ -33,6 +33,10 @@ std::unique_ptr<BackgroundLoad> BackgroundLoad::FromFile(const QString& path) {
 
 std::unique_ptr<BackgroundLoad> BackgroundLoad::FromBytes(std::string bytes) {
   return std::unique_ptr<BackgroundLoad>(new BackgroundLoad({}, std::move(bytes)));
+}
+
+std::unique_ptr<BackgroundLoad> BackgroundLoad::FromStream(std::FILE* stream) {
+  return std::unique_ptr<BackgroundLoad>(new BackgroundLoad({}, {}, stream));
 }
 
 BackgroundLoad::~BackgroundLoad() {
@@ -51,6 +55,10 @@ void BackgroundLoad::Start() {
 
 void BackgroundLoad::Run() {
   try {
+    if (stream_ != nullptr) {
+      ReadStream();
+      return;
+    }
     if (path_.isEmpty()) {
       std::string bytes = std::move(bytes_);
       Parse(bytes, {});
@@ -70,6 +78,21 @@ void BackgroundLoad::Run() {
     outcome_ = LoadOutcome{};
     outcome_.out_of_memory = true;
   }
+}
+
+void BackgroundLoad::ReadStream() {
+  DocumentBytesResult read = ReadDocumentStream(stream_);
+  if (!read.Ok()) {
+    outcome_.file = QStringLiteral("-");
+    outcome_.read_failure = read.failure;
+    return;
+  }
+  if (cancel_) {
+    outcome_.cancelled = true;
+    return;
+  }
+  std::string bytes = std::move(read.bytes);
+  Parse(bytes, {});
 }
 
 void BackgroundLoad::Parse(std::string_view text, const ujson::ParseProgress& also) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ class BackgroundLoad final : public QObject {
   // signals are connected, so that a quick load cannot finish unheard.
   static std::unique_ptr<BackgroundLoad> FromFile(const QString& path);
   static std::unique_ptr<BackgroundLoad> FromBytes(std::string bytes);
+  // Reads stream (standard input) to its end first; a pipe may take as long
+  // as its writer likes, and the window goes on meanwhile.
+  static std::unique_ptr<BackgroundLoad> FromStream(std::FILE* stream);
   ~BackgroundLoad() override;  // cancels and waits
 
   // Reads and parses in a thread of its own.
@@ -56,12 +60,14 @@ class BackgroundLoad final : public QObject {
   void Finished();
 
  private:
-  BackgroundLoad(QString path, std::string bytes);
+  BackgroundLoad(QString path, std::string bytes, std::FILE* stream = nullptr);
+  void ReadStream();
   void Run();
   void Parse(std::string_view text, const ujson::ParseProgress& also);
 
   QString path_;
   std::string bytes_;
+  std::FILE* stream_;
   std::atomic<bool> cancel_{false};
   std::atomic<bool> done_{false};
   LoadOutcome outcome_;

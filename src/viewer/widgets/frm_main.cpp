@@ -270,14 +270,7 @@ bool TfrmMain::OpenFile(const QString& path) {
   return LoadBytes(std::move(read.bytes), QFileInfo(path).absoluteFilePath());
 }
 
-bool TfrmMain::OpenStandardInput() {
-  DocumentBytesResult read = ReadDocumentStream(stdin);
-  if (!read.Ok()) {
-    ReportFileFailure(QStringLiteral("-"), read.failure);
-    return false;
-  }
-  return LoadBytes(std::move(read.bytes), {});
-}
+void TfrmMain::OpenStandardInput() { StartLoad(BackgroundLoad::FromStream(stdin)); }
 
 bool TfrmMain::LoadDroppedText(const QString& text) { return LoadBytes(ToDocumentText(text), {}); }
 

@@ -92,7 +92,8 @@ class TfrmMain final : public QWidget {
   // The other ways in. Each parses first and swaps only on success: a failure
   // keeps the document shown. They return whether the new document is shown.
   bool OpenFile(const QString& path);
-  bool OpenStandardInput();
+  // Read and parsed in the background, whatever its size.
+  void OpenStandardInput();
   bool LoadDroppedText(const QString& text);
   void ReloadFile();
   void ShowOpenDialog();

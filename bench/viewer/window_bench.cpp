@@ -26,7 +26,6 @@
 #include <functional>
 #include <string>
 
-#include "logic/element_tree.h"
 #include "logic/element_tree_model.h"
 #include "mixed_documents.h"
 #include "widgets/find_bar.h"
@@ -146,11 +145,7 @@ int main(int argc, char* argv[]) {
       probe, stall, [&] { window.OpenFile(path); },
       [&] { return !window.Loading() && window.Document() != nullptr; }, window);
   Report("open the file until the tree is shown", seconds, parse, stall);
-  {
-    const auto start = Clock::now();
-    const vantory::ElementTree tree(window.Document()->Root());
-    std::printf("  of it, the tree's %d nodes: %.3f s\n", tree.Size(), Seconds(start));
-  }
+  std::printf("  tree nodes made: %d\n", window.ElementsModel().Tree().Size());
 
   const auto select = [&](const QModelIndex& index) {
     return Step(

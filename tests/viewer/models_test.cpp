@@ -99,6 +99,26 @@ class ModelsTest : public QObject {
     QCOMPARE(model.NodeValue(child), document.ValueAt(0));
   }
 
+  // Nodes are made when asked for: an unexpanded tree costs its top alone.
+  void nodesAreMadeWhenAskedFor() {
+    const ujson::TJSONObject document(R"({"a":[{},1,{}],"n":2,"b":{"c":{}}})");
+    const vantory::ElementTree tree(document);
+    QCOMPARE(tree.Size(), 1);
+    QVERIFY(tree.HasChildren(0));
+    QVERIFY(!tree.ChildrenMade(0));
+    QCOMPARE(tree.ChildCount(0), 2);
+    QCOMPARE(tree.Size(), 3);
+    const int32_t b = tree.Child(0, 1);
+    QCOMPARE(tree.Node(b).source, 2);
+    QVERIFY(tree.HasChildren(b));
+    QCOMPARE(tree.Size(), 3);
+    const int32_t a = tree.Child(0, 0);
+    QCOMPARE(tree.ChildCount(a), 2);
+    QCOMPARE(tree.Node(tree.Child(a, 1)).source, 2);
+    QCOMPARE(tree.Node(tree.Child(a, 1)).parent, a);
+    QVERIFY(!tree.HasChildren(tree.Child(a, 0)));
+  }
+
   // The walk must not recurse: a document may nest far deeper than a call stack allows.
   void deepNestingBuildsWithoutRecursion() {
     constexpr int kDepth = 200000;
@@ -108,6 +128,10 @@ class ModelsTest : public QObject {
     json.append(kDepth, '}');
     const ujson::TJSONObject document(json);
     const vantory::ElementTree tree(document);
+    QCOMPARE(tree.Size(), 1);  // nodes are made as they are asked for
+    int32_t node = 0;
+    while (tree.ChildCount(node) > 0) node = tree.Child(node, 0);
+    QCOMPARE(node, kDepth);
     QCOMPARE(tree.Size(), kDepth + 1);
     QCOMPARE(tree.Node(kDepth).parent, kDepth - 1);
   }

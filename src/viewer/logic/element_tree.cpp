@@ -34,53 +34,39 @@ int32_t MemberCount(const ujson::TZAbstractObject& value) {
 }  // namespace
 
 ElementTree::ElementTree(const ujson::TZAbstractObject& root) {
-  struct Frame {
-    int32_t node;
-    int32_t next_child;
-    int32_t rows;
-  };
   nodes_.push_back({&root, -1, 0, -1});
-  std::vector<Frame> stack{{0, 0, 0}};
-  while (!stack.empty()) {
-    Frame& frame = stack.back();
-    const ujson::TZAbstractObject& value = *nodes_[static_cast<size_t>(frame.node)].value;
-    const int32_t count = MemberCount(value);
-    while (frame.next_child < count && !GetsNode(ChildAt(value, frame.next_child), value.Kind())) {
-      ++frame.next_child;
-    }
-    if (frame.next_child == count) {
-      stack.pop_back();
-      continue;
-    }
-    const int32_t source = frame.next_child++;
-    const auto child = static_cast<int32_t>(nodes_.size());
-    nodes_.push_back({ChildAt(value, source), frame.node, frame.rows++, source});
-    stack.push_back({child, 0, 0});  // invalidates frame
-  }
-  IndexChildren();
 }
 
-int32_t ElementTree::ChildCount(int32_t node) const {
-  const auto n = static_cast<size_t>(node);
-  return first_child_[n + 1] - first_child_[n];
+const ElementNode& ElementTree::MakeChildren(int32_t node) const {
+  ElementNode& parent = nodes_[static_cast<size_t>(node)];
+  if (parent.first_child != ElementNode::kUnknown) return parent;
+  const auto first = static_cast<int32_t>(nodes_.size());
+  const ujson::TZAbstractObject& value = *parent.value;
+  const int32_t count = MemberCount(value);
+  int32_t rows = 0;
+  for (int32_t source = 0; source < count; ++source) {
+    const ujson::TZAbstractObject* child = ChildAt(value, source);
+    if (GetsNode(child, value.Kind())) nodes_.push_back({child, node, rows++, source});
+  }
+  parent.first_child = first;
+  parent.child_count = rows;
+  return parent;
 }
+
+bool ElementTree::HasChildren(int32_t node) const {
+  const ElementNode& element = Node(node);
+  if (element.first_child != ElementNode::kUnknown) return element.child_count > 0;
+  const int32_t count = MemberCount(*element.value);
+  for (int32_t source = 0; source < count; ++source) {
+    if (GetsNode(ChildAt(*element.value, source), element.value->Kind())) return true;
+  }
+  return false;
+}
+
+int32_t ElementTree::ChildCount(int32_t node) const { return MakeChildren(node).child_count; }
 
 int32_t ElementTree::Child(int32_t node, int32_t row) const {
-  return children_[static_cast<size_t>(first_child_[static_cast<size_t>(node)] + row)];
-}
-
-void ElementTree::IndexChildren() {
-  first_child_.assign(nodes_.size() + 1, 0);
-  for (const ElementNode& node : nodes_) {
-    if (node.parent >= 0) ++first_child_[static_cast<size_t>(node.parent) + 1];
-  }
-  for (size_t n = 1; n < first_child_.size(); ++n) first_child_[n] += first_child_[n - 1];
-  children_.resize(nodes_.size() > 0 ? nodes_.size() - 1 : 0);
-  for (size_t n = 1; n < nodes_.size(); ++n) {
-    const ElementNode& node = nodes_[n];
-    children_[static_cast<size_t>(first_child_[static_cast<size_t>(node.parent)] + node.row)] =
-        static_cast<int32_t>(n);
-  }
+  return MakeChildren(node).first_child + row;
 }
 
 }  // namespace vantory

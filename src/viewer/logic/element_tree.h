@@ -1,10 +1,10 @@
-// The nodes of the tree pane: one per object or array the walk reaches.
+// The nodes of the tree pane: one per object or array, made when first asked for.
 #pragma once
 
 #include <ujson/json_object.h>
 
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 namespace vantory {
 
@@ -13,13 +13,25 @@ struct ElementNode {
   int32_t parent = -1;                             // node index; -1 for the top-level node
   int32_t row = 0;                                 // position among the parent's children
   int32_t source = -1;  // member or item index in the parent's value; -1 for the top level
+  // The node's children are the nodes first_child .. first_child + child_count - 1,
+  // once first_child is no longer kUnknown.
+  int32_t first_child = kUnknown;
+  int32_t child_count = 0;
+
+  static constexpr int32_t kUnknown = -1;
 };
 
-// The nodes in depth-first order (node 0 is the top-level node). Built without
-// recursion, so a document may nest as deep as the parser allows.
+// Node 0 is the top-level node. A node's children are made, all at once and
+// numbered in a run, the first time anyone asks for them, so a document of
+// millions of containers costs only the nodes that are looked at: opening a
+// file builds one node, and a tree that is never expanded stays that small.
+// Nothing recurses, so a document may nest as deep as the parser allows.
 //
 // An object gets a child per member whose value is an object or array; an array
 // gets a child per item that is an object; arrays inside arrays get none.
+//
+// Asking for children changes the tree behind const: one thread at a time.
+// References to nodes stay valid while it grows.
 class ElementTree {
  public:
   ElementTree() = default;
@@ -27,19 +39,20 @@ class ElementTree {
   explicit ElementTree(const ujson::TZAbstractObject& root);
 
   bool Empty() const noexcept { return nodes_.empty(); }
+  // The nodes made so far.
   int32_t Size() const noexcept { return static_cast<int32_t>(nodes_.size()); }
   const ElementNode& Node(int32_t index) const { return nodes_[static_cast<size_t>(index)]; }
   int32_t ChildCount(int32_t node) const;
   int32_t Child(int32_t node, int32_t row) const;
+  // Whether node has any child, without making them.
+  bool HasChildren(int32_t node) const;
+  // Whether node's children have been made (a view can have shown them).
+  bool ChildrenMade(int32_t node) const { return Node(node).first_child != ElementNode::kUnknown; }
 
  private:
-  void IndexChildren();
+  const ElementNode& MakeChildren(int32_t node) const;
 
-  std::vector<ElementNode> nodes_;
-  // The children of node n are children_[first_child_[n] .. first_child_[n + 1]):
-  // one array for all nodes, since a million small lists would cost a million allocations.
-  std::vector<int32_t> first_child_;
-  std::vector<int32_t> children_;
+  mutable std::deque<ElementNode> nodes_;
 };
 
 }  // namespace vantory

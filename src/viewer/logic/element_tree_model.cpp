@@ -71,6 +71,14 @@ int ElementTreeModel::rowCount(const QModelIndex& parent) const {
   return node < 0 ? 0 : tree_.ChildCount(node);
 }
 
+bool ElementTreeModel::hasChildren(const QModelIndex& parent) const {
+  if (!parent.isValid()) return !tree_.Empty();
+  if (parent.column() != 0) return false;
+  const int32_t node = NodeOf(parent);
+  // Asked for every row a view lays out: answered without making the children.
+  return node >= 0 && tree_.HasChildren(node);
+}
+
 int ElementTreeModel::columnCount(const QModelIndex&) const { return 1; }
 
 QVariant ElementTreeModel::data(const QModelIndex& index, int role) const {
@@ -100,7 +108,7 @@ Qt::ItemFlags ElementTreeModel::flags(const QModelIndex& index) const {
   if (node < 0) return Qt::NoItemFlags;
   const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
   // Views then keep no expanded state for leaves: expand all costs that much less.
-  return tree_.ChildCount(node) == 0 ? flags | Qt::ItemNeverHasChildren : flags;
+  return tree_.HasChildren(node) ? flags : flags | Qt::ItemNeverHasChildren;
 }
 
 int32_t ElementTreeModel::NodeOf(const QModelIndex& index) const {

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTreeView>
+#include <vector>
 
 #include "logic/element_tree_model.h"
 #include "logic/tree_navigation.h"
@@ -218,15 +219,18 @@ void PaneLinks::CollapseAll() {
     elements_.collapseAll();
     return;
   }
-  // Nodes are numbered depth first: a subtree is the run of nodes after its top
-  // that are deeper than it. The top goes first, so the rest leave no rows to redo.
+  // Only nodes whose children were made can have been expanded; the top goes
+  // first, so the rest leave no rows to redo.
   const ElementTree& tree = tree_model_.Tree();
-  elements_.collapse(tree_model_.IndexOfNode(top));
-  for (int32_t node = top + 1; node < tree.Size(); ++node) {
-    int32_t above = tree.Node(node).parent;
-    while (above > top) above = tree.Node(above).parent;
-    if (above != top) break;
-    if (tree.ChildCount(node) > 0) elements_.collapse(tree_model_.IndexOfNode(node));
+  std::vector<int32_t> pending{top};
+  while (!pending.empty()) {
+    const int32_t node = pending.back();
+    pending.pop_back();
+    if (!tree.ChildrenMade(node)) continue;
+    const int32_t count = tree.ChildCount(node);
+    if (count == 0) continue;
+    elements_.collapse(tree_model_.IndexOfNode(node));
+    for (int32_t row = count - 1; row >= 0; --row) pending.push_back(tree.Child(node, row));
   }
 }
 

@@ -17,6 +17,11 @@ bool& NextExtraAnswer() {
   return pressed;
 }
 
+bool& NextQuestionAnswer() {
+  static bool yes = false;
+  return yes;
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> MessageBoxes::Make(QWidget* parent, const Box& box) {
@@ -43,6 +48,21 @@ bool MessageBoxes::Show(QWidget* parent, const Box& box) {
   QAbstractButton* clicked = message_box->clickedButton();
   return clicked != nullptr && message_box->buttonRole(clicked) == QMessageBox::ActionRole;
 }
+
+bool MessageBoxes::Ask(QWidget* parent, const Box& box) {
+  if (const Recorder& recorder = CurrentRecorder()) {
+    recorder(box);
+    return std::exchange(NextQuestionAnswer(), false);
+  }
+  QMessageBox question(QMessageBox::Question, box.caption, box.text,
+                       QMessageBox::Yes | QMessageBox::No, parent);
+  question.setDefaultButton(QMessageBox::No);
+  question.setEscapeButton(QMessageBox::No);
+  if (!box.details.isEmpty()) question.setInformativeText(box.details);
+  return question.exec() == QMessageBox::Yes;
+}
+
+void MessageBoxes::SetNextQuestionAnswer(bool yes) { NextQuestionAnswer() = yes; }
 
 void MessageBoxes::SetRecorder(Recorder recorder) { CurrentRecorder() = std::move(recorder); }
 

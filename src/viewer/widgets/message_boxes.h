@@ -37,6 +37,11 @@ class MessageBoxes {
   // the extra button was pressed.
   static bool Show(QWidget* parent, const Box& box);
 
+  // A question with "Yes" and "No", "No" the default; true for "Yes". A
+  // recorded question answers as SetNextQuestionAnswer said, then "No" again.
+  static bool Ask(QWidget* parent, const Box& box);
+  static void SetNextQuestionAnswer(bool yes);
+
   // Tests: boxes go to recorder instead of the screen; an empty one restores the screen.
   static void SetRecorder(Recorder recorder);
   // Tests: whether the next recorded box with an extra button answers with it.

@@ -34,6 +34,7 @@
 #include "large_document.h"
 #include "logic/element_tree.h"
 #include "logic/element_tree_model.h"
+#include "logic/indented_lines.h"
 #include "logic/node_text.h"
 #include "logic/text_conversion.h"
 #include "logic/value_list_model.h"
@@ -143,6 +144,18 @@ int main(int argc, char* argv[]) {
   bytes = QByteArray();
   Report("  part: the tree's nodes (ElementTree)",
          Time([&] { vantory::ElementTree tree(frmMain.Document()->Root()); }), parse);
+
+  {
+    vantory::IndentedLineIndex index;
+    vantory::TextView pane;
+    pane.resize(356, 415);
+    pane.show();
+    Report("text pane alone: the root's first screen", Time([&] {
+             pane.SetLines(std::make_unique<vantory::IndentedLines>(*frmMain.Document(), index));
+             pane.grab();
+           }),
+           parse);
+  }
 
   const QModelIndex root = frmMain.ElementsModel().index(0, 0);
   Report("select the root: list and first screen painted", Time([&] {

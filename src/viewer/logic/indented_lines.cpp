@@ -235,6 +235,7 @@ int64_t IndentedLines::LineCount() const {
 }
 
 int64_t IndentedLines::LinesSoFar() const {
+  if (counted_) return *counted_;
   const TZAbstractObject* value = value_;
   bool sequence = sequence_;
   // Every member takes a line at least; one member shares its container's lines.
@@ -253,7 +254,10 @@ int64_t IndentedLines::LinesSoFar() const {
 bool IndentedLines::CountSome(int64_t work) {
   const TZAbstractObject* value = value_;
   if (sequence_ && MemberCount(value_) == 1) value = MemberValue(value_, 0);
-  return index_.CountSome(value, work).has_value();
+  if (counted_) return true;
+  if (!index_.CountSome(value, work)) return false;
+  counted_ = LineCount();
+  return true;
 }
 
 std::string IndentedLines::Line(int64_t index) const {

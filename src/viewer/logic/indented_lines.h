@@ -6,6 +6,7 @@
 #include <ujson/values.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,8 @@ class IndentedLines final : public LineSource {
   IndentedLineIndex& index_;
   int32_t step_;
   bool sequence_ = false;
+  // The line count, once CountSome has finished it.
+  std::optional<int64_t> counted_;
 };
 
 }  // namespace vantory

@@ -144,7 +144,7 @@ class TextPaneSourcesTest : public QObject {
              qPrintable(QString::number(recorded.made)));
     QCOMPARE(recorded.count_calls, 0);
     QCOMPARE(recorded.writes, 0);
-    // The middle, as far as known so far: again a screen's worth of lines.
+    // Far down: the count is finished first, and again a screen's worth of lines is made.
     const int64_t before = recorded.made;
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
     view.grab();

@@ -19,7 +19,7 @@ void PaneLines::SetSource(std::unique_ptr<LineSource> source) {
   CountSome(0);
 }
 
-bool PaneLines::CountSome(int64_t work) {
+bool PaneLines::CountSome(int64_t work) const {
   if (count_known_) return true;
   if (!source_->CountSome(work)) return false;
   count_known_ = true;
@@ -27,7 +27,7 @@ bool PaneLines::CountSome(int64_t work) {
   return true;
 }
 
-void PaneLines::FinishCount() {
+void PaneLines::FinishCount() const {
   while (!CountSome(int64_t{1} << 24)) {
   }
 }
@@ -38,6 +38,7 @@ std::string_view PaneLines::Line(int64_t line) const {
     return line < line_count_ ? source_->View(line, scratch_) : std::string_view();
   }
   if (const auto found = kept_.find(line); found != kept_.end()) return found->second;
+  if (!count_known_ && line >= kLinesBeforeCount) FinishCount();
   std::vector<std::string> lines;
   source_->AppendLines(line, kBatchLines, kBatchBytes, lines);
   if (lines.empty()) return {};

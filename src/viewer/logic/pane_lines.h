@@ -29,11 +29,13 @@ class PaneLines {
   int64_t LineCount() const noexcept { return line_count_; }
   bool CountKnown() const noexcept { return count_known_; }
   // Counts on for about `work` values; true once the count is known.
-  bool CountSome(int64_t work);
-  void FinishCount();
+  bool CountSome(int64_t work) const;
+  void FinishCount() const;
 
   // The line's bytes (empty past the end). The view stays valid until Forget
-  // or SetSource.
+  // or SetSource. Before the count is known, a line further down than
+  // kLinesBeforeCount finishes it first: the count keeps where lines start, so
+  // that no later line needs a walk of all that lies before it.
   std::string_view Line(int64_t line) const;
   // Forgets the lines read outside [first, last].
   void Forget(int64_t first, int64_t last);
@@ -43,11 +45,13 @@ class PaneLines {
   // than about a megabyte of them.
   static constexpr int64_t kBatchLines = 128;
   static constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
+  static constexpr int64_t kLinesBeforeCount = 10'000;
 
  private:
   std::unique_ptr<LineSource> source_;
+  // Counting is a cache of the source's own.
   mutable int64_t line_count_ = 1;
-  bool count_known_ = true;
+  mutable bool count_known_ = true;
   mutable std::unordered_map<int64_t, std::string> kept_;
   mutable std::string scratch_;
 };

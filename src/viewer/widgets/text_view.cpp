@@ -43,9 +43,9 @@ constexpr std::size_t kMaxCachedLayouts = 1024;
 constexpr std::size_t kWordSearchLineLimit = 64 * 1024;
 // The line count done at once when a text is shown, in values of the
 // document: a small node's whole count, a few milliseconds.
-constexpr int64_t kFirstCountWork = 100'000;
+constexpr int64_t kFirstCountWork = 20'000;
 // Then, between events: slices of values, for about kCountSliceMs at a time.
-constexpr int64_t kCountSliceWork = 20'000;
+constexpr int64_t kCountSliceWork = 5'000;
 constexpr qint64 kCountSliceMs = 12;
 // A copy hands its text on in pieces of this size, so a large one asks early.
 constexpr std::size_t kCopyPieceBytes = std::size_t{1} << 20;

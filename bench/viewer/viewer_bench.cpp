@@ -157,6 +157,12 @@ int main(int argc, char* argv[]) {
            parse);
   }
 
+  Report("list model alone: the root's rows", Time([&] {
+           vantory::ValueListModel list;
+           list.SetContainer(&frmMain.Document()->Root());
+         }),
+         parse);
+
   const QModelIndex root = frmMain.ElementsModel().index(0, 0);
   Report("select the root: list and first screen painted", Time([&] {
            frmMain.Elements->setCurrentIndex(root);

@@ -5,6 +5,7 @@
 
 #include <QMimeData>
 #include <QString>
+#include <cstring>
 #include <utility>
 
 #include "logic/text_conversion.h"
@@ -21,24 +22,31 @@ void ClipboardBytes::Append(std::string_view chunk) {
   AppendUtf8({utf8.constData(), static_cast<std::size_t>(utf8.size())});
 }
 
+// Grows the buffer once a chunk and copies the runs between the CRs that
+// start a CR LF into it.
 void ClipboardBytes::AppendUtf8(std::string_view utf8) {
-  if (held_cr_) {
-    held_cr_ = false;
-    if (utf8.front() != '\n') bytes_.append('\r');
-  }
-  std::size_t from = 0;
-  for (std::size_t cr = utf8.find('\r'); cr != std::string_view::npos;
-       cr = utf8.find('\r', cr + 1)) {
-    if (cr + 1 == utf8.size()) {
-      bytes_.append(utf8.data() + from, static_cast<qsizetype>(cr - from));
-      held_cr_ = true;
-      return;
+  const qsizetype start = bytes_.size();
+  bytes_.resize(start + static_cast<qsizetype>(utf8.size()) + 1);
+  char* out = bytes_.data() + start;
+  if (held_cr_ && utf8.front() != '\n') *out++ = '\r';
+  held_cr_ = false;
+  const char* from = utf8.data();
+  const char* const end = from + utf8.size();
+  while (from < end) {
+    const auto* cr =
+        static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(end - from)));
+    const char* run_end = cr == nullptr ? end : cr;
+    std::memcpy(out, from, static_cast<std::size_t>(run_end - from));
+    out += run_end - from;
+    if (cr == nullptr) break;
+    if (cr + 1 == end) {
+      held_cr_ = true;  // the LF may start the next chunk
+    } else if (cr[1] != '\n') {
+      *out++ = '\r';
     }
-    if (utf8[cr + 1] != '\n') continue;
-    bytes_.append(utf8.data() + from, static_cast<qsizetype>(cr - from));
     from = cr + 1;
   }
-  bytes_.append(utf8.data() + from, static_cast<qsizetype>(utf8.size() - from));
+  bytes_.truncate(out - bytes_.constData());
 }
 
 QMimeData* ClipboardBytes::TakeMimeData() {

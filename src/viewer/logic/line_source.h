@@ -46,7 +46,8 @@ class LineSource {
   virtual std::string_view BreakAfter(int64_t /*index*/) const { return "\r\n"; }
 
   // True when every line is at hand in memory, so that all of them can be
-  // scanned at once.
+  // scanned at once; View() then gives views of the source's own text, which
+  // stay valid while it lives.
   virtual bool InMemory() const { return false; }
   // LineCount() once the count is known; until then a lower bound of it.
   virtual int64_t LinesSoFar() const { return LineCount(); }

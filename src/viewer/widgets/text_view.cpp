@@ -82,6 +82,7 @@ void TextView::SetLines(std::unique_ptr<LineSource> lines) {
 }
 
 void TextView::ShowNewText() {
+  ++text_generation_;
   anchor_ = cursor_ = {};
   cursor_at_row_end_ = false;
   goal_x_ = -1;
@@ -160,20 +161,29 @@ QString TextView::SelectedText() const {
 
 void TextView::Copy() {
   if (!HasSelection()) return;
+  const uint64_t text = text_generation_;
+  std::optional<ClipboardBytes> bytes = CopiedBytes(copy_question_bytes_);
+  if (!bytes) {
+    // Asked with nothing in progress: the question's event loop may replace
+    // the text, and then there is nothing left to copy.
+    if (!AskToCopyLarge() || text != text_generation_ || !HasSelection()) return;
+    bytes = CopiedBytes(SIZE_MAX);
+  }
+  QGuiApplication::clipboard()->setMimeData(bytes->TakeMimeData());
+}
+
+std::optional<ClipboardBytes> TextView::CopiedBytes(std::size_t limit) const {
   ClipboardBytes bytes;
-  bool asked = false;
   const bool whole =
       WriteRange(geometry_.Lines(), SelectionStart(), SelectionEnd(), [&](std::string_view chunk) {
         for (std::size_t at = 0; at < chunk.size(); at += kCopyPieceBytes) {
           bytes.Append(chunk.substr(at, kCopyPieceBytes));
-          if (!asked && static_cast<std::size_t>(bytes.Size()) > copy_question_bytes_) {
-            asked = true;
-            if (!AskToCopyLarge()) return false;
-          }
+          if (static_cast<std::size_t>(bytes.Size()) > limit) return false;
         }
         return true;
       });
-  if (whole) QGuiApplication::clipboard()->setMimeData(bytes.TakeMimeData());
+  if (!whole) return std::nullopt;
+  return bytes;
 }
 
 bool TextView::AskToCopyLarge() {

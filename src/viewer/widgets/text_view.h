@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "logic/clipboard_bytes.h"
 #include "logic/line_source.h"
 #include "logic/text_pane_geometry.h"
 #include "logic/text_position.h"
@@ -110,6 +112,8 @@ class TextView final : public QAbstractScrollArea {
   void SyncScrollBar();
   void ShowNewText();
   void CountLines();
+  // The selection as the clipboard takes it; nothing once it passes limit bytes.
+  std::optional<ClipboardBytes> CopiedBytes(std::size_t limit) const;
   // Asks before a copy of more than CopyQuestionBytes(); false for "No".
   bool AskToCopyLarge();
 
@@ -141,6 +145,8 @@ class TextView final : public QAbstractScrollArea {
   QBasicTimer blink_;
   QBasicTimer count_timer_;
   std::size_t copy_question_bytes_ = kCopyQuestionBytes;
+  // Grows with every text shown.
+  uint64_t text_generation_ = 0;
   // Layouts of rows by where they start, which stays put when a line learnt
   // above them renumbers the rows.
   mutable std::map<std::pair<int64_t, std::size_t>, std::unique_ptr<QTextLayout>> layouts_;

@@ -164,11 +164,13 @@ int main(int argc, char* argv[]) {
          parse);
 
   const QModelIndex root = frmMain.ElementsModel().index(0, 0);
+  double painted = 0;
   Report("select the root: list and first screen painted", Time([&] {
            frmMain.Elements->setCurrentIndex(root);
-           frmMain.grab();
+           painted = Time([&] { frmMain.grab(); });
          }),
          parse);
+  Report("  of it: the window's paint", painted, parse);
   std::printf("  list rows: %d, text pane counting its lines: %s\n",
               frmMain.ValuesModel().rowCount(), frmMain.Json->Counting() ? "yes" : "no");
 

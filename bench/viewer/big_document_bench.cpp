@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +22,11 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "logic/indented_lines.h"
 #include "logic/mapped_file.h"
+#include "logic/pane_lines.h"
 #include "mixed_documents.h"
 
 namespace {
@@ -107,7 +110,33 @@ bool Run(std::size_t target_bytes) {
               Megabytes(StatusBytes("VmRSS") - base), Megabytes(StatusBytes("RssFile")));
 
   vantory::IndentedLineIndex index;
-  const vantory::IndentedLines lines(*document, index);
+  vantory::IndentedLines lines(*document, index);
+  // What the text pane reads when the root is selected: a batch of lines from
+  // the top, before anything is counted; then the count in slices between events.
+  std::vector<std::string> batch;
+  const double first = Time([&] {
+    lines.AppendLines(0, vantory::PaneLines::kBatchLines, vantory::PaneLines::kBatchBytes, batch);
+  });
+  Report("root text: first batch (128 lines), nothing counted", first, parse);
+  batch.clear();
+  const double down = Time([&] {
+    lines.AppendLines(5000, vantory::PaneLines::kBatchLines, vantory::PaneLines::kBatchBytes,
+                      batch);
+  });
+  Report("root text: a batch 5,000 lines down, nothing counted", down, parse);
+  int64_t slices = 0;
+  double longest_slice = 0;
+  const double sliced = Time([&] {
+    bool done = false;
+    while (!done) {
+      ++slices;
+      longest_slice = std::max(longest_slice, Time([&] { done = lines.CountSome(5000); }));
+    }
+  });
+  Report("root text: count in slices of 5,000 values", sliced, parse);
+  std::printf("  %lld slices, the longest %.2f ms\n", static_cast<long long>(slices),
+              longest_slice * 1e3);
+  index.Clear();
   int64_t count = 0;
   const double counted = Time([&] { count = lines.LineCount(); });
   Report("root text: LineCount()", counted, parse);

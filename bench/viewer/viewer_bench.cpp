@@ -1,7 +1,9 @@
 // Responsiveness of the viewer on a large document, measured on the real main
 // window (offscreen): "OK" to the tree shown, and a selection of the root (a
-// million members) to its list and text shown, each as a ratio to the library's
-// own parse of the same text. Peak memory from getrusage.
+// million members) to its list and first screen of text painted, each as a
+// ratio to the library's own parse of the same text; then the text pane's line
+// count, which runs in slices between events, with the longest slice, and its
+// select all and copy. Peak memory from getrusage.
 //
 //   viewer_bench [--members N] [--old-path]
 //
@@ -13,10 +15,15 @@
 #include <ujson/json_object.h>
 
 #include <QByteArray>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +34,7 @@
 #include "large_document.h"
 #include "logic/element_tree.h"
 #include "logic/element_tree_model.h"
+#include "logic/indented_lines.h"
 #include "logic/node_text.h"
 #include "logic/text_conversion.h"
 #include "logic/value_list_model.h"
@@ -121,6 +129,7 @@ int main(int argc, char* argv[]) {
     frmSource->PngSpeedButton2Click();
   });
   frmMain.PngSpeedButton1Click();
+  while (frmMain.Loading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   frmMain.grab();
   Report("load: OK to the tree shown", Seconds(ok_pressed), parse);
 
@@ -134,16 +143,54 @@ int main(int argc, char* argv[]) {
   memo_text = QString();
   bytes = QByteArray();
   Report("  part: the tree's nodes (ElementTree)",
-         Time([&] { vantory::ElementTree tree(*frmMain.Document()); }), parse);
+         Time([&] { vantory::ElementTree tree(frmMain.Document()->Root()); }), parse);
 
-  const QModelIndex root = frmMain.ElementsModel().index(0, 0);
-  Report("select the root: list and text shown", Time([&] {
-           frmMain.Elements->setCurrentIndex(root);
-           frmMain.grab();
+  {
+    vantory::IndentedLineIndex index;
+    vantory::TextView pane;
+    pane.resize(356, 415);
+    pane.show();
+    Report("text pane alone: the root's first screen", Time([&] {
+             pane.SetLines(std::make_unique<vantory::IndentedLines>(*frmMain.Document(), index));
+             pane.grab();
+           }),
+           parse);
+  }
+
+  Report("list model alone: the root's rows", Time([&] {
+           vantory::ValueListModel list;
+           list.SetContainer(&frmMain.Document()->Root());
          }),
          parse);
-  std::printf("  list rows: %d, text pane: %.1f MB\n", frmMain.ValuesModel().rowCount(),
-              frmMain.Json->Text().size() / 1e6);
+
+  const QModelIndex root = frmMain.ElementsModel().index(0, 0);
+  double painted = 0;
+  Report("select the root: list and first screen painted", Time([&] {
+           frmMain.Elements->setCurrentIndex(root);
+           painted = Time([&] { frmMain.grab(); });
+         }),
+         parse);
+  Report("  of it: the window's paint", painted, parse);
+  std::printf("  list rows: %d, text pane counting its lines: %s\n",
+              frmMain.ValuesModel().rowCount(), frmMain.Json->Counting() ? "yes" : "no");
+
+  // The count goes on between events: the longest gap of a 1 ms probe timer
+  // is the longest the window stays without answering.
+  QTimer probe;
+  QElapsedTimer since_tick;
+  qint64 longest_gap = 0;
+  QObject::connect(&probe, &QTimer::timeout,
+                   [&] { longest_gap = std::max(longest_gap, since_tick.restart()); });
+  probe.start(1);
+  since_tick.start();
+  Report("text pane: line count done between events", Time([&] {
+           while (frmMain.Json->Counting()) QCoreApplication::processEvents();
+         }),
+         parse);
+  probe.stop();
+  std::printf("  lines: %lld, longest event-loop gap while counting: %lld ms\n",
+              static_cast<long long>(frmMain.Json->Lines().LineCount()),
+              static_cast<long long>(longest_gap));
 
   Report(
       "text pane: Ctrl+End and paint", Time([&] {
@@ -151,11 +198,16 @@ int main(int argc, char* argv[]) {
         frmMain.grab();
       }),
       parse);
+  frmMain.Json->SetCopyQuestionBytes(SIZE_MAX);  // no question box in a timed run
   Report("text pane: select all and copy", Time([&] {
            frmMain.Json->SelectAll();
            frmMain.Json->Copy();
          }),
          parse);
+  std::printf(
+      "  clipboard: %.1f MB of UTF-8\n",
+      QGuiApplication::clipboard()->mimeData()->data("text/plain;charset=utf-8").size() / 1e6);
+  QGuiApplication::clipboard()->clear();
 
   const QModelIndex first_child = frmMain.ElementsModel().index(0, 0, root);
   Report("select a small node", Time([&] {

@@ -97,11 +97,9 @@ class ClipboardWriterTest : public QObject {
     QVERIFY(!writer.Copy(Text("12345"), false));
     QCOMPARE(QApplication::clipboard()->text(), QString());
     QCOMPARE(boxes_.size(), std::size_t{1});
-    QCOMPARE(boxes_[0].icon, MessageBoxes::Icon::kQuestion);
     QCOMPARE(boxes_[0].text, QStringLiteral("Copy 0 MB to the clipboard?"));
-    QCOMPARE(boxes_[0].extra_button, QStringLiteral("Copy"));
 
-    MessageBoxes::SetNextExtraAnswer(true);
+    MessageBoxes::SetNextQuestionAnswer(true);
     QVERIFY(writer.Copy(Text("12345"), false));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("12345"));
     QVERIFY(writer.Copy(Text("1234"), false));  // at the limit: no question

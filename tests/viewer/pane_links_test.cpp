@@ -87,10 +87,7 @@ class PaneLinksTest : public QObject {
     QCOMPARE(SelectedCaption(*main_), QStringLiteral("list"));
     QCOMPARE(main_->Values->currentIndex().row(), 0);
     // The text pane marks the lines of the match inside the node's text.
-    QCOMPARE(QString::fromStdString(main_->Json->Text().substr(
-                 main_->Json->SelectionStart(),
-                 main_->Json->SelectionEnd() - main_->Json->SelectionStart())),
-             QStringLiteral("  [{\"k\": \"v\"}],"));
+    QCOMPARE(main_->Json->SelectedText(), QStringLiteral("  [{\"k\": \"v\"}],"));
   }
 
   void statusBarShowsTheRowOrTheNode() {
@@ -162,10 +159,7 @@ class PaneLinksTest : public QObject {
   void selectingARowMarksItsLinesInTheText() {
     main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
     main_->Values->setCurrentIndex(main_->ValuesModel().index(2, 0));
-    const std::string& text = main_->Json->Text();
-    QCOMPARE(QString::fromStdString(
-                 text.substr(main_->Json->SelectionStart(),
-                             main_->Json->SelectionEnd() - main_->Json->SelectionStart())),
+    QCOMPARE(main_->Json->SelectedText(),
              QStringLiteral("  \"list\": [\r\n    [{\"k\": \"v\"}],\r\n    \"x\"\r\n  ],"));
   }
 

@@ -10,15 +10,19 @@
 #include <memory>
 #include <string>
 
+#include "logic/pane_lines.h"
 #include "logic/text_lines.h"
 #include "logic/text_pane_geometry.h"
 #include "logic/text_rows.h"
+#include "text_position_printer.h"
 #include "viewer_test_support.h"
 #include "widgets/fonts.h"
 #include "widgets/text_view.h"
 
+using vantory::PaneLines;
 using vantory::TextLines;
 using vantory::TextPaneGeometry;
+using vantory::TextPosition;
 using vantory::TextRows;
 using vantory::TextView;
 
@@ -42,8 +46,8 @@ class TextPaneRowsTest : public QObject {
   }
 
   void longLinesAreCutIntoFixedRows() {
-    TextLines lines;
-    lines.SetText("ab\r\nxxxxxxxxyy\r\n\r\nyz");
+    PaneLines lines;
+    lines.SetSource(std::make_unique<TextLines>("ab\r\nxxxxxxxxyy\r\n\r\nyz"));
     TextRows rows(lines);
     rows.Reindex(4, ujson::CodePage::kUtf8);
     QCOMPARE(rows.RowCount(), int64_t{6});
@@ -63,10 +67,10 @@ class TextPaneRowsTest : public QObject {
     }
     QCOMPARE(rows.FirstRowOf(2), int64_t{4});
     QCOMPARE(rows.RowsOfLine(1), int64_t{3});
-    // Offset 8 ends the first "xxxx" row and starts the second.
-    QCOMPARE(rows.RowOf(8), int64_t{2});
-    QCOMPARE(rows.RowOf(8, true), int64_t{1});
-    QCOMPARE(rows.RowOf(14), int64_t{3});  // the end of line 1
+    // Byte 4 of line 1 ends the first "xxxx" row and starts the second.
+    QCOMPARE(rows.RowOf({1, 4}), int64_t{2});
+    QCOMPARE(rows.RowOf({1, 4}, true), int64_t{1});
+    QCOMPARE(rows.RowOf({1, 10}), int64_t{3});  // the end of line 1
   }
 
   void rowsCountCellsAndNeverSplitACharacter_data() {
@@ -89,23 +93,23 @@ class TextPaneRowsTest : public QObject {
     QFETCH(QByteArray, line);
     QFETCH(int, columns);
     QFETCH(QList<int>, starts);
-    TextLines lines;
-    lines.SetText("{\r\n" + line.toStdString() + "\r\n}");
+    PaneLines lines;
+    lines.SetSource(std::make_unique<TextLines>("{\r\n" + line.toStdString() + "\r\n}"));
     TextRows rows(lines);
     rows.Reindex(static_cast<size_t>(columns), ujson::CodePage::kUtf8);
     QCOMPARE(rows.RowsOfLine(1), int64_t{starts.size()});
     QCOMPARE(rows.RowCount(), int64_t{starts.size() + 2});
     for (int row = 0; row < starts.size(); ++row) {
-      QCOMPARE(rows.RowStart(1 + row), size_t(3 + starts[row]));
-      QCOMPARE(rows.RowOf(3 + starts[row]), int64_t{1 + row});
+      QCOMPARE(rows.RowStart(1 + row), size_t(starts[row]));
+      QCOMPARE(rows.RowOf({1, size_t(starts[row])}), int64_t{1 + row});
     }
-    QCOMPARE(rows.RowEnd(starts.size()), size_t(3 + line.size()));
+    QCOMPARE(rows.RowEnd(starts.size()), size_t(line.size()));
     QCOMPARE(rows.LineOfRow(starts.size() + 1), int64_t{2});
   }
 
   void windows1252TakesACellAByte() {
-    TextLines lines;
-    lines.SetText("\xE9\xE9\xE9\xE9\xE9\xE9\xE9");
+    PaneLines lines;
+    lines.SetSource(std::make_unique<TextLines>("\xE9\xE9\xE9\xE9\xE9\xE9\xE9"));
     TextRows rows(lines);
     rows.Reindex(3, ujson::CodePage::kWindows1252);
     QCOMPARE(rows.RowCount(), int64_t{3});
@@ -124,10 +128,12 @@ class TextPaneRowsTest : public QObject {
     QCOMPARE(geometry.ScrollMaximum(), 20411 - 20);
     geometry.ScrollTo(10000);
     QCOMPARE(geometry.TopRow(), int64_t{10000});
-    QCOMPARE(geometry.Rows().RowStart(10000), size_t{3 + 9999 * 49});
+    QCOMPARE(geometry.Rows().RowStart(10000), size_t{9999 * 49});  // in line 1
     // A wider pane keeps the same text at the top.
     const std::size_t top_offset = geometry.Rows().RowStart(geometry.TopRow());
+    QCOMPARE(geometry.TopLine(), int64_t{1});
     geometry.SetViewport(QSize(808, 202), 10, 8);
+    QCOMPARE(geometry.TopLine(), int64_t{1});
     QVERIFY(geometry.Rows().RowStart(geometry.TopRow()) <= top_offset);
     QVERIFY(geometry.Rows().RowEnd(geometry.TopRow()) > top_offset);
     geometry.ScrollTo(geometry.ScrollMaximum());
@@ -156,7 +162,7 @@ class TextPaneRowsTest : public QObject {
     view.grab();
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(bar->value(), bar->maximum());
-    QCOMPARE(view.CursorPosition(), view.Text().size());
+    QCOMPARE(view.CursorPosition(), (TextPosition{2, 1}));
   }
 
   void rightToLeftKeysKeepTheLineLeftToRight() {
@@ -172,10 +178,10 @@ class TextPaneRowsTest : public QObject {
     // The far left of the row is the line's start, before its indentation ...
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
                       QPoint(TextPaneGeometry::kSideMargin, y));
-    QCOMPARE(view.CursorPosition(), size_t{3});
+    QCOMPARE(view.CursorPosition(), (TextPosition{1, 0}));
     // ... and End stands right of every character, the comma last.
     QTest::keyClick(&view, Qt::Key_End);
-    QCOMPARE(view.CursorPosition(), 3 + key.size());
+    QCOMPARE(view.CursorPosition(), (TextPosition{1, key.size()}));
     QTest::keyClick(&view, Qt::Key_Left, Qt::ShiftModifier);
     QCOMPARE(view.SelectedText(), QStringLiteral(","));
   }

@@ -12,10 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "text_position_printer.h"
 #include "viewer_test_support.h"
 #include "widgets/fonts.h"
 #include "widgets/text_view.h"
 
+using vantory::TextPosition;
 using vantory::TextView;
 
 namespace {
@@ -70,7 +72,7 @@ class TextViewTest : public QObject {
       QTest::keyClick(view_.get(), Qt::Key_Down);
     }
     QCOMPARE(joined, QString::fromStdString(words));
-    QCOMPARE(view_->CursorPosition(), view_->Text().size());  // after the last line's "}"
+    QCOMPARE(view_->CursorPosition(), (TextPosition{2, 1}));  // after the last line's "}"
 
     // A narrower pane wraps into more rows; a wider one into fewer.
     view_->resize(140, 160);
@@ -83,8 +85,8 @@ class TextViewTest : public QObject {
     const std::string text = "{\r\n  \"caf\xC3\xA9\": \"\xE2\x82\xAC \xF0\x9F\x98\x80\"\r\n}";
     view_->SetText(text);
     QTest::keyClick(view_.get(), Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(view_->SelectionStart(), size_t{0});
-    QCOMPARE(view_->SelectionEnd(), text.size());
+    QCOMPARE(view_->SelectionStart(), TextPosition{});
+    QCOMPARE(view_->SelectionEnd(), (TextPosition{2, 1}));
     QTest::keyClick(view_.get(), Qt::Key_C, Qt::ControlModifier);
     // The clipboard takes the platform's LF line ends.
     QCOMPARE(Clipboard(),
@@ -93,22 +95,22 @@ class TextViewTest : public QObject {
 
   void keysMoveByWholeCharactersAndShiftSelects() {
     view_->SetText("\xC3\xA9\xF0\x9F\x98\x80x\r\nz");
-    const size_t steps[] = {2, 6, 7, 9, 10};  // é, 😀, x, the line break, z
-    for (size_t expected : steps) {
+    const TextPosition steps[] = {{0, 2}, {0, 6}, {0, 7}, {1, 0}, {1, 1}};  // é, 😀, x, break, z
+    for (TextPosition expected : steps) {
       QTest::keyClick(view_.get(), Qt::Key_Right, Qt::ShiftModifier);
       QCOMPARE(view_->CursorPosition(), expected);
     }
     QTest::keyClick(view_.get(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(Clipboard(), QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80x\nz"));
     QTest::keyClick(view_.get(), Qt::Key_Left);
-    QCOMPARE(view_->CursorPosition(), size_t{9});
+    QCOMPARE(view_->CursorPosition(), (TextPosition{1, 0}));
     QVERIFY(!view_->HasSelection());
   }
 
   void windows1252BytesAreConvertedOnCopy() {
     ujson::SetActiveCodePage(ujson::CodePage::kWindows1252);
     view_->SetText("caf\xE9 \x80 x");
-    view_->Select(0, 6);
+    view_->Select({0, 0}, {0, 6});
     QTest::keyClick(view_.get(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(Clipboard(), QStringLiteral(u"café €"));
   }
@@ -132,7 +134,7 @@ class TextViewTest : public QObject {
 
   void contextMenuCopies() {
     view_->SetText("{\r\n  \"a\": 1\r\n}");
-    view_->Select(3, 11);
+    view_->Select({1, 0}, {1, 8});
     // Recorded while the menu is open, checked once it has closed.
     bool menu_shown = false;
     QStringList captions;
@@ -162,14 +164,14 @@ class TextViewTest : public QObject {
     QTest::keyClick(view_.get(), Qt::Key_PageDown);
     QCOMPARE(view_->TopLine(), page - 1);
     QTest::keyClick(view_.get(), Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(view_->CursorPosition(), view_->Text().size());
+    QCOMPARE(view_->CursorPosition(), (TextPosition{9999, 9}));
     QCOMPARE(view_->TopLine(), 10000 - page);  // the last line at the bottom
     QCOMPARE(view_->verticalScrollBar()->value(), view_->verticalScrollBar()->maximum());
     QTest::keyClick(view_.get(), Qt::Key_Up, Qt::ControlModifier);
     QCOMPARE(view_->TopLine(), 10000 - page - 1);
     QTest::keyClick(view_.get(), Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(view_->TopLine(), 0);
-    QCOMPARE(view_->CursorPosition(), size_t{0});
+    QCOMPARE(view_->CursorPosition(), TextPosition{});
     view_->verticalScrollBar()->setValue(5000);
     QCOMPARE(view_->TopLine(), 5000);
   }
@@ -182,7 +184,7 @@ class TextViewTest : public QObject {
     QVERIFY(!view_->HasSelection());
     QTest::keyClick(view_.get(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(view_.get(), Qt::Key_Down);
-    QCOMPARE(view_->CursorPosition(), size_t{0});
+    QCOMPARE(view_->CursorPosition(), TextPosition{});
     view_->grab();  // paints without a line to show
   }
 

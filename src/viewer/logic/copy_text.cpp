@@ -3,6 +3,7 @@
 
 #include <ujson/json_object.h>
 
+#include "logic/clipboard_bytes.h"
 #include "logic/text_conversion.h"
 #include "logic/value_rows.h"
 
@@ -31,7 +32,7 @@ QString CopyValueText(const ujson::TZAbstractObject* value, const DisplayFormat&
 QByteArray CopyValueBytes(const ujson::TZAbstractObject* value, const DisplayFormat& format) {
   if (value != nullptr &&
       (value->Kind() == ValueKind::kObject || value->Kind() == ValueKind::kArray))
-    return ClipboardBytesFromDocument(value->AsText());
+    return ClipboardBytes::FromDocument(value->AsText());
   return CopyValueText(value, format).toUtf8();
 }
 
@@ -51,7 +52,7 @@ QString CopyIndentedText(const ujson::TZAbstractObject* value) {
 }
 
 QByteArray CopyIndentedBytes(const ujson::TZAbstractObject* value) {
-  return ClipboardBytesFromDocument(ujson::TJSONObject::IndentedValueText(value, kIndentStep, 0));
+  return ClipboardBytes::FromDocument(ujson::TJSONObject::IndentedValueText(value, kIndentStep, 0));
 }
 
 }  // namespace vantory

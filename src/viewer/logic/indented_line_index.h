@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -27,9 +28,20 @@ class IndentedLineIndex {
   // before the stop stays, exact.
   bool Prepare(const ujson::TZAbstractObject* value, const std::function<bool()>& keep_going);
 
+  // The value's lines when they are known without a walk.
+  std::optional<int64_t> KnownLines(const ujson::TZAbstractObject* value) const;
+  // min(Lines(value), limit), walking no further than limit lines need.
+  int64_t LinesUpTo(const ujson::TZAbstractObject* value, int64_t limit);
+  // Counts the value's lines a slice at a time, about `values` values a call,
+  // so that a large count can share the user-interface thread; the lines once
+  // done. One count is kept in progress: another value starts afresh.
+  std::optional<int64_t> CountSome(const ujson::TZAbstractObject* value, int64_t values);
+
   // The member or item of a container (any count) whose lines hold the given
   // line, counted from 0 over its members' lines alone, without the lines of
-  // its own brackets; line is below the sum of its members' lines.
+  // its own brackets. Past the last member's lines, index is the member count.
+  // A container not counted yet is not counted whole for it: only the members
+  // up to the line are.
   struct Member {
     int32_t index;
     int64_t lines_before;  // the members' lines before it
@@ -53,14 +65,34 @@ class IndentedLineIndex {
     int64_t lines;
     std::vector<int64_t> marks;  // members' lines before member m * kMarkStride
   };
-  struct Pending;
+  // A container being counted: members done so far and their lines.
+  struct Pending {
+    const ujson::TZAbstractObject* container;
+    int32_t next;
+    int32_t count;
+    int64_t member_lines;
+    int64_t values;
+    std::vector<int64_t> marks;
+  };
 
+  // Where a walk stops early; the stack then holds where it stands.
+  struct Limits {
+    int64_t values = INT64_MAX;
+    int64_t lines = INT64_MAX;  // lines seen, a lower bound of the count
+    const std::function<bool()>* keep_going = nullptr;
+  };
   // -1 when keep_going said stop.
   int64_t Count(const ujson::TZAbstractObject* container,
                 const std::function<bool()>* keep_going = nullptr);
+  void Open(std::vector<Pending>& stack, const ujson::TZAbstractObject* value) const;
+  // The count of the stack's bottom container, or nothing when a limit stopped it.
+  std::optional<int64_t> Walk(std::vector<Pending>& stack, const Limits& limits);
   const Kept* Find(const ujson::TZAbstractObject* container) const;
 
   std::unordered_map<const ujson::TZAbstractObject*, Kept> kept_;
+  // The count that CountSome has in progress.
+  const ujson::TZAbstractObject* resumed_ = nullptr;
+  std::vector<Pending> resume_stack_;
   // One bit per hash of a kept container: most containers are not kept, and
   // this answers for them without a lookup in kept_.
   std::vector<uint64_t> maybe_kept_ = std::vector<uint64_t>(kFilterBits / 64, 0);

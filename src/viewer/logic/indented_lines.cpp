@@ -21,10 +21,13 @@ namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 
-// Collects the written lines; hands full chunks to the sink, if there is one.
+// Collects the written lines; hands full chunks to the sink, if there is one,
+// or keeps each line apart in a list.
 class LineOutput {
  public:
   LineOutput(int64_t lines, const TextSink* sink) : lines_left_(lines), sink_(sink) {}
+  LineOutput(int64_t lines, std::size_t max_bytes, std::vector<std::string>& list)
+      : lines_left_(lines), list_(&list), max_bytes_(max_bytes) {}
 
   void Append(std::string_view text) {
     text_.append(text);
@@ -44,11 +47,22 @@ class LineOutput {
   }
   // Ends a line; the break is written only between the lines asked for.
   void EndLine() {
+    if (list_ != nullptr) {
+      list_bytes_ += text_.size();
+      list_->push_back(std::move(text_));
+      text_.clear();
+      if (--lines_left_ == 0 || list_bytes_ > max_bytes_) done_ = true;
+      return;
+    }
     if (--lines_left_ == 0) {
       done_ = true;
     } else {
       Append(kLineBreak);
     }
+  }
+  // The last line, which no break ends, goes to the list too.
+  void FinishList() {
+    if (list_ != nullptr && !done_) list_->push_back(std::move(text_));
   }
   bool Done() const noexcept { return done_ || stopped_; }
   bool Stopped() const noexcept { return stopped_; }
@@ -61,7 +75,10 @@ class LineOutput {
  private:
   std::string text_;
   int64_t lines_left_;
-  const TextSink* sink_;
+  const TextSink* sink_ = nullptr;
+  std::vector<std::string>* list_ = nullptr;
+  std::size_t max_bytes_ = 0;
+  std::size_t list_bytes_ = 0;
   bool done_ = false;
   bool stopped_ = false;
 };
@@ -87,35 +104,44 @@ class LineWalk {
   LineWalk(IndentedLineIndex& index, int32_t step, LineOutput& out)
       : index_(index), step_(step), out_(out) {}
 
-  // Sets the walk at the start of line (0-based) of the value's text.
-  void Seek(const TZAbstractObject* value, bool sequence, int64_t line) {
+  // Sets the walk at the start of line (0-based) of the value's text; false
+  // for a line past its end. Counts no more of the text than lies before the line.
+  bool Seek(const TZAbstractObject* value, bool sequence, int64_t line) {
     if (!sequence && line == 0) {
       Open(value, 0);
-      return;
+      return true;
     }
     int64_t indent = 0;
     while (true) {
       Frame frame{value, 0, MemberCount(value), indent, sequence};
-      if (!frame.BreaksLines()) {  // one member, on the container's own lines
+      if (!frame.BreaksLines()) {            // one member, on the container's own lines
+        if (frame.count == 0) return false;  // a scalar has a single line
         frame.next = 1;
         stack_.push_back(frame);
         value = MemberValue(value, 0);
         continue;
       }
+      if (frame.count == 0) {  // an empty sequence: one empty line
+        if (line > 0) return false;
+        stack_.push_back(frame);
+        at_line_start_ = true;
+        return true;
+      }
       const int64_t brackets = sequence ? 0 : 1;
-      if (frame.count == 0 || (!sequence && line == index_.Lines(value) - 1)) {  // its closing line
+      const auto member = index_.MemberAt(value, line - brackets);
+      if (member.index == frame.count) {  // past the members: the closing line, if any
+        if (sequence || line - brackets > member.lines_before) return false;
         frame.next = frame.count;
         stack_.push_back(frame);
         at_line_start_ = true;
-        return;
+        return true;
       }
-      const auto member = index_.MemberAt(value, line - brackets);
       line -= brackets + member.lines_before;
       frame.next = line == 0 ? member.index : member.index + 1;
       stack_.push_back(frame);
       if (line == 0) {
         at_line_start_ = true;
-        return;
+        return true;
       }
       value = MemberValue(value, member.index);
       indent = frame.MemberIndent(step_);
@@ -208,22 +234,56 @@ int64_t IndentedLines::LineCount() const {
   }
 }
 
+int64_t IndentedLines::LinesSoFar() const {
+  if (counted_) return *counted_;
+  const TZAbstractObject* value = value_;
+  bool sequence = sequence_;
+  // Every member takes a line at least; one member shares its container's lines.
+  while (true) {
+    const int32_t count = MemberCount(value);
+    if (count == 0) return 1;
+    if (const auto known = index_.KnownLines(value)) {
+      return sequence && count >= 2 ? *known - 2 : *known;
+    }
+    if (count >= 2) return sequence ? count : count + 2;
+    value = MemberValue(value, 0);
+    sequence = false;
+  }
+}
+
+bool IndentedLines::CountSome(int64_t work) {
+  const TZAbstractObject* value = value_;
+  if (sequence_ && MemberCount(value_) == 1) value = MemberValue(value_, 0);
+  if (counted_) return true;
+  if (!index_.CountSome(value, work)) return false;
+  counted_ = LineCount();
+  return true;
+}
+
 std::string IndentedLines::Line(int64_t index) const {
-  if (index < 0 || index >= LineCount()) return {};
+  if (index < 0) return {};
   LineOutput out(1, nullptr);
   LineWalk walk(index_, step_, out);
-  walk.Seek(value_, sequence_, index);
+  if (!walk.Seek(value_, sequence_, index)) return {};
   walk.Run();
   return out.Take();
 }
 
+void IndentedLines::AppendLines(int64_t first, int64_t count, std::size_t max_bytes,
+                                std::vector<std::string>& lines) const {
+  if (first < 0 || count <= 0) return;
+  LineOutput out(count, max_bytes, lines);
+  LineWalk walk(index_, step_, out);
+  if (!walk.Seek(value_, sequence_, first)) return;
+  walk.Run();
+  out.FinishList();
+}
+
 bool IndentedLines::WriteLines(int64_t first, int64_t count, const TextSink& sink) const {
-  if (first < 0) return true;
-  count = std::min(count, LineCount() - first);
-  if (count <= 0) return true;
+  if (first < 0 || count <= 0) return true;
   LineOutput out(count, &sink);
   LineWalk walk(index_, step_, out);
-  walk.Seek(value_, sequence_, first);
+  if (!walk.Seek(value_, sequence_, first)) return true;
   walk.Run();
   out.Flush();
   return !out.Stopped();

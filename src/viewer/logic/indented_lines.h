@@ -6,17 +6,15 @@
 #include <ujson/values.h>
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "logic/indented_line_index.h"
 #include "logic/line_source.h"
 
 namespace vantory {
-
-// Takes the next chunk of text; false stops the writing.
-using TextSink = std::function<bool(std::string_view chunk)>;
 
 // The same text as the library's AsIndentedText(step), with CR LF between
 // lines: of one value, or of a sequence's values in turn. The document and
@@ -31,15 +29,22 @@ class IndentedLines final : public LineSource {
                 int32_t step = 2) noexcept;
 
   int64_t LineCount() const override;
-  // Empty for an index out of range.
+  // Empty for an index out of range. A line is found without counting the
+  // lines after it.
   std::string Line(int64_t index) const override;
+  void AppendLines(int64_t first, int64_t count, std::size_t max_bytes,
+                   std::vector<std::string>& lines) const override;
 
   // Lines [first, first + count) joined by CR LF, in chunks of about
   // kChunkBytes (a single longer line comes whole); count is cut at the end.
   // False when the sink stopped it.
-  bool WriteLines(int64_t first, int64_t count, const TextSink& sink) const;
+  bool WriteLines(int64_t first, int64_t count, const TextSink& sink) const override;
   // The same as UTF-8, whatever the active code page.
   bool WriteUtf8Lines(int64_t first, int64_t count, const TextSink& sink) const;
+
+  int64_t LinesSoFar() const override;
+  // Counts the value's lines in slices, in the index shared by the document.
+  bool CountSome(int64_t work) override;
 
   static constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
 
@@ -48,6 +53,8 @@ class IndentedLines final : public LineSource {
   IndentedLineIndex& index_;
   int32_t step_;
   bool sequence_ = false;
+  // The line count, once CountSome has finished it.
+  std::optional<int64_t> counted_;
 };
 
 }  // namespace vantory

@@ -3,6 +3,7 @@
 
 #include <ujson/json_object.h>
 
+#include "logic/clipboard_bytes.h"
 #include "logic/copy_text.h"
 #include "logic/text_conversion.h"
 
@@ -10,8 +11,8 @@ namespace vantory {
 namespace {
 
 QByteArray SequenceBytes(const ujson::TJSONDocument& document, CopyKind kind) {
-  if (kind != CopyKind::kIndented) return ClipboardBytesFromDocument(document.AsText());
-  return ClipboardBytesFromDocument(document.AsIndentedText(2));
+  if (kind != CopyKind::kIndented) return ClipboardBytes::FromDocument(document.AsText());
+  return ClipboardBytes::FromDocument(document.AsIndentedText(2));
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ std::optional<QByteArray> PathCopyBytes(const ujson::TJSONDocument& document,
     case CopyKind::kValue:
       return CopyValueBytes(value, format);
     case CopyKind::kJson:
-      return ClipboardBytesFromDocument(ujson::TJSONObject::ValueText(value));
+      return ClipboardBytes::FromDocument(ujson::TJSONObject::ValueText(value));
     default:
       return CopyIndentedBytes(value);
   }

@@ -3,7 +3,6 @@
 
 #include <ujson/code_page.h>
 
-#include <cstring>
 
 namespace vantory {
 namespace {
@@ -49,24 +48,6 @@ QByteArray DocumentBytes(const QString& text) {
 QString EditorTextFromDocument(std::string_view text) {
   if (text.find('\r') == std::string_view::npos) return FromDocumentText(text);
   return FromDocumentText(WithoutCarriageReturns(text));
-}
-
-QByteArray ClipboardBytesFromDocument(std::string_view text) {
-  if (!Utf8Active()) return EditorTextFromDocument(text).toUtf8();
-  if (text.empty()) return {};
-  QByteArray bytes(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-  char* out = bytes.data();
-  std::size_t from = 0;
-  for (std::size_t cr = text.find("\r\n"); cr != std::string_view::npos;
-       cr = text.find("\r\n", cr + 2)) {
-    std::memcpy(out, text.data() + from, cr - from);
-    out += cr - from;
-    from = cr + 1;
-  }
-  std::memcpy(out, text.data() + from, text.size() - from);
-  out += text.size() - from;
-  bytes.truncate(out - bytes.constData());
-  return bytes;
 }
 
 }  // namespace vantory

@@ -20,7 +20,5 @@ QByteArray DocumentBytes(const QString& text);
 
 // Document text for an editor: CR LF line ends become LF.
 QString EditorTextFromDocument(std::string_view text);
-// The same as UTF-8 bytes for the clipboard, with no UTF-16 copy on the way.
-QByteArray ClipboardBytesFromDocument(std::string_view text);
 
 }  // namespace vantory

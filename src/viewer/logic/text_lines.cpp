@@ -9,6 +9,8 @@ namespace vantory {
 
 TextLines::TextLines() { IndexLines(); }
 
+TextLines::TextLines(std::string text) : text_(std::move(text)) { IndexLines(); }
+
 void TextLines::SetText(std::string text) {
   text_ = std::move(text);
   IndexLines();
@@ -27,9 +29,22 @@ std::size_t TextLines::LineEnd(int64_t line) const noexcept {
   return end;
 }
 
-std::string_view TextLines::Line(int64_t line) const noexcept {
+std::string_view TextLines::LineView(int64_t line) const noexcept {
   const std::size_t start = LineStart(line);
   return std::string_view(text_).substr(start, LineEnd(line) - start);
+}
+
+bool TextLines::WriteLines(int64_t first, int64_t count, const TextSink& sink) const {
+  const int64_t last = std::min(first + count, LineCount()) - 1;
+  if (first < 0 || last < first) return true;
+  const std::size_t start = LineStart(first);
+  return sink(std::string_view(text_).substr(start, LineEnd(last) - start));
+}
+
+std::string_view TextLines::BreakAfter(int64_t index) const {
+  if (index + 1 >= LineCount()) return {};
+  const std::size_t end = LineEnd(index);
+  return std::string_view(text_).substr(end, LineStart(index + 1) - end);
 }
 
 int64_t TextLines::LineOf(std::size_t offset) const noexcept {

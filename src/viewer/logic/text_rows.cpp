@@ -18,17 +18,21 @@ void TextRows::Reindex(std::size_t columns, ujson::CodePage code_page) {
   code_page_ = code_page;
   wrapped_.clear();
   starts_.clear();
+  extra_rows_ = 0;
+  ++generation_;
+  if (!lines_.InMemory()) return;
   const int64_t line_count = lines_.LineCount();
-  int64_t extra = 0;
-  for (int64_t line = 0; line < line_count; ++line) {
-    // A line of no more bytes than a row has cells always fits.
-    if (lines_.LineEnd(line) - lines_.LineStart(line) <= columns_) continue;
-    CutLine(line, line + extra);
-    if (!wrapped_.empty() && wrapped_.back().line == line) extra += wrapped_.back().rows - 1;
-  }
+  for (int64_t line = 0; line < line_count; ++line) Learn(line);
   wrapped_.shrink_to_fit();
   starts_.shrink_to_fit();
-  row_count_ = line_count + extra;
+}
+
+void TextRows::Learn(int64_t line) const {
+  if (line < 0 || line >= lines_.LineCount()) return;
+  const std::string_view bytes = lines_.Line(line);
+  // A line of no more bytes than a row has cells always fits.
+  if (bytes.size() <= columns_ || WrappedLine(line) != nullptr) return;
+  CutLine(line, bytes);
 }
 
 bool TextRows::IsAscii(std::string_view bytes) const noexcept {
@@ -37,33 +41,38 @@ bool TextRows::IsAscii(std::string_view bytes) const noexcept {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-void TextRows::CutLine(int64_t line, int64_t first_row) {
-  const std::string_view bytes = lines_.Line(line);
+void TextRows::CutLine(int64_t line, std::string_view bytes) const {
+  Wrapped wrapped{line, FirstRowOf(line), 0, -1};
   if (IsAscii(bytes)) {
-    const auto rows = static_cast<int64_t>((bytes.size() + columns_ - 1) / columns_);
-    wrapped_.push_back({line, first_row, rows, -1});
-    return;
-  }
-  const std::size_t line_start = lines_.LineStart(line);
-  const std::size_t first = starts_.size();
-  starts_.push_back(line_start);
-  std::size_t cells = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (IsContinuation(c)) continue;
-    const std::size_t width = CellsOf(c);
-    if (cells > 0 && cells + width > columns_) {
-      starts_.push_back(line_start + i);
-      cells = 0;
+    wrapped.rows = static_cast<int64_t>((bytes.size() + columns_ - 1) / columns_);
+  } else {
+    const std::size_t first = starts_.size();
+    starts_.push_back(0);
+    std::size_t cells = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const auto c = static_cast<unsigned char>(bytes[i]);
+      if (IsContinuation(c)) continue;
+      const std::size_t width = CellsOf(c);
+      if (cells > 0 && cells + width > columns_) {
+        starts_.push_back(i);
+        cells = 0;
+      }
+      cells += width;
     }
-    cells += width;
+    wrapped.rows = static_cast<int64_t>(starts_.size() - first);
+    wrapped.starts = static_cast<int64_t>(first);
+    if (wrapped.rows == 1) {
+      starts_.pop_back();  // fits after all
+      return;
+    }
   }
-  const auto rows = static_cast<int64_t>(starts_.size() - first);
-  if (rows == 1) {
-    starts_.pop_back();  // fits after all
-    return;
-  }
-  wrapped_.push_back({line, first_row, rows, static_cast<int64_t>(first)});
+  // Lines learnt later than the ones below them shift those down.
+  const auto at = std::upper_bound(wrapped_.begin(), wrapped_.end(), line,
+                                   [](int64_t l, const Wrapped& w) { return l < w.line; });
+  for (auto below = at; below != wrapped_.end(); ++below) below->first_row += wrapped.rows - 1;
+  wrapped_.insert(at, wrapped);
+  extra_rows_ += wrapped.rows - 1;
+  ++generation_;
 }
 
 const TextRows::Wrapped* TextRows::WrappedLine(int64_t line) const noexcept {
@@ -72,7 +81,8 @@ const TextRows::Wrapped* TextRows::WrappedLine(int64_t line) const noexcept {
   return it != wrapped_.end() && it->line == line ? &*it : nullptr;
 }
 
-int64_t TextRows::RowsOfLine(int64_t line) const noexcept {
+int64_t TextRows::RowsOfLine(int64_t line) const {
+  Learn(line);
   const Wrapped* wrapped = WrappedLine(line);
   return wrapped ? wrapped->rows : 1;
 }
@@ -86,7 +96,7 @@ int64_t TextRows::FirstRowOf(int64_t line) const noexcept {
 }
 
 int64_t TextRows::LineOfRow(int64_t row) const noexcept {
-  row = std::clamp<int64_t>(row, 0, row_count_ - 1);
+  row = std::clamp<int64_t>(row, 0, RowCount() - 1);
   const auto it = std::upper_bound(wrapped_.begin(), wrapped_.end(), row,
                                    [](int64_t r, const Wrapped& w) { return r < w.first_row; });
   if (it == wrapped_.begin()) return row;
@@ -95,45 +105,49 @@ int64_t TextRows::LineOfRow(int64_t row) const noexcept {
   return row < after ? before.line : before.line + 1 + (row - after);
 }
 
-bool TextRows::IsLastRowOfLine(int64_t row) const noexcept {
+bool TextRows::IsLastRowOfLine(int64_t row) const {
   const int64_t line = LineOfRow(row);
   return row == FirstRowOf(line) + RowsOfLine(line) - 1;
 }
 
 std::size_t TextRows::StartInLine(const Wrapped& wrapped, int64_t row) const noexcept {
   if (wrapped.starts >= 0) return starts_[static_cast<std::size_t>(wrapped.starts + row)];
-  return lines_.LineStart(wrapped.line) + static_cast<std::size_t>(row) * columns_;
+  return static_cast<std::size_t>(row) * columns_;
 }
 
-std::size_t TextRows::RowStart(int64_t row) const noexcept {
+// A row refers to a line not yet learnt only as its first row, and learning
+// a line moves no row up to its first: so a row asked about keeps its meaning.
+std::size_t TextRows::RowStart(int64_t row) const {
   const int64_t line = LineOfRow(row);
+  Learn(line);
   const Wrapped* wrapped = WrappedLine(line);
-  return wrapped ? StartInLine(*wrapped, row - wrapped->first_row) : lines_.LineStart(line);
+  return wrapped ? StartInLine(*wrapped, row - wrapped->first_row) : 0;
 }
 
-std::size_t TextRows::RowEnd(int64_t row) const noexcept {
+std::size_t TextRows::RowEnd(int64_t row) const {
   const int64_t line = LineOfRow(row);
+  Learn(line);
   const Wrapped* wrapped = WrappedLine(line);
   if (wrapped == nullptr || row + 1 >= wrapped->first_row + wrapped->rows) {
-    return lines_.LineEnd(line);
+    return lines_.Line(line).size();
   }
   return StartInLine(*wrapped, row + 1 - wrapped->first_row);
 }
 
-std::string_view TextRows::Row(int64_t row) const noexcept {
+std::string_view TextRows::Row(int64_t row) const {
   const std::size_t start = RowStart(row);
-  return std::string_view(lines_.Text()).substr(start, RowEnd(row) - start);
+  return lines_.Line(LineOfRow(row)).substr(start, RowEnd(row) - start);
 }
 
-int64_t TextRows::RowOf(std::size_t offset, bool row_end) const noexcept {
-  const int64_t line = lines_.LineOf(offset);
+int64_t TextRows::RowOf(TextPosition position, bool row_end) const {
+  const int64_t line = std::clamp<int64_t>(position.line, 0, lines_.LineCount() - 1);
+  Learn(line);
   const Wrapped* wrapped = WrappedLine(line);
   if (wrapped == nullptr) return FirstRowOf(line);
-  offset = std::clamp(offset, lines_.LineStart(line), lines_.LineEnd(line));
+  const std::size_t offset = std::min(position.byte, lines_.Line(line).size());
   int64_t row = 0;
   if (wrapped->starts < 0) {
-    row = std::min<int64_t>(static_cast<int64_t>((offset - lines_.LineStart(line)) / columns_),
-                            wrapped->rows - 1);
+    row = std::min<int64_t>(static_cast<int64_t>(offset / columns_), wrapped->rows - 1);
   } else {
     const auto first = starts_.begin() + wrapped->starts;
     row = std::upper_bound(first, first + wrapped->rows, offset) - first - 1;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "logic/app_identity.h"
+#include "logic/clipboard_bytes.h"
 #include "logic/error_text.h"
 #include "widgets/message_boxes.h"
 
@@ -19,14 +20,6 @@ QString Megabytes(qint64 bytes) {
 }
 
 }  // namespace
-
-std::unique_ptr<QMimeData> Utf8MimeData(const QByteArray& utf8) {
-  auto data = std::make_unique<QMimeData>();
-  // Both names share one buffer; readers of either get the bytes as they are.
-  data->setData(QStringLiteral("text/plain;charset=utf-8"), utf8);
-  data->setData(QStringLiteral("text/plain"), utf8);
-  return data;
-}
 
 ClipboardWriter::ClipboardWriter(QWidget& window, qint64 ask_above)
     : window_(window), ask_above_(ask_above) {}
@@ -98,14 +91,11 @@ bool ClipboardWriter::Deliver(Outcome outcome) {
   if (!outcome.text) return false;
   const qint64 size = outcome.text->size();
   if (size > ask_above_ &&
-      !MessageBoxes::Show(&window_,
-                          {MessageBoxes::Icon::kQuestion,
-                           ApplicationTitle(),
-                           QStringLiteral("Copy %1 MB to the clipboard?").arg(Megabytes(size)),
-                           {},
-                           QStringLiteral("Copy")}))
+      !MessageBoxes::Ask(&window_,
+                         {MessageBoxes::Icon::kWarning, ApplicationTitle(),
+                          QStringLiteral("Copy %1 MB to the clipboard?").arg(Megabytes(size))}))
     return false;
-  QApplication::clipboard()->setMimeData(Utf8MimeData(*outcome.text).release());
+  QApplication::clipboard()->setMimeData(Utf8TextMimeData(*outcome.text));
   return true;
 }
 

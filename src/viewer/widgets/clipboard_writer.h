@@ -17,10 +17,6 @@ class QWidget;
 
 namespace vantory {
 
-// The clipboard's data for UTF-8 text: the same bytes under text/plain and
-// text/plain;charset=utf-8, shared, never converted to UTF-16 here.
-std::unique_ptr<QMimeData> Utf8MimeData(const QByteArray& utf8);
-
 class ClipboardWriter final : public QObject {
   Q_OBJECT
 

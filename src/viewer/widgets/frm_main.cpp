@@ -31,7 +31,7 @@
 #include "logic/document_file.h"
 #include "logic/element_tree_model.h"
 #include "logic/error_text.h"
-#include "logic/node_text.h"
+#include "logic/indented_lines.h"
 #include "logic/recent_files.h"
 #include "logic/text_conversion.h"
 #include "logic/value_list_model.h"
@@ -219,11 +219,14 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   const ujson::TZAbstractObject* value = elements_model_->NodeValue(node);
   if (value == nullptr) return;
   const WaitCursor wait;
-  Json->Clear();  // the old text goes before the new one is written
   // The root of a sequence shows its values in turn, as they were written.
   const bool sequence_root =
       FDocument != nullptr && FDocument->IsSequence() && value == &FDocument->Root();
-  Json->SetText(sequence_root ? FDocument->AsIndentedText(2) : NodeText(*value));
+  if (line_index_ == nullptr) line_index_ = std::make_unique<IndentedLineIndex>();
+  // Lines are made as the pane shows them: the root of a huge document costs
+  // what a small node does.
+  Json->SetLines(sequence_root ? std::make_unique<IndentedLines>(*FDocument, *line_index_)
+                               : std::make_unique<IndentedLines>(value, *line_index_));
   values_model_->SetContainer(value);
 }
 
@@ -507,6 +510,7 @@ void TfrmMain::ClearPanes() {
 void TfrmMain::ReleaseDocument() {
   ClearPanes();
   links_->SetDocument(nullptr);  // nothing may walk the document once it is gone
+  line_index_.reset();
   FDocument.reset();
 }
 

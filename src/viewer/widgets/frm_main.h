@@ -12,6 +12,7 @@
 #include "logic/background_load.h"
 #include "logic/document_load.h"
 #include "logic/element_tree.h"
+#include "logic/indented_line_index.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -133,6 +134,8 @@ class TfrmMain final : public QWidget {
   QPointer<TfrmSource> frmSource;
   // Shared with a copy still being written after the window let go of it.
   std::shared_ptr<const ujson::TJSONDocument> FDocument;
+  // Line counts of the document's indented text, shared by every node's text.
+  std::unique_ptr<IndentedLineIndex> line_index_;
   QString current_file_;
   ElementTreeModel* elements_model_;
   ValueListModel* values_model_;

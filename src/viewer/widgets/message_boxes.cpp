@@ -17,17 +17,19 @@ bool& NextExtraAnswer() {
   return pressed;
 }
 
+bool& NextQuestionAnswer() {
+  static bool yes = false;
+  return yes;
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> MessageBoxes::Make(QWidget* parent, const Box& box) {
-  const bool question = box.icon == Icon::kQuestion;
-  const auto icon = question                     ? QMessageBox::Question
-                    : box.icon == Icon::kWarning ? QMessageBox::Warning
-                                                 : QMessageBox::Critical;
-  const auto button = question ? QMessageBox::Cancel : QMessageBox::Ok;
-  auto message_box = std::make_unique<QMessageBox>(icon, box.caption, box.text, button, parent);
-  message_box->setDefaultButton(button);
-  message_box->setEscapeButton(button);
+  const auto icon = box.icon == Icon::kWarning ? QMessageBox::Warning : QMessageBox::Critical;
+  auto message_box =
+      std::make_unique<QMessageBox>(icon, box.caption, box.text, QMessageBox::Ok, parent);
+  message_box->setDefaultButton(QMessageBox::Ok);
+  message_box->setEscapeButton(QMessageBox::Ok);
   if (!box.details.isEmpty()) message_box->setInformativeText(box.details);
   if (!box.extra_button.isEmpty())
     message_box->addButton(box.extra_button, QMessageBox::ActionRole);
@@ -46,6 +48,21 @@ bool MessageBoxes::Show(QWidget* parent, const Box& box) {
   QAbstractButton* clicked = message_box->clickedButton();
   return clicked != nullptr && message_box->buttonRole(clicked) == QMessageBox::ActionRole;
 }
+
+bool MessageBoxes::Ask(QWidget* parent, const Box& box) {
+  if (const Recorder& recorder = CurrentRecorder()) {
+    recorder(box);
+    return std::exchange(NextQuestionAnswer(), false);
+  }
+  QMessageBox question(QMessageBox::Question, box.caption, box.text,
+                       QMessageBox::Yes | QMessageBox::No, parent);
+  question.setDefaultButton(QMessageBox::No);
+  question.setEscapeButton(QMessageBox::No);
+  if (!box.details.isEmpty()) question.setInformativeText(box.details);
+  return question.exec() == QMessageBox::Yes;
+}
+
+void MessageBoxes::SetNextQuestionAnswer(bool yes) { NextQuestionAnswer() = yes; }
 
 void MessageBoxes::SetRecorder(Recorder recorder) { CurrentRecorder() = std::move(recorder); }
 

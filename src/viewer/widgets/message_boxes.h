@@ -13,8 +13,7 @@ namespace vantory {
 
 class MessageBoxes {
  public:
-  // A question has Cancel in place of OK, and asks through its extra button.
-  enum class Icon { kWarning, kError, kQuestion };
+  enum class Icon { kWarning, kError };
   struct Box {
     Box(Icon icon_, QString caption_, QString text_, QString details_ = {},
         QString extra_button_ = {})
@@ -37,6 +36,11 @@ class MessageBoxes {
   // Shows the box modally, or hands it to the recorder when one is set. True when
   // the extra button was pressed.
   static bool Show(QWidget* parent, const Box& box);
+
+  // A question with "Yes" and "No", "No" the default; true for "Yes". A
+  // recorded question answers as SetNextQuestionAnswer said, then "No" again.
+  static bool Ask(QWidget* parent, const Box& box);
+  static void SetNextQuestionAnswer(bool yes);
 
   // Tests: boxes go to recorder instead of the screen; an empty one restores the screen.
   static void SetRecorder(Recorder recorder);

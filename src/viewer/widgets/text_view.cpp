@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -21,10 +24,14 @@
 #include <string_view>
 #include <utility>
 
+#include "logic/app_identity.h"
+#include "logic/clipboard_bytes.h"
 #include "logic/line_columns.h"
 #include "logic/row_layout.h"
 #include "logic/text_conversion.h"
+#include "logic/text_range.h"
 #include "widgets/error_guard.h"
+#include "widgets/message_boxes.h"
 
 namespace vantory {
 namespace {
@@ -34,6 +41,14 @@ constexpr int kSideMargin = TextPaneGeometry::kSideMargin;
 constexpr std::size_t kMaxCachedLayouts = 1024;
 // A double click looks for the word in its whole line up to this size, in its row beyond.
 constexpr std::size_t kWordSearchLineLimit = 64 * 1024;
+// The line count done at once when a text is shown, in values of the
+// document: a small node's whole count, a few milliseconds.
+constexpr int64_t kFirstCountWork = 20'000;
+// Then, between events: slices of values, for about kCountSliceMs at a time.
+constexpr int64_t kCountSliceWork = 5'000;
+constexpr qint64 kCountSliceMs = 12;
+// A copy hands its text on in pieces of this size, so a large one asks early.
+constexpr std::size_t kCopyPieceBytes = std::size_t{1} << 20;
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
@@ -56,57 +71,129 @@ TextView::~TextView() = default;
 void TextView::SetText(std::string text) {
   ForgetLayouts();
   geometry_.SetText(std::move(text));
-  anchor_ = cursor_ = 0;
+  ShowNewText();
+}
+
+void TextView::SetLines(std::unique_ptr<LineSource> lines) {
+  ForgetLayouts();
+  geometry_.SetSource(std::move(lines));
+  geometry_.CountSome(kFirstCountWork);
+  ShowNewText();
+}
+
+void TextView::ShowNewText() {
+  ++text_generation_;
+  anchor_ = cursor_ = {};
   cursor_at_row_end_ = false;
   goal_x_ = -1;
+  if (geometry_.Lines().CountKnown()) {
+    count_timer_.stop();
+  } else {
+    count_timer_.start(0, this);
+  }
+  SyncScrollBar();
+  viewport()->update();
+}
+
+void TextView::CountLines() {
+  QElapsedTimer slice;
+  slice.start();
+  while (!geometry_.CountSome(kCountSliceWork)) {
+    if (slice.elapsed() >= kCountSliceMs) return;
+  }
+  count_timer_.stop();
   SyncScrollBar();
   viewport()->update();
 }
 
 void TextView::Clear() { SetText({}); }
 
-std::size_t TextView::SelectionStart() const noexcept { return std::min(anchor_, cursor_); }
+std::string TextView::Text() const {
+  std::string text;
+  const LineSource& source = Lines();
+  source.WriteLines(0, source.LineCount(), [&text](std::string_view chunk) {
+    text.append(chunk);
+    return true;
+  });
+  return text;
+}
 
-std::size_t TextView::SelectionEnd() const noexcept { return std::max(anchor_, cursor_); }
-
-void TextView::Select(std::size_t anchor, std::size_t cursor) {
-  const std::size_t size = Text().size();
-  anchor_ = std::min(anchor, size);
-  MoveCursor({std::min(cursor, size)}, true);
+void TextView::Select(TextPosition anchor, TextPosition cursor) {
+  const PaneLines& lines = geometry_.Lines();
+  const auto clamp = [&lines](TextPosition position) {
+    position.line = std::clamp<int64_t>(position.line, 0, lines.LineCount() - 1);
+    position.byte = std::min(position.byte, lines.Line(position.line).size());
+    return position;
+  };
+  anchor_ = clamp(anchor);
+  MoveCursor({clamp(cursor)}, true);
 }
 
 void TextView::MarkLines(int64_t first, int64_t count) {
-  const TextLines& lines = geometry_.Lines();
-  if (first < 0 || first >= lines.LineCount() || count <= 0) return;
+  if (first < 0 || count <= 0) return;
+  const PaneLines& lines = geometry_.Lines();
+  if (first + count > lines.LineCount()) geometry_.FinishCount();
+  if (first >= lines.LineCount()) return;
   const int64_t last = std::min(first + count, lines.LineCount()) - 1;
-  anchor_ = lines.LineEnd(last);
-  cursor_ = lines.LineStart(first);
+  anchor_ = {last, lines.Line(last).size()};
+  cursor_ = {first, 0};
   cursor_at_row_end_ = false;
   SetTop(geometry_.Rows().FirstRowOf(first));
   viewport()->update();
 }
 
 void TextView::SelectAll() {
-  anchor_ = 0;
-  cursor_ = Text().size();
+  anchor_ = {};
+  cursor_ = geometry_.End();
   cursor_at_row_end_ = false;
+  SyncScrollBar();
   viewport()->update();
 }
 
 QString TextView::SelectedText() const {
-  return FromDocumentText(
-      std::string_view(Text()).substr(SelectionStart(), SelectionEnd() - SelectionStart()));
+  std::string bytes;
+  WriteRange(geometry_.Lines(), SelectionStart(), SelectionEnd(), [&bytes](std::string_view chunk) {
+    bytes.append(chunk);
+    return true;
+  });
+  return FromDocumentText(bytes);
 }
 
-void TextView::Copy() const {
+void TextView::Copy() {
   if (!HasSelection()) return;
-  QGuiApplication::clipboard()->setText(EditorTextFromDocument(
-      std::string_view(Text()).substr(SelectionStart(), SelectionEnd() - SelectionStart())));
+  const uint64_t text = text_generation_;
+  std::optional<ClipboardBytes> bytes = CopiedBytes(copy_question_bytes_);
+  if (!bytes) {
+    // Asked with nothing in progress: the question's event loop may replace
+    // the text, and then there is nothing left to copy.
+    if (!AskToCopyLarge() || text != text_generation_ || !HasSelection()) return;
+    bytes = CopiedBytes(SIZE_MAX);
+  }
+  QGuiApplication::clipboard()->setMimeData(bytes->TakeMimeData());
 }
 
-int64_t TextView::TopLine() const noexcept {
-  return geometry_.Rows().LineOfRow(geometry_.TopRow());
+std::optional<ClipboardBytes> TextView::CopiedBytes(std::size_t limit) const {
+  ClipboardBytes bytes;
+  const bool whole =
+      WriteRange(geometry_.Lines(), SelectionStart(), SelectionEnd(), [&](std::string_view chunk) {
+        for (std::size_t at = 0; at < chunk.size(); at += kCopyPieceBytes) {
+          bytes.Append(chunk.substr(at, kCopyPieceBytes));
+          if (static_cast<std::size_t>(bytes.Size()) > limit) return false;
+        }
+        return true;
+      });
+  if (!whole) return std::nullopt;
+  return bytes;
 }
+
+bool TextView::AskToCopyLarge() {
+  const QString size = QLocale().formattedDataSize(static_cast<qint64>(copy_question_bytes_), 0,
+                                                   QLocale::DataSizeTraditionalFormat);
+  return MessageBoxes::Ask(this, {MessageBoxes::Icon::kWarning, ApplicationTitle(),
+                                  QStringLiteral("Copy more than %1 to the clipboard?").arg(size)});
+}
+
+int64_t TextView::TopLine() const noexcept { return geometry_.TopLine(); }
 
 int TextView::TopRow() const noexcept {
   return static_cast<int>(geometry_.TopRow() - geometry_.Rows().FirstRowOf(TopLine()));
@@ -119,7 +206,9 @@ int TextView::RowsOfLine(int64_t line) const {
 // ---- layout and scrolling --------------------------------------------------
 
 QTextLayout& TextView::LayoutOf(int64_t row) const {
-  std::unique_ptr<QTextLayout>& slot = layouts_[row];
+  const TextRows& rows = geometry_.Rows();
+  const std::size_t start = rows.RowStart(row);
+  std::unique_ptr<QTextLayout>& slot = layouts_[{rows.LineOfRow(row), start}];
   if (!slot) slot = LayOutRow(FromDocumentText(geometry_.Rows().Row(row)), font());
   return *slot;
 }
@@ -137,7 +226,8 @@ void TextView::UpdateGeometry() {
 void TextView::SetTop(int64_t row) {
   const int64_t before = geometry_.TopRow();
   geometry_.SetTopRow(row);
-  if (geometry_.TopRow() == before) return;
+  if (geometry_.TopRow() == before && verticalScrollBar()->maximum() == geometry_.ScrollMaximum())
+    return;
   SyncScrollBar();
   viewport()->update();
 }
@@ -164,19 +254,22 @@ void TextView::scrollContentsBy(int, int) {
 
 int64_t TextView::CursorRow() const { return geometry_.Rows().RowOf(cursor_, cursor_at_row_end_); }
 
-int TextView::ColumnInRow(int64_t row, std::size_t offset) const {
+int TextView::ColumnInRow(int64_t row, TextPosition position) const {
   const TextRows& rows = geometry_.Rows();
+  const int64_t line = rows.LineOfRow(row);
   const std::size_t start = rows.RowStart(row);
-  const std::size_t in_row = std::clamp(offset, start, rows.RowEnd(row)) - start;
+  std::size_t byte = position.line < line ? 0 : position.byte;
+  if (position.line > line) byte = rows.RowEnd(row);
+  const std::size_t in_row = std::clamp(byte, start, rows.RowEnd(row)) - start;
   return static_cast<int>(Utf16Column(rows.Row(row), in_row, ujson::ActiveCodePage()));
 }
 
 TextView::Place TextView::PlaceInRow(int64_t row, int column) const {
   const TextRows& rows = geometry_.Rows();
-  const std::size_t offset =
+  const std::size_t byte =
       rows.RowStart(row) + ByteColumn(rows.Row(row), static_cast<std::size_t>(std::max(0, column)),
                                       ujson::ActiveCodePage());
-  return {offset, !rows.IsLastRowOfLine(row) && offset >= rows.RowEnd(row)};
+  return {{rows.LineOfRow(row), byte}, !rows.IsLastRowOfLine(row) && byte >= rows.RowEnd(row)};
 }
 
 TextView::Place TextView::PlaceAt(const QPoint& point) const {
@@ -191,7 +284,7 @@ void TextView::EnsureCursorVisible() {
 }
 
 void TextView::MoveCursor(Place place, bool keep_anchor) {
-  cursor_ = place.offset;
+  cursor_ = place.position;
   cursor_at_row_end_ = place.row_end;
   if (!keep_anchor) anchor_ = cursor_;
   EnsureCursorVisible();
@@ -202,42 +295,46 @@ void TextView::MoveCursor(Place place, bool keep_anchor) {
 void TextView::MoveVertically(int64_t rows, bool keep_anchor) {
   const int64_t from = CursorRow();
   if (goal_x_ < 0) goal_x_ = LayoutOf(from).lineAt(0).cursorToX(ColumnInRow(from, cursor_));
-  const int64_t to = std::clamp<int64_t>(from + rows, 0, geometry_.Rows().RowCount() - 1);
+  int64_t to = std::clamp<int64_t>(from + rows, 0, geometry_.Rows().RowCount() - 1);
+  if (to == from && rows > 0 && !geometry_.Lines().CountKnown()) {
+    geometry_.FinishCount();  // the lines below are not counted yet
+    to = std::clamp<int64_t>(from + rows, 0, geometry_.Rows().RowCount() - 1);
+  }
   const qreal goal = goal_x_;
   if (to == from) {
-    MoveCursor({rows < 0 ? 0 : Text().size()}, keep_anchor);
+    MoveCursor({rows < 0 ? TextPosition{} : geometry_.End()}, keep_anchor);
   } else {
     MoveCursor(PlaceInRow(to, LayoutOf(to).lineAt(0).xToCursor(goal)), keep_anchor);
   }
   goal_x_ = goal;
 }
 
-std::size_t TextView::PreviousPlace() const {
+TextPosition TextView::PreviousPlace() const {
   const TextRows& rows = geometry_.Rows();
   const int64_t row = CursorRow();
   const int column = ColumnInRow(row, cursor_);
-  if (column > 0) return PlaceInRow(row, LayoutOf(row).previousCursorPosition(column)).offset;
+  if (column > 0) return PlaceInRow(row, LayoutOf(row).previousCursorPosition(column)).position;
   const int64_t line = rows.LineOfRow(row);
   if (row > rows.FirstRowOf(line)) {
     const QTextLayout& above = LayoutOf(row - 1);
     return PlaceInRow(row - 1, above.previousCursorPosition(static_cast<int>(above.text().size())))
-        .offset;
+        .position;
   }
-  return line > 0 ? geometry_.Lines().LineEnd(line - 1) : cursor_;
+  return line > 0 ? TextPosition{line - 1, geometry_.Lines().Line(line - 1).size()} : cursor_;
 }
 
-std::size_t TextView::NextPlace() const {
+TextPosition TextView::NextPlace() {
   const TextRows& rows = geometry_.Rows();
-  const TextLines& lines = geometry_.Lines();
   const int64_t row = CursorRow();
-  if (cursor_ < rows.RowEnd(row)) {
-    return PlaceInRow(row, LayoutOf(row).nextCursorPosition(ColumnInRow(row, cursor_))).offset;
+  if (cursor_.byte < rows.RowEnd(row)) {
+    return PlaceInRow(row, LayoutOf(row).nextCursorPosition(ColumnInRow(row, cursor_))).position;
   }
   if (!rows.IsLastRowOfLine(row)) {
-    return PlaceInRow(row + 1, LayoutOf(row + 1).nextCursorPosition(0)).offset;
+    return PlaceInRow(row + 1, LayoutOf(row + 1).nextCursorPosition(0)).position;
   }
   const int64_t line = rows.LineOfRow(row);
-  return line + 1 < lines.LineCount() ? lines.LineStart(line + 1) : cursor_;
+  if (line + 1 >= geometry_.Lines().LineCount()) geometry_.FinishCount();
+  return line + 1 < geometry_.Lines().LineCount() ? TextPosition{line + 1, 0} : cursor_;
 }
 
 bool TextView::HandleNavigationKey(const QKeyEvent& key) {
@@ -270,13 +367,14 @@ bool TextView::HandleNavigationKey(const QKeyEvent& key) {
     case Qt::Key_End: {
       const bool home = key.key() == Qt::Key_Home;
       if (control) {
-        MoveCursor({home ? 0 : Text().size()}, shift);
+        MoveCursor({home ? TextPosition{} : geometry_.End()}, shift);
       } else {
         const TextRows& rows = geometry_.Rows();
         const int64_t row = CursorRow();
-        MoveCursor(
-            home ? Place{rows.RowStart(row)} : Place{rows.RowEnd(row), !rows.IsLastRowOfLine(row)},
-            shift);
+        const int64_t line = rows.LineOfRow(row);
+        MoveCursor(home ? Place{{line, rows.RowStart(row)}}
+                        : Place{{line, rows.RowEnd(row)}, !rows.IsLastRowOfLine(row)},
+                   shift);
       }
       return true;
     }
@@ -286,28 +384,28 @@ bool TextView::HandleNavigationKey(const QKeyEvent& key) {
 }
 
 void TextView::SelectWordAt(const QPoint& point) {
-  const TextLines& lines = geometry_.Lines();
   const TextRows& rows = geometry_.Rows();
-  const std::size_t offset = PlaceAt(point).offset;
+  const TextPosition at = PlaceAt(point).position;
   // The whole line when it is short enough, else the row: a word never has to
   // convert megabytes.
-  const int64_t line = lines.LineOf(offset);
-  std::size_t from = lines.LineStart(line);
-  std::string_view bytes = lines.Line(line);
+  std::size_t from = 0;
+  std::string_view bytes = geometry_.Lines().Line(at.line);
   if (bytes.size() > kWordSearchLineLimit) {
-    const int64_t row = rows.RowOf(offset);
+    const int64_t row = rows.RowOf(at);
     from = rows.RowStart(row);
     bytes = rows.Row(row);
   }
   const auto code_page = ujson::ActiveCodePage();
   const QString text = FromDocumentText(bytes);
-  int start = static_cast<int>(Utf16Column(bytes, offset - from, code_page));
+  int start = static_cast<int>(Utf16Column(bytes, at.byte - from, code_page));
   int end = start;
   while (start > 0 && IsWordChar(text[start - 1])) --start;
   while (end < text.size() && IsWordChar(text[end])) ++end;
   if (start == end && end < text.size()) ++end;  // a lone mark is a word of its own
-  anchor_ = from + ByteColumn(bytes, static_cast<std::size_t>(start), code_page);
-  MoveCursor({from + ByteColumn(bytes, static_cast<std::size_t>(end), code_page)}, true);
+  anchor_ = {at.line, from + ByteColumn(bytes, static_cast<std::size_t>(start), code_page)};
+  const TextPosition word_end{at.line,
+                              from + ByteColumn(bytes, static_cast<std::size_t>(end), code_page)};
+  MoveCursor({word_end}, true);
 }
 
 void TextView::RestartBlink() {
@@ -341,10 +439,11 @@ void TextView::PaintRow(QPainter& painter, int64_t row, qreal y) const {
   QTextLayout& layout = LayoutOf(row);
   const QTextLine text_line = layout.lineAt(0);
   const QPointF origin(kSideMargin, y);
-  const std::size_t start = rows.RowStart(row);
-  const std::size_t end = rows.RowEnd(row);
-  const std::size_t selection_start = SelectionStart();
-  const std::size_t selection_end = SelectionEnd();
+  const int64_t line = rows.LineOfRow(row);
+  const TextPosition start{line, rows.RowStart(row)};
+  const TextPosition end{line, rows.RowEnd(row)};
+  const TextPosition selection_start = SelectionStart();
+  const TextPosition selection_end = SelectionEnd();
   QList<QTextLayout::FormatRange> ranges;
   if (selection_start < selection_end && selection_start <= end && selection_end > start) {
     QTextLayout::FormatRange selected;
@@ -375,12 +474,16 @@ void TextView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     painter.setPen(palette().color(group, QPalette::Text));
-    const int64_t row_count = geometry_.Rows().RowCount();
     const int height = viewport()->height();
-    for (int64_t row = geometry_.TopRow(); row < row_count; ++row) {
+    for (int64_t row = geometry_.TopRow(); row < geometry_.Rows().RowCount(); ++row) {
       const qreal y = geometry_.RowY(row);
       if (y >= height) break;
       PaintRow(painter, row, y);
+    }
+    // Lines read for the first time may have wrapped, or shown more of a text still counted.
+    if (verticalScrollBar()->maximum() != geometry_.ScrollMaximum() ||
+        verticalScrollBar()->value() != geometry_.ScrollValue()) {
+      SyncScrollBar();
     }
   });
 }
@@ -468,7 +571,7 @@ void TextView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     QAction* all = menu.addAction(QStringLiteral("Select All"), [this] { SelectAll(); });
     all->setShortcut(QKeySequence::SelectAll);
-    all->setEnabled(!Text().empty());
+    all->setEnabled(geometry_.Lines().LineCount() > 1 || !geometry_.Lines().Line(0).empty());
     if (!extra_actions_.isEmpty()) {
       menu.addSeparator();
       menu.addActions(extra_actions_);
@@ -491,6 +594,10 @@ void TextView::focusOutEvent(QFocusEvent* event) {
 }
 
 void TextView::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == count_timer_.timerId()) {
+    Guarded([this] { CountLines(); });
+    return;
+  }
   if (event->timerId() != blink_.timerId()) {
     QAbstractScrollArea::timerEvent(event);
     return;

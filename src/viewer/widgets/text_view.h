@@ -1,21 +1,30 @@
-// The read-only text pane: a text of any size kept as the library's bytes.
+// The read-only text pane: a text of any size, as the library's bytes, read
+// line by line from a line source.
 //
 // Where rows stand (the line and row index, the top row, the scroll bar) is the
 // view logic's TextPaneGeometry. This widget lays out and paints only the rows
 // in sight, one short layout a row, so even a line of many megabytes shows at
 // once; it also keeps the cursor and selection and answers keys and the mouse.
+// A node's text comes straight from the document: the first screen shows at
+// once, and its line count goes on in slices between events.
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QList>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 
+#include "logic/clipboard_bytes.h"
+#include "logic/line_source.h"
 #include "logic/text_pane_geometry.h"
+#include "logic/text_position.h"
 
 class QAction;
 class QTextLayout;
@@ -32,22 +41,32 @@ class TextView final : public QAbstractScrollArea {
   // Shows text (bytes in the active code page, lines ending in CR LF or LF)
   // from its top, with nothing selected.
   void SetText(std::string text);
+  // The same for lines made on demand, such as a node's indented text.
+  void SetLines(std::unique_ptr<LineSource> lines);
   void Clear();
-  const std::string& Text() const noexcept { return geometry_.Lines().Text(); }
+  // The whole text, built afresh: for small texts.
+  std::string Text() const;
+  const LineSource& Lines() const noexcept { return geometry_.Lines().Source(); }
   const TextPaneGeometry& Geometry() const noexcept { return geometry_; }
+  // Whether the line count is still being counted between events.
+  bool Counting() const noexcept { return count_timer_.isActive(); }
 
-  // The selection as byte offsets into Text(): [SelectionStart, SelectionEnd).
-  std::size_t SelectionStart() const noexcept;
-  std::size_t SelectionEnd() const noexcept;
+  // The selection: [SelectionStart, SelectionEnd).
+  TextPosition SelectionStart() const noexcept { return std::min(anchor_, cursor_); }
+  TextPosition SelectionEnd() const noexcept { return std::max(anchor_, cursor_); }
   bool HasSelection() const noexcept { return anchor_ != cursor_; }
-  std::size_t CursorPosition() const noexcept { return cursor_; }
-  void Select(std::size_t anchor, std::size_t cursor);
+  TextPosition CursorPosition() const noexcept { return cursor_; }
+  void Select(TextPosition anchor, TextPosition cursor);
   void SelectAll();
-  // The selected bytes converted through the code page layer, CR LF kept.
+  // The selected bytes converted through the code page layer, line breaks kept.
   QString SelectedText() const;
-  // Puts SelectedText() on the clipboard with LF line ends, the platform's own;
-  // nothing happens without a selection.
-  void Copy() const;
+  // Puts the selection on the clipboard as UTF-8 with LF line ends, the
+  // platform's own; nothing happens without a selection. A copy larger than
+  // CopyQuestionBytes() asks first.
+  void Copy();
+  void SetCopyQuestionBytes(std::size_t bytes) noexcept { copy_question_bytes_ = bytes; }
+  std::size_t CopyQuestionBytes() const noexcept { return copy_question_bytes_; }
+  static constexpr std::size_t kCopyQuestionBytes = std::size_t{256} << 20;
 
   // The first line in sight, and the wrapped row of it at the top.
   int64_t TopLine() const noexcept;
@@ -81,7 +100,7 @@ class TextView final : public QAbstractScrollArea {
   // A cursor place. At a wrap, the end of one row is the start of the next:
   // row_end tells that the place belongs to the row above.
   struct Place {
-    std::size_t offset;
+    TextPosition position;
     bool row_end = false;
   };
 
@@ -91,25 +110,31 @@ class TextView final : public QAbstractScrollArea {
   void SetTop(int64_t row);
   void ScrollRows(int64_t rows);
   void SyncScrollBar();
+  void ShowNewText();
+  void CountLines();
+  // The selection as the clipboard takes it; nothing once it passes limit bytes.
+  std::optional<ClipboardBytes> CopiedBytes(std::size_t limit) const;
+  // Asks before a copy of more than CopyQuestionBytes(); false for "No".
+  bool AskToCopyLarge();
 
   int64_t CursorRow() const;
   // A place's UTF-16 column in its row's layout.
-  int ColumnInRow(int64_t row, std::size_t offset) const;
+  int ColumnInRow(int64_t row, TextPosition position) const;
   Place PlaceInRow(int64_t row, int column) const;
   Place PlaceAt(const QPoint& point) const;
   void EnsureCursorVisible();
   void MoveCursor(Place place, bool keep_anchor);
   void MoveVertically(int64_t rows, bool keep_anchor);
-  std::size_t PreviousPlace() const;
-  std::size_t NextPlace() const;
+  TextPosition PreviousPlace() const;
+  TextPosition NextPlace();
   bool HandleNavigationKey(const QKeyEvent& key);
   void SelectWordAt(const QPoint& point);
   void RestartBlink();
   void PaintRow(QPainter& painter, int64_t row, qreal y) const;
 
   TextPaneGeometry geometry_;
-  std::size_t anchor_ = 0;
-  std::size_t cursor_ = 0;
+  TextPosition anchor_;
+  TextPosition cursor_;
   bool cursor_at_row_end_ = false;
   // Horizontal place that up and down keep while they cross shorter rows.
   qreal goal_x_ = -1;
@@ -118,7 +143,13 @@ class TextView final : public QAbstractScrollArea {
   bool caret_shown_ = false;
   bool syncing_scroll_bar_ = false;
   QBasicTimer blink_;
-  mutable std::unordered_map<int64_t, std::unique_ptr<QTextLayout>> layouts_;
+  QBasicTimer count_timer_;
+  std::size_t copy_question_bytes_ = kCopyQuestionBytes;
+  // Grows with every text shown.
+  uint64_t text_generation_ = 0;
+  // Layouts of rows by where they start, which stays put when a line learnt
+  // above them renumbers the rows.
+  mutable std::map<std::pair<int64_t, std::size_t>, std::unique_ptr<QTextLayout>> layouts_;
   QList<QAction*> extra_actions_;
 };
 

@@ -1,0 +1,37 @@
+// The bytes a copy from the text pane puts on the clipboard: UTF-8 with the
+// platform's LF line ends, built once in one buffer.
+#pragma once
+
+#include <QByteArray>
+#include <string_view>
+
+class QMimeData;
+
+namespace vantory {
+
+// The clipboard's data for UTF-8 text: the same bytes under text/plain and
+// text/plain;charset=utf-8, shared rather than copied.
+QMimeData* Utf8TextMimeData(const QByteArray& utf8);
+
+class ClipboardBytes {
+ public:
+  // A whole document text at once.
+  static QByteArray FromDocument(std::string_view text);
+
+  // Appends document text in the active code page; a CR LF becomes LF, also
+  // when a chunk ends between the two.
+  void Append(std::string_view chunk);
+  qsizetype Size() const noexcept { return bytes_.size(); }
+  // The bytes as plain text for the clipboard, shared by both of its formats
+  // rather than copied.
+  QMimeData* TakeMimeData();
+  QByteArray TakeBytes();
+
+ private:
+  void AppendUtf8(std::string_view utf8);
+
+  QByteArray bytes_;
+  bool held_cr_ = false;  // a CR that ended the last chunk
+};
+
+}  // namespace vantory

@@ -1,0 +1,14 @@
+// The bytes of a text pane's text between two positions.
+#pragma once
+
+#include "logic/line_source.h"
+#include "logic/pane_lines.h"
+#include "logic/text_position.h"
+
+namespace vantory {
+
+// Writes [from, to) with the source's line breaks, in chunks; false when the
+// sink stopped it.
+bool WriteRange(const PaneLines& lines, TextPosition from, TextPosition to, const TextSink& sink);
+
+}  // namespace vantory

@@ -86,6 +86,8 @@ class TfrmMain final : public QWidget {
   // The load that follows "OK": empty the panes, release the document, parse text
   // and build the tree; a syntax error shows the warning.
   void LoadDocument(const QString& text);
+  // The same for text as the library's bytes, which go to the parser as they are.
+  void LoadDocumentBytes(std::string text);
   // Adds the node for value with its whole subtree as the top-level node.
   QModelIndex AddElementNode(const QString& caption, const ujson::TZAbstractObject& value);
 

@@ -1,0 +1,33 @@
+// The text of a clipboard or a drop as bytes.
+#include "logic/mime_text.h"
+
+#include <ujson/code_page.h>
+
+#include <QMimeData>
+#include <QStringList>
+
+#include "logic/text_conversion.h"
+
+namespace vantory {
+
+QByteArray MimeUtf8Text(const QMimeData& data) {
+  // Asked for only when offered: a clipboard owned by another program answers
+  // every request through the display server.
+  const QStringList formats = data.formats();
+  for (const QString& format :
+       {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")}) {
+    if (!formats.contains(format)) continue;
+    QByteArray bytes = data.data(format);
+    if (!bytes.isEmpty()) return bytes;
+  }
+  return {};
+}
+
+std::string DocumentTextFromUtf8(const QByteArray& utf8) {
+  if (ujson::ActiveCodePage() == ujson::CodePage::kUtf8) {
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  }
+  return ToDocumentText(QString::fromUtf8(utf8));
+}
+
+}  // namespace vantory

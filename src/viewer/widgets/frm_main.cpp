@@ -358,9 +358,10 @@ void TfrmMain::ReportLoadFailure(const LoadFailure& failure, const std::string& 
                         ErrorBoxText(ToDocumentText(failure.message)), FailureDetails(failure)});
     return;
   }
-  // A file too large for the source window shows its excerpt alone.
-  const bool can_show_source =
-      frmSource != nullptr && !text.empty() && text.size() <= kMaxSourceWindowBytes;
+  // A file too large for the source window shows its excerpt alone; a text that
+  // came from the source window is still there.
+  const bool can_show_source = frmSource != nullptr && !text.empty() &&
+                               (text.size() <= kMaxSourceWindowBytes || frmSource->Holds(text));
   if (ShowInvalidJsonWarning(this, FailureDetails(failure), can_show_source)) {
     frmSource->ShowFault(text, failure);
     if (frmSource->ShowModal(*this) == kOkResult) {

@@ -41,6 +41,8 @@ class TfrmSource final : public QDialog {
   bool ShowsLargeText() const;
   // Tests: texts larger than bytes go to the large view.
   void SetLargeTextThreshold(std::size_t bytes) { large_threshold_ = bytes; }
+  // Whether text (the library's bytes) is the text shown.
+  bool Holds(std::string_view text) const;
   // Takes back the last Clear, Paste, Format or edit, in the memo or the large view.
   void Undo();
   // Puts text (the library's bytes) in the memo when it differs, with the cursor
@@ -84,8 +86,6 @@ class TfrmSource final : public QDialog {
   void ShowMemo();
   // A paste or drop in the memo: true when it was large and went to the large view.
   bool TakeLargeInsert(const QMimeData& data);
-  // Whether text is the text shown.
-  bool Holds(std::string_view text) const;
   // The cursor on the fault of text (the bytes of the text shown), its line marked.
   void MarkFault(std::string_view text, const LoadFailure& failure);
   void MarkMemoFault(std::string_view text, const LoadFailure& failure);

@@ -9,13 +9,19 @@
 #include "logic/text_conversion.h"
 
 namespace vantory {
+namespace {
+
+const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
+const QString kPlainText = QStringLiteral("text/plain");
+
+}  // namespace
 
 QByteArray MimeUtf8Text(const QMimeData& data) {
-  // Asked for only when offered: a clipboard owned by another program answers
-  // every request through the display server.
+  // A clipboard owned by another program answers every request through the
+  // display server: ask only for what it offers, raw UTF-8 first. (X11 offers
+  // its UTF8_STRING target as "text/plain", converted to a QString and back.)
   const QStringList formats = data.formats();
-  for (const QString& format :
-       {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")}) {
+  for (const QString& format : {kUtf8Text, kPlainText}) {
     if (!formats.contains(format)) continue;
     QByteArray bytes = data.data(format);
     if (!bytes.isEmpty()) return bytes;

@@ -296,10 +296,14 @@ void TfrmSource::ShowLargeText(std::string text) {
 }
 
 void TfrmSource::ReopenLargeText(std::string text) {
+  if (!ShowsLargeText()) {
+    Json->hide();
+    LargeJson->show();
+    // The view takes its size first: rows laid out for another width would be
+    // laid out again at once.
+    layout()->activate();
+  }
   LargeJson->SetText(std::move(text));
-  if (ShowsLargeText()) return;
-  Json->hide();
-  LargeJson->show();
   LargeJson->View->setFocus();
 }
 

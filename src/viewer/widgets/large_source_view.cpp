@@ -19,7 +19,8 @@ QString LargeTextNote(std::size_t size) {
 }
 
 LargeSourceView::LargeSourceView(QWidget* parent) : QWidget(parent) {
-  Note = new QLabel(this);
+  // Never empty, so that its height stays when a text comes.
+  Note = new QLabel(LargeTextNote(0), this);
   Note->setContentsMargins(6, 3, 6, 3);
   View = new TextView(this);
   View->setFont(TextFont());
@@ -47,7 +48,7 @@ const std::string& LargeSourceView::Text() const noexcept { return View->Text();
 
 void LargeSourceView::Clear() {
   View->Clear();
-  Note->clear();
+  Note->setText(LargeTextNote(0));
 }
 
 void LargeSourceView::MarkFault(std::size_t offset) {

@@ -134,7 +134,7 @@ int main(int argc, char* argv[]) {
   memo_text = QString();
   bytes = QByteArray();
   Report("  part: the tree's nodes (ElementTree)",
-         Time([&] { vantory::ElementTree tree(*frmMain.Document()); }), parse);
+         Time([&] { vantory::ElementTree tree(frmMain.Document()->Root()); }), parse);
 
   const QModelIndex root = frmMain.ElementsModel().index(0, 0);
   Report("select the root: list and text shown", Time([&] {

@@ -251,8 +251,11 @@ class SourceLargeTextTest : public QObject {
 
   // "OK" empties the panes first; the warning offers the source window, which
   // shows the large text with its fault marked.
+  void anInvalidLargeTextWarnsAndShowsItsFault_data() { okLoadsTheLargeTextByteForByte_data(); }
   void anInvalidLargeTextWarnsAndShowsItsFault() {
+    QFETCH(bool, background);
     main_->LoadDocument(QStringLiteral(R"({"old":1})"));
+    if (background) main_->SetBackgroundThreshold(0);
     const std::string text = "{\"a\": \"" + std::string(kThreshold, 'x') + "\",\n \"b\": ]}";
     SetClipboardBytes(text);
     source_->PngSpeedButton5Click();
@@ -270,6 +273,7 @@ class SourceLargeTextTest : public QObject {
       });
     });
     main_->PngSpeedButton1Click();
+    QTRY_VERIFY(!main_->Loading());
     QCOMPARE(recorded.boxes.size(), size_t{1});
     QCOMPARE(recorded.boxes[0].text, QStringLiteral("Invalid JSON object"));
     QCOMPARE(recorded.boxes[0].extra_button, QStringLiteral("Show in source"));

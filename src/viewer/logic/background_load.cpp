@@ -54,6 +54,9 @@ void BackgroundLoad::Run() {
     if (path_.isEmpty()) {
       std::string bytes = std::move(bytes_);
       Parse(bytes, {});
+      // Given, not read: the text goes back with a failure whatever its size, for
+      // "Show in source" in the window that may still hold it.
+      if (outcome_.failure) outcome_.text = std::move(bytes);
       return;
     }
     // The file is mapped, not copied: its pages leave memory behind the parser.
@@ -62,7 +65,10 @@ void BackgroundLoad::Run() {
       outcome_.read_failure = mapped.failure;
       return;
     }
-    Parse(mapped.file->Bytes(), mapped.file->ReleasingProgress());
+    const std::string_view text = mapped.file->Bytes();
+    Parse(text, mapped.file->ReleasingProgress());
+    // Kept for "Show in source", which takes files up to that size.
+    if (outcome_.failure && text.size() <= kMaxSourceWindowBytes) outcome_.text = std::string(text);
     if (mapped.file->Shrunk()) outcome_ = ShrunkOutcome(std::move(outcome_));
   } catch (const ujson::ParseCancelled&) {
     outcome_.cancelled = true;
@@ -81,8 +87,6 @@ void BackgroundLoad::Parse(std::string_view text, const ujson::ParseProgress& al
   });
   if (result.failure) {
     outcome_.failure = std::move(result.failure);
-    // Kept for "Show in source", which takes texts up to that size.
-    if (text.size() <= kMaxSourceWindowBytes) outcome_.text = std::string(text);
     return;
   }
   if (cancel_) {

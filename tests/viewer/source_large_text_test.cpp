@@ -132,8 +132,8 @@ class SourceLargeTextTest : public QObject {
     if (background) main_->SetBackgroundThreshold(0);
     SetClipboardBytes(kLarge);
     WhenModal(source_, [this] {
-      QTest::keyClick(source_, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-      QTest::keyClick(source_, Qt::Key_Return, Qt::ControlModifier);
+      source_->PngSpeedButton5->click();
+      source_->PngSpeedButton2->click();
     });
     main_->PngSpeedButton1Click();
     QTRY_VERIFY(!main_->Loading());
@@ -264,7 +264,7 @@ class SourceLargeTextTest : public QObject {
     bool large = false;
     std::size_t cursor = 0, selection_end = 0;
     WhenModal(source_, [&] {
-      QTest::keyClick(source_, Qt::Key_Return, Qt::ControlModifier);
+      source_->PngSpeedButton2->click();
       WhenModal(source_, [&] {
         large = source_->ShowsLargeText();
         cursor = source_->LargeJson->View->CursorPosition();

@@ -4,6 +4,7 @@
 #include <ujson/ujson.h>
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -120,6 +121,36 @@ class SourceLargeTextTest : public QObject {
     QCOMPARE(Bytes(source_->LargeJson->Text()),
              Bytes("[1, \"" + std::string(kThreshold, 'y') + "\", 2]"));
     QCOMPARE(memo.toPlainText(), QStringLiteral("[1, 2]"));  // kept under the large view
+  }
+
+  // Dropped as UTF-8 bytes alone: at the drop point, in the memo or the large view.
+  void aDropOnTheMemoGoesWhereItsSizeSays_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("small") << 2;
+    QTest::newRow("large") << static_cast<int>(kThreshold);
+  }
+  void aDropOnTheMemoGoesWhereItsSizeSays() {
+    QFETCH(int, size);
+    source_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(source_));
+    QPlainTextEdit& memo = *source_->Json;
+    memo.setPlainText(QStringLiteral("[]"));
+    QTextCursor between(memo.document());
+    between.setPosition(1);
+    const QPoint at = memo.cursorRect(between).center();
+    QMimeData data;
+    std::string dropped(static_cast<std::size_t>(size) + 2, 'd');
+    dropped.front() = dropped.back() = '"';
+    data.setData(QStringLiteral("text/plain;charset=utf-8"), Bytes(dropped));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo.viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo.viewport(), &drop);
+    QCOMPARE(Bytes(source_->TextBytes()), Bytes("[" + dropped + "]"));
+    QCOMPARE(source_->ShowsLargeText(), size > 2);
+    source_->hide();
   }
 
   void okLoadsTheLargeTextByteForByte_data() {

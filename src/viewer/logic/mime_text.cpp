@@ -29,6 +29,8 @@ QByteArray MimeUtf8Text(const QMimeData& data) {
   return {};
 }
 
+bool HasMimeText(const QMimeData& data) { return data.hasFormat(kUtf8Text) || data.hasText(); }
+
 std::string DocumentTextFromUtf8(const QByteArray& utf8) {
   if (ujson::ActiveCodePage() == ujson::CodePage::kUtf8) {
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));

@@ -13,6 +13,9 @@ namespace vantory {
 // "text/plain" ones; empty when it holds no text.
 QByteArray MimeUtf8Text(const QMimeData& data);
 
+// Whether data offers text, as UTF-8 bytes or otherwise.
+bool HasMimeText(const QMimeData& data);
+
 // UTF-8 text as the library's bytes in the active code page.
 std::string DocumentTextFromUtf8(const QByteArray& utf8);
 

@@ -328,8 +328,11 @@ void TfrmSource::ShowMemo() {
 bool TfrmSource::TakeLargeInsert(const QMimeData& data) {
   const QByteArray bytes = MimeUtf8Text(data);
   if (static_cast<std::size_t>(bytes.size()) <= large_threshold_) {
-    memo_limits_->PrepareInsert(QString::fromUtf8(bytes));
-    return false;
+    const QString text = QString::fromUtf8(bytes);
+    memo_limits_->PrepareInsert(text);
+    if (data.hasText()) return false;  // the memo inserts it its own way
+    Json->insertPlainText(text);
+    return true;
   }
   const WaitCursor wait;
   // As an insertion at the caret would have left the memo's text.

@@ -1,11 +1,16 @@
 // The source window's memo, which lets its window take a pasted or dropped text first.
 #include "widgets/source_memo.h"
 
+#include "logic/mime_text.h"
 #include "widgets/error_guard.h"
 
 namespace vantory {
 
 SourceMemo::SourceMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+
+bool SourceMemo::canInsertFromMimeData(const QMimeData* source) const {
+  return source != nullptr && HasMimeText(*source);
+}
 
 void SourceMemo::insertFromMimeData(const QMimeData* source) {
   if (source == nullptr) return;

@@ -18,6 +18,8 @@ class SourceMemo final : public QPlainTextEdit {
   void SetInsertHandler(InsertHandler handler) { insert_handler_ = std::move(handler); }
 
  protected:
+  // Text offered only as UTF-8 bytes is text too.
+  bool canInsertFromMimeData(const QMimeData* source) const override;
   // Paste from the keys or the context menu, and a drop, all come through here.
   void insertFromMimeData(const QMimeData* source) override;
 

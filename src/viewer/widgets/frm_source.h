@@ -45,8 +45,8 @@ class TfrmSource final : public QDialog {
   bool Holds(std::string_view text) const;
   // Takes back the last Clear, Paste, Format or edit, in the memo or the large view.
   void Undo();
-  // Puts text (the library's bytes) in the memo when it differs, with the cursor
-  // on the fault and its line marked.
+  // Puts text (the library's bytes) in the memo, or in the large view when it is
+  // large, unless it is shown already; then the cursor on the fault, its line marked.
   void ShowFault(std::string_view text, const LoadFailure& failure);
 
   QPointer<QFrame> Panel1;

@@ -25,7 +25,7 @@ MemoLimits::MemoLimits(QPlainTextEdit& memo) : QObject(&memo), memo_(memo) {
   if (text_control_) text_control_->installEventFilter(this);
 }
 
-void MemoLimits::ReplaceAll(const QString& text, QAbstractUndoItem* also) {
+void MemoLimits::ReplaceAll(const QString& text, QAbstractUndoItem* extra_step) {
   // Switched before a long line goes in and after one has gone, so that no
   // long line is ever laid out word by word.
   const bool long_lines = HasLineLongerThan(text);
@@ -38,7 +38,7 @@ void MemoLimits::ReplaceAll(const QString& text, QAbstractUndoItem* also) {
   } else {
     cursor.insertText(text);
   }
-  if (also != nullptr) memo_.document()->appendUndoItem(also);
+  if (extra_step != nullptr) memo_.document()->appendUndoItem(extra_step);
   cursor.endEditBlock();
   memo_.setTextCursor(cursor);
   if (!long_lines) WrapAnywhere(false);

@@ -27,9 +27,9 @@ class MemoLimits final : public QObject {
   explicit MemoLimits(QPlainTextEdit& memo);
 
   // Replaces the whole memo text as one step that Undo takes back, wrapping a
-  // text with a very long line anywhere. The step also holds also, if given,
-  // which the memo's document then owns.
-  void ReplaceAll(const QString& text, QAbstractUndoItem* also = nullptr);
+  // text with a very long line anywhere. The step also holds extra_step, if
+  // given, which the memo's document then owns.
+  void ReplaceAll(const QString& text, QAbstractUndoItem* extra_step = nullptr);
   // Before text is pasted or dropped at the caret.
   void PrepareInsert(QStringView text);
 

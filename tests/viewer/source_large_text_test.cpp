@@ -84,6 +84,7 @@ class SourceLargeTextTest : public QObject {
     QVERIFY(source_->Json->isHidden());
     QCOMPARE(Bytes(source_->LargeJson->Text()), Bytes(kLarge));
     QCOMPARE(Bytes(source_->TextBytes()), Bytes(kLarge));
+    QCOMPARE(source_->SharedTextBytes(), Bytes(kLarge));  // for a load without a copy
     QCOMPARE(source_->LargeJson->Note->text(),
              QStringLiteral("This text (0.0 MB) is too large to edit here and is shown "
                             "read-only. Clear returns to editing."));
@@ -184,6 +185,7 @@ class SourceLargeTextTest : public QObject {
     source_->PngSpeedButton5Click();
     source_->PngSpeedButton3Click();
     QVERIFY(source_->ShowsLargeText());
+    QVERIFY(source_->SharedTextBytes().isNull());  // no longer what was pasted
     QCOMPARE(Bytes(source_->LargeJson->Text()),
              QByteArray("{\r\n  \"caf\xC3\xA9\": \"\xE6\x97\xA5\xE6\x9C\xAC\",\r\n  \"n\": [\r\n   "
                         " 1,\r\n    2\r\n  ],\r\n"

@@ -35,6 +35,12 @@ std::unique_ptr<BackgroundLoad> BackgroundLoad::FromBytes(std::string bytes) {
   return std::unique_ptr<BackgroundLoad>(new BackgroundLoad({}, std::move(bytes)));
 }
 
+std::unique_ptr<BackgroundLoad> BackgroundLoad::FromSharedBytes(QByteArray bytes) {
+  auto load = std::unique_ptr<BackgroundLoad>(new BackgroundLoad({}, {}));
+  load->shared_bytes_ = std::move(bytes);
+  return load;
+}
+
 BackgroundLoad::~BackgroundLoad() {
   Cancel();
   if (worker_.joinable()) worker_.join();
@@ -51,6 +57,13 @@ void BackgroundLoad::Start() {
 
 void BackgroundLoad::Run() {
   try {
+    if (!shared_bytes_.isNull()) {
+      const std::string_view text(shared_bytes_.constData(),
+                                  static_cast<std::size_t>(shared_bytes_.size()));
+      Parse(text, {});
+      if (outcome_.failure) outcome_.text = std::string(text);
+      return;
+    }
     if (path_.isEmpty()) {
       std::string bytes = std::move(bytes_);
       Parse(bytes, {});

@@ -4,6 +4,7 @@
 
 #include <ujson/json_document.h>
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -40,6 +41,9 @@ class BackgroundLoad final : public QObject {
   // signals are connected, so that a quick load cannot finish unheard.
   static std::unique_ptr<BackgroundLoad> FromFile(const QString& path);
   static std::unique_ptr<BackgroundLoad> FromBytes(std::string bytes);
+  // A load of bytes that stay shared with their owner, not copied: data shared
+  // between QByteArrays is never written to.
+  static std::unique_ptr<BackgroundLoad> FromSharedBytes(QByteArray bytes);
   ~BackgroundLoad() override;  // cancels and waits
 
   // Reads and parses in a thread of its own.
@@ -62,6 +66,7 @@ class BackgroundLoad final : public QObject {
 
   QString path_;
   std::string bytes_;
+  QByteArray shared_bytes_;
   std::atomic<bool> cancel_{false};
   std::atomic<bool> done_{false};
   LoadOutcome outcome_;

@@ -228,7 +228,19 @@ void TfrmMain::PngSpeedButton1Click() {
   const WaitCursor wait;
   // Emptied before the memo is read, so the old document and the new text never meet.
   ReleaseDocument();
-  LoadDocumentBytes(frmSource->TextBytes());
+  LoadSourceText();
+}
+
+void TfrmMain::LoadSourceText() {
+  QByteArray shared = frmSource->SharedTextBytes();
+  if (shared.isNull() || static_cast<std::size_t>(shared.size()) < background_threshold_) {
+    LoadDocumentBytes(frmSource->TextBytes());
+    return;
+  }
+  ReleaseDocument();
+  current_file_.clear();
+  UpdateTitle();
+  StartLoad(BackgroundLoad::FromSharedBytes(std::move(shared)));
 }
 
 void TfrmMain::LoadDocument(const QString& text) { LoadDocumentBytes(ToDocumentText(text)); }
@@ -366,7 +378,7 @@ void TfrmMain::ReportLoadFailure(const LoadFailure& failure, const std::string& 
     frmSource->ShowFault(text, failure);
     if (frmSource->ShowModal(*this) == kOkResult) {
       ReleaseDocument();
-      LoadDocumentBytes(frmSource->TextBytes());
+      LoadSourceText();
     }
   }
 }

@@ -120,6 +120,8 @@ class TfrmMain final : public QWidget {
   // Shows the document and names it in the caption; file is empty for a text.
   void ShowDocument(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree,
                     const QString& file);
+  // The source window's text, shared rather than copied where it can be.
+  void LoadSourceText();
   void StartLoad(std::unique_ptr<BackgroundLoad> load);
   void ShowProgress(qint64 done, qint64 total);
   void FinishLoad();

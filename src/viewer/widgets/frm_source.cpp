@@ -148,6 +148,13 @@ std::string TfrmSource::TextBytes() const {
 
 bool TfrmSource::ShowsLargeText() const { return !LargeJson->isHidden(); }
 
+QByteArray TfrmSource::SharedTextBytes() const {
+  if (!ShowsLargeText() || pasted_bytes_.isNull() || View(pasted_bytes_) != LargeJson->Text()) {
+    return {};
+  }
+  return pasted_bytes_;
+}
+
 void TfrmSource::Undo() {
   if (ShowsLargeText()) {
     UndoLargeText();
@@ -242,6 +249,8 @@ void TfrmSource::PngSpeedButton5Click() {
   const QByteArray bytes = data != nullptr ? MimeUtf8Text(*data) : QByteArray();
   if (static_cast<std::size_t>(bytes.size()) > large_threshold_) {
     ShowLargeText(DocumentTextFromUtf8(bytes));
+    // Kept, not copied: the clipboard holds the same bytes.
+    if (ujson::ActiveCodePage() == ujson::CodePage::kUtf8) pasted_bytes_ = bytes;
   } else {
     ReplaceText(QString::fromUtf8(bytes));
   }
@@ -277,6 +286,7 @@ void TfrmSource::ReplaceText(const QString& text) {
     memo_limits_->ReplaceAll(text);
     return;
   }
+  pasted_bytes_ = QByteArray();
   // One step of the memo's history, which brings the large view back.
   QAbstractUndoItem* leave_large = large_history_->Close(LargeJson->Text());
   LargeJson->Clear();
@@ -296,6 +306,7 @@ void TfrmSource::ShowLargeText(std::string text) {
 }
 
 void TfrmSource::ReopenLargeText(std::string text) {
+  pasted_bytes_ = QByteArray();
   if (!ShowsLargeText()) {
     Json->hide();
     LargeJson->show();
@@ -308,6 +319,7 @@ void TfrmSource::ReopenLargeText(std::string text) {
 }
 
 void TfrmSource::UndoLargeText() {
+  pasted_bytes_ = QByteArray();
   if (std::optional<std::string> earlier = large_history_->TakeLast()) {
     LargeJson->SetText(std::move(*earlier));
     return;

@@ -1,6 +1,7 @@
 // The source window: the JSON text to load, with Clear, Paste, Format, OK and Cancel.
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 #include <QPointer>
 #include <cstddef>
@@ -39,6 +40,9 @@ class TfrmSource final : public QDialog {
   // view's as they are.
   std::string TextBytes() const;
   bool ShowsLargeText() const;
+  // The large view's bytes shared with the clipboard they were pasted from, when
+  // it shows them unchanged; null otherwise. A load reads them without a copy.
+  QByteArray SharedTextBytes() const;
   // Tests: texts larger than bytes go to the large view.
   void SetLargeTextThreshold(std::size_t bytes) { large_threshold_ = bytes; }
   // Whether text (the library's bytes) is the text shown.
@@ -93,6 +97,7 @@ class TfrmSource final : public QDialog {
   MemoLimits* memo_limits_;
   std::unique_ptr<LargeTextHistory> large_history_;
   std::size_t large_threshold_ = kLargeTextBytes;
+  QByteArray pasted_bytes_;  // what the large view shows, as pasted
   bool placed_ = false;
 };
 

@@ -39,6 +39,12 @@ std::unique_ptr<BackgroundLoad> BackgroundLoad::FromStream(std::FILE* stream) {
   return std::unique_ptr<BackgroundLoad>(new BackgroundLoad({}, {}, stream));
 }
 
+std::unique_ptr<BackgroundLoad> BackgroundLoad::FromSharedBytes(QByteArray bytes) {
+  auto load = std::unique_ptr<BackgroundLoad>(new BackgroundLoad({}, {}));
+  load->shared_bytes_ = std::move(bytes);
+  return load;
+}
+
 BackgroundLoad::~BackgroundLoad() {
   Cancel();
   if (worker_.joinable()) worker_.join();
@@ -59,9 +65,19 @@ void BackgroundLoad::Run() {
       ReadStream();
       return;
     }
+    if (!shared_bytes_.isNull()) {
+      const std::string_view text(shared_bytes_.constData(),
+                                  static_cast<std::size_t>(shared_bytes_.size()));
+      Parse(text, {});
+      if (outcome_.failure) outcome_.text = std::string(text);
+      return;
+    }
     if (path_.isEmpty()) {
       std::string bytes = std::move(bytes_);
       Parse(bytes, {});
+      // Given, not read: the text goes back with a failure whatever its size, for
+      // "Show in source" in the window that may still hold it.
+      if (outcome_.failure) outcome_.text = std::move(bytes);
       return;
     }
     // The file is mapped, not copied: its pages leave memory behind the parser.
@@ -70,7 +86,10 @@ void BackgroundLoad::Run() {
       outcome_.read_failure = mapped.failure;
       return;
     }
-    Parse(mapped.file->Bytes(), mapped.file->ReleasingProgress());
+    const std::string_view text = mapped.file->Bytes();
+    Parse(text, mapped.file->ReleasingProgress());
+    // Kept for "Show in source", which takes files up to that size.
+    if (outcome_.failure && text.size() <= kMaxSourceWindowBytes) outcome_.text = std::string(text);
     if (mapped.file->Shrunk()) outcome_ = ShrunkOutcome(std::move(outcome_));
   } catch (const ujson::ParseCancelled&) {
     outcome_.cancelled = true;
@@ -93,6 +112,7 @@ void BackgroundLoad::ReadStream() {
   }
   std::string bytes = std::move(read.bytes);
   Parse(bytes, {});
+  if (outcome_.failure) outcome_.text = std::move(bytes);
 }
 
 void BackgroundLoad::Parse(std::string_view text, const ujson::ParseProgress& also) {
@@ -104,8 +124,6 @@ void BackgroundLoad::Parse(std::string_view text, const ujson::ParseProgress& al
   });
   if (result.failure) {
     outcome_.failure = std::move(result.failure);
-    // Kept for "Show in source", which takes texts up to that size.
-    if (text.size() <= kMaxSourceWindowBytes) outcome_.text = std::string(text);
     return;
   }
   if (cancel_) {

@@ -4,6 +4,7 @@
 
 #include <ujson/json_document.h>
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -44,6 +45,9 @@ class BackgroundLoad final : public QObject {
   // Reads stream (standard input) to its end first; a pipe may take as long
   // as its writer likes, and the window goes on meanwhile.
   static std::unique_ptr<BackgroundLoad> FromStream(std::FILE* stream);
+  // A load of bytes that stay shared with their owner, not copied: data shared
+  // between QByteArrays is never written to.
+  static std::unique_ptr<BackgroundLoad> FromSharedBytes(QByteArray bytes);
   ~BackgroundLoad() override;  // cancels and waits
 
   // Reads and parses in a thread of its own.
@@ -68,6 +72,7 @@ class BackgroundLoad final : public QObject {
   QString path_;
   std::string bytes_;
   std::FILE* stream_;
+  QByteArray shared_bytes_;
   std::atomic<bool> cancel_{false};
   std::atomic<bool> done_{false};
   LoadOutcome outcome_;

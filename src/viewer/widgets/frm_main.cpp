@@ -113,10 +113,6 @@ TextView* MakeJson() {
 const QString kFileFilters =
     QStringLiteral("JSON (*.json *.jsonl *.ndjson *.geojson *.json5 *.jsonc);;All files (*)");
 
-std::string_view View(const QByteArray& bytes) {
-  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
 // The first local file among dropped URLs, or empty.
 QString DroppedFile(const QMimeData& data) {
   for (const QUrl& url : data.urls()) {
@@ -235,28 +231,29 @@ void TfrmMain::PngSpeedButton1Click() {
   const WaitCursor wait;
   // Emptied before the memo is read, so the old document and the new text never meet.
   ReleaseDocument();
-  LoadDocument(frmSource->Text());
+  LoadSourceText();
 }
 
-void TfrmMain::LoadDocument(const QString& text) {
+void TfrmMain::LoadSourceText() {
+  QByteArray shared = frmSource->SharedTextBytes();
+  if (shared.isNull() || static_cast<std::size_t>(shared.size()) < background_threshold_) {
+    LoadDocumentBytes(frmSource->TextBytes());
+    return;
+  }
   ReleaseDocument();
   current_file_.clear();
   UpdateTitle();
-  QByteArray bytes = DocumentBytes(text);
-  // The parser reads LF and CR LF alike, so the memo's LF line ends need no widening.
-  if (static_cast<std::size_t>(bytes.size()) >= background_threshold_) {
-    StartLoad(BackgroundLoad::FromBytes(std::string(View(bytes))));
-    return;
-  }
+  StartLoad(BackgroundLoad::FromSharedBytes(std::move(shared)));
+}
+
+void TfrmMain::LoadDocument(const QString& text) { LoadDocumentBytes(ToDocumentText(text)); }
+
+void TfrmMain::LoadDocumentBytes(std::string text) {
+  ReleaseDocument();
+  current_file_.clear();
+  UpdateTitle();
   const WaitCursor wait;
-  LoadResult result = ParseDocumentText(View(bytes));
-  if (result.failure) {
-    ReportLoadFailure(*result.failure, std::string(View(bytes)));
-    return;
-  }
-  bytes = QByteArray();
-  ElementTree tree(result.document->Root());
-  ShowDocument(std::move(result.document), std::move(tree), {});
+  LoadBytes(std::move(text), {});
 }
 
 bool TfrmMain::OpenFile(const QString& path) {
@@ -369,14 +366,15 @@ void TfrmMain::ReportLoadFailure(const LoadFailure& failure, const std::string& 
                         ErrorBoxText(ToDocumentText(failure.message)), FailureDetails(failure)});
     return;
   }
-  // A file too large for the source window shows its excerpt alone.
-  const bool can_show_source =
-      frmSource != nullptr && !text.empty() && text.size() <= kMaxSourceWindowBytes;
+  // A file too large for the source window shows its excerpt alone; a text that
+  // came from the source window is still there.
+  const bool can_show_source = frmSource != nullptr && !text.empty() &&
+                               (text.size() <= kMaxSourceWindowBytes || frmSource->Holds(text));
   if (ShowInvalidJsonWarning(this, FailureDetails(failure), can_show_source)) {
     frmSource->ShowFault(text, failure);
     if (frmSource->ShowModal(*this) == kOkResult) {
       ReleaseDocument();
-      LoadDocument(frmSource->Text());
+      LoadSourceText();
     }
   }
 }

@@ -87,6 +87,8 @@ class TfrmMain final : public QWidget {
   // The load that follows "OK": empty the panes, release the document, parse text
   // and build the tree; a syntax error shows the warning.
   void LoadDocument(const QString& text);
+  // The same for text as the library's bytes, which go to the parser as they are.
+  void LoadDocumentBytes(std::string text);
   // Adds the node for value with its whole subtree as the top-level node.
   QModelIndex AddElementNode(const QString& caption, const ujson::TZAbstractObject& value);
 
@@ -120,6 +122,8 @@ class TfrmMain final : public QWidget {
   // Shows the document and names it in the caption; file is empty for a text.
   void ShowDocument(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree,
                     const QString& file);
+  // The source window's text, shared rather than copied where it can be.
+  void LoadSourceText();
   void StartLoad(std::unique_ptr<BackgroundLoad> load);
   void ShowProgress(qint64 done, qint64 total);
   void FinishLoad();

@@ -9,26 +9,41 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "logic/app_identity.h"
 #include "logic/document_load.h"
 #include "logic/error_text.h"
 #include "logic/line_columns.h"
+#include "logic/mime_text.h"
 #include "logic/pane_width.h"
 #include "logic/text_conversion.h"
 #include "widgets/button_bar.h"
 #include "widgets/button_shortcut.h"
 #include "widgets/error_guard.h"
 #include "widgets/fonts.h"
+#include "widgets/large_source_view.h"
+#include "widgets/large_text_history.h"
 #include "widgets/memo_limits.h"
 #include "widgets/message_boxes.h"
 #include "widgets/screen_fit.h"
+#include "widgets/source_memo.h"
+#include "widgets/text_view.h"
 #include "widgets/wait_cursor.h"
 
 namespace vantory {
+namespace {
+
+std::string_view View(const QByteArray& bytes) {
+  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+}  // namespace
 
 TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("JSON Source"));
@@ -37,7 +52,9 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
   setFont(WindowFont());
   setSizeGripEnabled(false);
 
-  Json = new QPlainTextEdit(this);
+  auto* memo = new SourceMemo(this);
+  memo->SetInsertHandler([this](const QMimeData& data) { return TakeLargeInsert(data); });
+  Json = memo;
   Json->setFont(TextFont());
   Json->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Json->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -45,6 +62,11 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
   Json->setTabChangesFocus(true);
   Json->installEventFilter(this);
   memo_limits_ = new MemoLimits(*Json);
+  large_history_ = std::make_unique<LargeTextHistory>(
+      *Json->document(), [this](std::string text) { ReopenLargeText(std::move(text)); });
+  LargeJson = new LargeSourceView(this);
+  LargeJson->hide();
+  connect(LargeJson, &LargeSourceView::UndoRequested, this, GuardedSlot(this, &TfrmSource::Undo));
 
   Panel1 = MakeButtonBar(this);
   PngSpeedButton4 = MakeFlatButton(Panel1, QStringLiteral("Clear"),
@@ -62,6 +84,7 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(Json, 1);
+  layout->addWidget(LargeJson, 1);
   layout->addWidget(Panel1);
 
   connect(PngSpeedButton3, &QToolButton::clicked, this,
@@ -79,6 +102,8 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
   resize(760, 505);
   Json->setFocus();
 }
+
+TfrmSource::~TfrmSource() = default;
 
 // The buttons take no focus, so the keyboard reaches them through these.
 // Escape cancels as in any dialog.
@@ -104,19 +129,47 @@ int TfrmSource::ShowModal(const QWidget& owner) {
   } else {
     FitToScreen(*this, FrameMargins(*this));
   }
-  Json->setFocus();
+  if (ShowsLargeText()) {
+    LargeJson->View->setFocus();
+  } else {
+    Json->setFocus();
+  }
   return exec();
 }
 
-QString TfrmSource::Text() const { return Json->toPlainText(); }
+QString TfrmSource::Text() const {
+  return ShowsLargeText() ? FromDocumentText(LargeJson->Text()) : Json->toPlainText();
+}
+
+std::string TfrmSource::TextBytes() const {
+  // The parser reads LF and CR LF alike, so the memo's LF line ends need no widening.
+  return ShowsLargeText() ? LargeJson->Text() : ToDocumentText(Json->toPlainText());
+}
+
+bool TfrmSource::ShowsLargeText() const { return !LargeJson->isHidden(); }
+
+QByteArray TfrmSource::SharedTextBytes() const {
+  if (!ShowsLargeText() || pasted_bytes_.isNull() || View(pasted_bytes_) != LargeJson->Text()) {
+    return {};
+  }
+  return pasted_bytes_;
+}
+
+void TfrmSource::Undo() {
+  if (ShowsLargeText()) {
+    UndoLargeText();
+  } else {
+    Json->undo();
+  }
+}
 
 void TfrmSource::PngSpeedButton3Click() {
   const WaitCursor wait;
   std::string indented;
   {
-    // The parser reads LF and CR LF alike, so the memo's LF line ends need no widening.
-    const QByteArray bytes = DocumentBytes(Json->toPlainText());
-    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    QByteArray memo_bytes;
+    if (!ShowsLargeText()) memo_bytes = DocumentBytes(Json->toPlainText());
+    const std::string_view text = ShowsLargeText() ? LargeJson->Text() : View(memo_bytes);
     const LoadResult result = ParseDocumentText(text);
     if (result.failure) {
       if (result.failure->syntax) {
@@ -132,28 +185,40 @@ void TfrmSource::PngSpeedButton3Click() {
     // Every value of a sequence is written in turn: nothing of the text is dropped.
     indented = result.document->AsIndentedText(2);
   }
-  ReplaceText(EditorTextFromDocument(indented));
+  PutText(std::move(indented));
 }
 
 void TfrmSource::ShowFault(std::string_view text, const LoadFailure& failure) {
-  const QByteArray current = DocumentBytes(Json->toPlainText());
-  if (std::string_view(current.constData(), static_cast<std::size_t>(current.size())) != text) {
-    ReplaceText(EditorTextFromDocument(text));
-    const QByteArray shown = DocumentBytes(Json->toPlainText());
-    // Line ends may have changed on the way in; the fault is looked for in what is shown.
-    const LoadResult again = ParseDocumentText(
-        std::string_view(shown.constData(), static_cast<std::size_t>(shown.size())));
-    if (again.failure) {
-      MarkFault(std::string_view(shown.constData(), static_cast<std::size_t>(shown.size())),
-                *again.failure);
-      return;
+  if (!Holds(text)) {
+    PutText(std::string(text));
+    if (!ShowsLargeText()) {
+      const QByteArray shown = DocumentBytes(Json->toPlainText());
+      // Line ends may have changed on the way in; the fault is looked for in what is shown.
+      const LoadResult again = ParseDocumentText(View(shown));
+      if (again.failure) {
+        MarkFault(View(shown), *again.failure);
+        return;
+      }
     }
   }
   MarkFault(text, failure);
 }
 
+bool TfrmSource::Holds(std::string_view text) const {
+  if (ShowsLargeText()) return LargeJson->Text() == text;
+  return text.size() <= large_threshold_ && View(DocumentBytes(Json->toPlainText())) == text;
+}
+
 void TfrmSource::MarkFault(std::string_view text, const LoadFailure& failure) {
   if (!failure.offset) return;
+  if (ShowsLargeText()) {
+    LargeJson->MarkFault(*failure.offset);
+  } else {
+    MarkMemoFault(text, failure);
+  }
+}
+
+void TfrmSource::MarkMemoFault(std::string_view text, const LoadFailure& failure) {
   const TextPoint& point = failure.point;
   const QTextBlock block = Json->document()->findBlockByNumber(static_cast<int>(point.line - 1));
   if (!block.isValid()) return;
@@ -180,7 +245,15 @@ void TfrmSource::PngSpeedButton1Click() { done(kCancelResult); }
 
 void TfrmSource::PngSpeedButton5Click() {
   const WaitCursor wait;
-  ReplaceText(QGuiApplication::clipboard()->text());
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  const QByteArray bytes = data != nullptr ? MimeUtf8Text(*data) : QByteArray();
+  if (static_cast<std::size_t>(bytes.size()) > large_threshold_) {
+    ShowLargeText(DocumentTextFromUtf8(bytes));
+    // Kept, not copied: the clipboard holds the same bytes.
+    if (ujson::ActiveCodePage() == ujson::CodePage::kUtf8) pasted_bytes_ = bytes;
+  } else {
+    ReplaceText(QString::fromUtf8(bytes));
+  }
 }
 
 void TfrmSource::PngSpeedButton4Click() { ReplaceText(QString()); }
@@ -199,9 +272,93 @@ bool TfrmSource::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+void TfrmSource::PutText(std::string text) {
+  if (text.size() > large_threshold_) {
+    ShowLargeText(std::move(text));
+  } else {
+    ReplaceText(EditorTextFromDocument(text));
+  }
+}
+
 void TfrmSource::ReplaceText(const QString& text) {
   Json->setExtraSelections({});
-  memo_limits_->ReplaceAll(text);
+  if (!ShowsLargeText()) {
+    memo_limits_->ReplaceAll(text);
+    return;
+  }
+  pasted_bytes_ = QByteArray();
+  // One step of the memo's history, which brings the large view back.
+  QAbstractUndoItem* leave_large = large_history_->Close(LargeJson->Text());
+  LargeJson->Clear();
+  ShowMemo();
+  memo_limits_->ReplaceAll(text, leave_large);
+}
+
+void TfrmSource::ShowLargeText(std::string text) {
+  if (ShowsLargeText()) {
+    std::string replaced = LargeJson->Text();
+    LargeJson->Clear();
+    large_history_->Keep(std::move(replaced));
+  } else {
+    large_history_->Open();  // the memo keeps its text and history under the large view
+  }
+  ReopenLargeText(std::move(text));
+}
+
+void TfrmSource::ReopenLargeText(std::string text) {
+  pasted_bytes_ = QByteArray();
+  if (!ShowsLargeText()) {
+    Json->hide();
+    LargeJson->show();
+    // The view takes its size first: rows laid out for another width would be
+    // laid out again at once.
+    layout()->activate();
+  }
+  LargeJson->SetText(std::move(text));
+  LargeJson->View->setFocus();
+}
+
+void TfrmSource::UndoLargeText() {
+  pasted_bytes_ = QByteArray();
+  if (std::optional<std::string> earlier = large_history_->TakeLast()) {
+    LargeJson->SetText(std::move(*earlier));
+    return;
+  }
+  if (!large_history_->ReachesMemo()) return;
+  LargeJson->Clear();
+  ShowMemo();
+  // What the memo could redo led to the large view, which is gone.
+  Json->document()->clearUndoRedoStacks(QTextDocument::RedoStack);
+}
+
+void TfrmSource::ShowMemo() {
+  LargeJson->hide();
+  Json->show();
+  Json->setFocus();
+}
+
+bool TfrmSource::TakeLargeInsert(const QMimeData& data) {
+  const QByteArray bytes = MimeUtf8Text(data);
+  if (static_cast<std::size_t>(bytes.size()) <= large_threshold_) {
+    const QString text = QString::fromUtf8(bytes);
+    memo_limits_->PrepareInsert(text);
+    if (data.hasText()) return false;  // the memo inserts it its own way
+    Json->insertPlainText(text);
+    return true;
+  }
+  const WaitCursor wait;
+  // As an insertion at the caret would have left the memo's text.
+  const QTextCursor caret = Json->textCursor();
+  const QString memo = Json->toPlainText();
+  const std::string before = ToDocumentText(memo.left(caret.selectionStart()));
+  const std::string after = ToDocumentText(memo.mid(caret.selectionEnd()));
+  std::string inserted = DocumentTextFromUtf8(bytes);
+  if (before.empty() && after.empty()) {
+    ShowLargeText(std::move(inserted));
+  } else {
+    ShowLargeText(before + inserted + after);
+  }
+  return true;
 }
 
 }  // namespace vantory

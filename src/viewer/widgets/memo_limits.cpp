@@ -1,9 +1,6 @@
 // Keeps the source window's memo usable with very large texts.
 #include "widgets/memo_limits.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,7 +18,6 @@ MemoLimits::MemoLimits(QPlainTextEdit& memo) : QObject(&memo), memo_(memo) {
   document->setDefaultTextOption(option);
   connect(document, &QTextDocument::contentsChange, this,
           [this](int, int removed, int added) { RecordEdit(removed, added); });
-  memo.installEventFilter(this);
   // The caret blinks from the memo's text control, a child object of its own.
   for (QObject* child : memo.children()) {
     if (child->inherits("QWidgetTextControl")) text_control_ = child;
@@ -29,7 +25,7 @@ MemoLimits::MemoLimits(QPlainTextEdit& memo) : QObject(&memo), memo_(memo) {
   if (text_control_) text_control_->installEventFilter(this);
 }
 
-void MemoLimits::ReplaceAll(const QString& text) {
+void MemoLimits::ReplaceAll(const QString& text, QAbstractUndoItem* extra_step) {
   // Switched before a long line goes in and after one has gone, so that no
   // long line is ever laid out word by word.
   const bool long_lines = HasLineLongerThan(text);
@@ -42,9 +38,14 @@ void MemoLimits::ReplaceAll(const QString& text) {
   } else {
     cursor.insertText(text);
   }
+  if (extra_step != nullptr) memo_.document()->appendUndoItem(extra_step);
   cursor.endEditBlock();
   memo_.setTextCursor(cursor);
   if (!long_lines) WrapAnywhere(false);
+}
+
+void MemoLimits::PrepareInsert(QStringView text) {
+  if (HasLineLongerThan(text)) WrapAnywhere(true);
 }
 
 void MemoLimits::WrapAnywhere(bool anywhere) {
@@ -54,10 +55,7 @@ void MemoLimits::WrapAnywhere(bool anywhere) {
 }
 
 bool MemoLimits::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &memo_ && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-    if (HasLineLongerThan(QGuiApplication::clipboard()->text())) WrapAnywhere(true);
-  } else if (watched == text_control_ && event->type() == QEvent::Timer && CaretOnLongLine()) {
+  if (watched == text_control_ && event->type() == QEvent::Timer && CaretOnLongLine()) {
     return true;  // the caret stays as it is rather than measure the line again
   }
   return QObject::eventFilter(watched, event);

@@ -10,9 +10,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringView>
 
 #include "logic/undo_budget.h"
 
+class QAbstractUndoItem;
 class QPlainTextEdit;
 
 namespace vantory {
@@ -25,8 +27,11 @@ class MemoLimits final : public QObject {
   explicit MemoLimits(QPlainTextEdit& memo);
 
   // Replaces the whole memo text as one step that Undo takes back, wrapping a
-  // text with a very long line anywhere.
-  void ReplaceAll(const QString& text);
+  // text with a very long line anywhere. The step also holds extra_step, if
+  // given, which the memo's document then owns.
+  void ReplaceAll(const QString& text, QAbstractUndoItem* extra_step = nullptr);
+  // Before text is pasted or dropped at the caret.
+  void PrepareInsert(QStringView text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,5 @@
 // The read-only text pane: a text of any size kept as the library's bytes.
 #include "widgets/text_view.h"
-
 #include <ujson/code_page.h>
 
 #include <QAction>
@@ -29,6 +28,7 @@
 #include "logic/line_columns.h"
 #include "logic/row_layout.h"
 #include "logic/text_conversion.h"
+#include "logic/text_lines.h"
 #include "logic/text_range.h"
 #include "widgets/error_guard.h"
 #include "widgets/message_boxes.h"
@@ -107,6 +107,11 @@ void TextView::CountLines() {
 }
 
 void TextView::Clear() { SetText({}); }
+
+const std::string* TextView::PlainText() const noexcept {
+  const auto* plain = dynamic_cast<const TextLines*>(&Lines());
+  return plain == nullptr ? nullptr : &plain->Text();
+}
 
 std::string TextView::Text() const {
   std::string text;

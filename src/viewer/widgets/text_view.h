@@ -46,6 +46,8 @@ class TextView final : public QAbstractScrollArea {
   void Clear();
   // The whole text, built afresh: for small texts.
   std::string Text() const;
+  // The text given to SetText, without a copy; nullptr for lines made on demand.
+  const std::string* PlainText() const noexcept;
   const LineSource& Lines() const noexcept { return geometry_.Lines().Source(); }
   const TextPaneGeometry& Geometry() const noexcept { return geometry_; }
   // Whether the line count is still being counted between events.

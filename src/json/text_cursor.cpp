@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -14,6 +15,10 @@
 #include "decimal_integer.h"
 #include "plain_number.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace ujson::detail {
 
 namespace {
@@ -23,6 +28,18 @@ constexpr std::string_view kTooLong =
 
 // Codes 1 to 32: skipped between significant characters.
 constexpr bool IsBlank(char c) noexcept { return static_cast<unsigned char>(c - 1) < 32; }
+
+#ifdef __SSE2__
+// Bit i set when byte i of the 16 at p is a blank: c - 1 < 32 unsigned, as a
+// signed comparison of both sides moved down by 128.
+unsigned BlankMask(const char* p) noexcept {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i moved =
+      _mm_xor_si128(_mm_sub_epi8(bytes, _mm_set1_epi8(1)), _mm_set1_epi8(static_cast<char>(0x80)));
+  const __m128i blank = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 32)));
+  return static_cast<unsigned>(_mm_movemask_epi8(blank));
+}
+#endif
 
 // Characters that continue a bare token: codes from 32 on, except the twelve
 // stop characters.
@@ -168,9 +185,24 @@ std::string_view TextCursor::ReadChars(int32_t count) {
   return chars;
 }
 
+// Indented text has long runs of blanks: sixteen at a time where there is room.
+void TextCursor::SkipBlanks() noexcept {
+#ifdef __SSE2__
+  while (length_ - position_ + 1 >= 16) {
+    const unsigned blank = BlankMask(data_ + position_ - 1);
+    if (blank != 0xFFFF) {
+      position_ += std::countr_one(blank);
+      return;
+    }
+    position_ += 16;
+  }
+#endif
+  while (position_ <= length_ && IsBlank(data_[position_ - 1])) ++position_;
+}
+
 char TextCursor::NextSignificantSlow() {
   for (;;) {
-    while (position_ <= length_ && IsBlank(data_[position_ - 1])) ++position_;
+    SkipBlanks();
     const char c = ReadChar();
     if (c == '/') {
       const char next = ReadChar();

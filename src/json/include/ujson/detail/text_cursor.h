@@ -90,6 +90,7 @@ class TextCursor {
 
  private:
   char NextSignificantSlow();
+  void SkipBlanks() noexcept;
   bool TryPlainNumber(BareToken& token) noexcept;
   bool TryShortNumber(const char* start, const char* end, BareToken& token) noexcept;
   void SkipLineComment() noexcept;

@@ -16,6 +16,7 @@
 #include <ujson/json_array.h>
 #include <ujson/number_text.h>
 #include "arena.h"
+#include "ascii.h"
 #include "decimal_integer.h"
 
 namespace ujson::detail {
@@ -301,6 +302,11 @@ bool DocumentParser::ReadItemFrom(char c, PendingItem& item) {
     item = PendingItem{};
     return ReadValueFrom(c, item.value);
   }
+  ShortNumber number;
+  if ((IsDigit(c) || c == '-') && cursor_.ReadShortNumber(number)) {
+    item = ItemOfShortNumber(number);
+    return true;
+  }
   const BareToken token = cursor_.ReadBareToken(c);
   if (token.kind == BareToken::Kind::kInteger) {
     item = PendingItem::OfInteger(token.integer);
@@ -310,6 +316,15 @@ bool DocumentParser::ReadItemFrom(char c, PendingItem& item) {
     item = PendingItem::OfValue(MakeScalar(token));
   }
   return true;
+}
+
+PendingItem DocumentParser::ItemOfShortNumber(const ShortNumber& number) {
+  if (number.is_real) return PendingItem::OfReal(number.real);
+  if (number.integer >= std::numeric_limits<int32_t>::min() &&
+      number.integer <= std::numeric_limits<int32_t>::max()) {
+    return PendingItem::OfInteger(static_cast<int32_t>(number.integer));
+  }
+  return PendingItem::OfValue(arena_.New<Double>(Double::ExactSigned{}, number.integer));
 }
 
 // The key is the AsText of the value read in the key's place; scalars give

@@ -154,6 +154,7 @@ class DocumentParser {
   bool ReadKey(std::string_view& key);
   // ReadValueFrom for an array item: a number stays raw.
   bool ReadItemFrom(char c, PendingItem& item);
+  PendingItem ItemOfShortNumber(const ShortNumber& number);
 
   void OpenObject();
   void OpenArray();

@@ -365,7 +365,8 @@ bool TextCursor::TryPlainNumber(BareToken& token) noexcept {
 // 15 digits with at most one '.' between digits, and no exponent. Below 10^15
 // the digits and the power of ten are exact doubles, so one division gives the
 // nearest double, as the float rule does; an integer fits 64 bits exactly.
-bool TextCursor::TryShortNumber(const char* start, const char* end, BareToken& token) noexcept {
+const char* TextCursor::ScanShortNumber(const char* start, const char* end,
+                                        ShortNumber& number) noexcept {
   constexpr int kShortDigits = 15;
   static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -376,32 +377,49 @@ bool TextCursor::TryShortNumber(const char* start, const char* end, BareToken& t
   uint64_t digits = 0;
   while (p != end && IsDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
   const auto integer_count = p - digits_start;
-  if (integer_count == 0) return false;
+  if (integer_count == 0) return nullptr;
   long fraction_count = 0;
   if (p != end && *p == '.') {
     const char* const fraction_start = ++p;
     while (p != end && IsDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
     fraction_count = p - fraction_start;
-    if (fraction_count == 0) return false;
+    if (fraction_count == 0) return nullptr;
   }
-  if (integer_count + fraction_count > kShortDigits) return false;
+  if (integer_count + fraction_count > kShortDigits) return nullptr;
   if (p != end && (*p == 'e' || *p == 'E' || kTokenChar[static_cast<unsigned char>(*p)])) {
-    return false;
+    return nullptr;
   }
-  const std::string_view text(start, static_cast<std::size_t>(p - start));
-  if (fraction_count > 0) {
+  number.is_real = fraction_count > 0;
+  if (number.is_real) {
     const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction_count];
-    token = {BareToken::Kind::kDouble, 0, negative ? -magnitude : magnitude, 0, text};
+    number.real = negative ? -magnitude : magnitude;
   } else {
-    const int64_t value = negative ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);
-    if (value >= std::numeric_limits<int32_t>::min() &&
-        value <= std::numeric_limits<int32_t>::max()) {
-      token = {BareToken::Kind::kInteger, static_cast<int32_t>(value), 0, 0, text};
-    } else {
-      token = {BareToken::Kind::kSigned, 0, static_cast<double>(value),
-               static_cast<uint64_t>(value), text};
-    }
+    number.integer = negative ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);
   }
+  return p;
+}
+
+bool TextCursor::TryShortNumber(const char* start, const char* end, BareToken& token) noexcept {
+  ShortNumber number;
+  const char* const p = ScanShortNumber(start, end, number);
+  if (p == nullptr) return false;
+  const std::string_view text(start, static_cast<std::size_t>(p - start));
+  if (number.is_real) {
+    token = {BareToken::Kind::kDouble, 0, number.real, 0, text};
+  } else if (number.integer >= std::numeric_limits<int32_t>::min() &&
+             number.integer <= std::numeric_limits<int32_t>::max()) {
+    token = {BareToken::Kind::kInteger, static_cast<int32_t>(number.integer), 0, 0, text};
+  } else {
+    token = {BareToken::Kind::kSigned, 0, static_cast<double>(number.integer),
+             static_cast<uint64_t>(number.integer), text};
+  }
+  position_ = static_cast<int32_t>(p - data_) + 1;
+  return true;
+}
+
+bool TextCursor::ReadShortNumber(ShortNumber& number) noexcept {
+  const char* const p = ScanShortNumber(data_ + position_ - 2, data_ + length_, number);
+  if (p == nullptr) return false;
   position_ = static_cast<int32_t>(p - data_) + 1;
   return true;
 }

@@ -16,6 +16,7 @@
 #include <ujson/json_array.h>
 #include <ujson/number_text.h>
 #include "arena.h"
+#include "ascii.h"
 #include "decimal_integer.h"
 
 namespace ujson::detail {
@@ -37,8 +38,8 @@ thread_local ParserScratch spare_scratch;
 
 std::size_t CapacityBytes(const ParserScratch& scratch) noexcept {
   return scratch.frames.capacity() * sizeof(ParserFrame) +
-         scratch.members.capacity() * sizeof(ObjectMember) +
-         scratch.items.capacity() * sizeof(const TZAbstractObject*) + scratch.buffer.capacity();
+         scratch.members.capacity() * sizeof(ObjectMember) + scratch.items.capacity_bytes() +
+         scratch.buffer.capacity();
 }
 
 // Copies a container's entries; the usual handful without a library call.
@@ -88,10 +89,10 @@ DocumentContents DocumentParser::ParseDocument() {
   const TZAbstractObject* first = ParseTopValue();
   DocumentContents contents{first, false};
   if (!AtEndOfValues()) {
-    items_.push_back(first);
+    items_.push_back(PendingItem::OfValue(first));
     do {
       CheckProgress();
-      items_.push_back(ParseTopValue());
+      items_.push_back(PendingItem::OfValue(ParseTopValue()));
     } while (!AtEndOfValues());
     contents = {MakeSequence(), true};
   }
@@ -123,12 +124,9 @@ bool DocumentParser::AtEndOfValues() {
 }
 
 const TZAbstractObject* DocumentParser::MakeSequence() {
-  const auto count = static_cast<int32_t>(items_.size());
-  const TZAbstractObject** values = arena_.NewArray<const TZAbstractObject*>(items_.size());
-  CopyEntries(items_.data(), items_.size(), values);
-  items_.clear();
+  const ArrayContents contents = PlaceItems(0);
   void* place = arena_.Allocate(sizeof(TJSONArray), alignof(TJSONArray));
-  return ::new (place) TJSONArray(values, count);
+  return ::new (place) TJSONArray(contents.items, contents.count, contents.stride);
 }
 
 void DocumentParser::ReportProgressTo(const ParseProgress& progress) noexcept {
@@ -198,7 +196,7 @@ DocumentParser::Step DocumentParser::Deliver(Frame& frame, const TZAbstractObjec
     case State::kValueReady:
       return AfterMemberValue(frame, value);
     default:
-      return AfterItem(frame, value);
+      return AfterItem(frame, PendingItem::OfValue(value));
   }
 }
 
@@ -249,18 +247,18 @@ DocumentParser::Step DocumentParser::StartArray(Frame& frame) {
 DocumentParser::Step DocumentParser::StartItem(Frame& frame) {
   const char c = cursor_.NextSignificant();
   cursor_.StepBack();
-  if (c == ',') return AfterItem(frame, nullptr);  // a left-out item
+  if (c == ',') return AfterItem(frame, PendingItem{});  // a left-out item
   frame.state = State::kItemReady;
-  const TZAbstractObject* value = nullptr;
-  if (!ReadValue(value)) return Step::kContinue;
-  return AfterItem(frame, value);
+  PendingItem item{};
+  if (!ReadItemFrom(cursor_.NextSignificant(), item)) return Step::kContinue;
+  return AfterItem(frame, item);
 }
 
 // Scalar items follow one another here without a return to Run: an array
 // of numbers or strings is read in this one loop.
-DocumentParser::Step DocumentParser::AfterItem(Frame& frame, const TZAbstractObject* value) {
+DocumentParser::Step DocumentParser::AfterItem(Frame& frame, PendingItem item) {
   for (;;) {
-    items_.push_back(value);
+    items_.push_back(item);
     const char c = cursor_.NextSignificant();
     if (c == ']') return Step::kClose;
     if (c != ',' && c != ';') throw cursor_.MakeParseError(kArraySeparator);
@@ -269,11 +267,11 @@ DocumentParser::Step DocumentParser::AfterItem(Frame& frame, const TZAbstractObj
     CheckProgress();
     if (next == ',') {  // a left-out item; its comma is read again as the separator
       cursor_.StepBack();
-      value = nullptr;
+      item = PendingItem{};
       continue;
     }
     frame.state = State::kItemReady;
-    if (!ReadValueFrom(next, value)) return Step::kContinue;
+    if (!ReadItemFrom(next, item)) return Step::kContinue;
   }
 }
 
@@ -297,6 +295,36 @@ bool DocumentParser::ReadValueFrom(char c, const TZAbstractObject*& value) {
   }
   value = MakeScalar(cursor_.ReadBareToken(c));
   return true;
+}
+
+bool DocumentParser::ReadItemFrom(char c, PendingItem& item) {
+  if (c == '"' || c == '\'' || c == '[' || c == '{') {
+    item = PendingItem{};
+    return ReadValueFrom(c, item.value);
+  }
+  ShortNumber number;
+  if ((IsDigit(c) || c == '-') && cursor_.ReadShortNumber(number)) {
+    item = ItemOfShortNumber(number);
+    return true;
+  }
+  const BareToken token = cursor_.ReadBareToken(c);
+  if (token.kind == BareToken::Kind::kInteger) {
+    item = PendingItem::OfInteger(token.integer);
+  } else if (token.kind == BareToken::Kind::kDouble) {
+    item = PendingItem::OfReal(token.real);
+  } else {
+    item = PendingItem::OfValue(MakeScalar(token));
+  }
+  return true;
+}
+
+PendingItem DocumentParser::ItemOfShortNumber(const ShortNumber& number) {
+  if (number.is_real) return PendingItem::OfReal(number.real);
+  if (number.integer >= std::numeric_limits<int32_t>::min() &&
+      number.integer <= std::numeric_limits<int32_t>::max()) {
+    return PendingItem::OfInteger(static_cast<int32_t>(number.integer));
+  }
+  return PendingItem::OfValue(arena_.New<Double>(Double::ExactSigned{}, number.integer));
 }
 
 // The key is the AsText of the value read in the key's place; scalars give
@@ -409,19 +437,59 @@ const TZAbstractObject* DocumentParser::CloseTop() {
     void* place = arena_.Allocate(sizeof(TJSONObject), alignof(TJSONObject));
     return ::new (place) TJSONObject(members, count, &arena_);
   }
-  const auto count = static_cast<int32_t>(items_.size() - frame.scratch_base);
-  const TZAbstractObject** items = nullptr;
-  if (count > 0) {
-    items = arena_.NewArray<const TZAbstractObject*>(static_cast<std::size_t>(count));
-    CopyEntries(items_.data() + frame.scratch_base, static_cast<std::size_t>(count), items);
-    items_.resize(frame.scratch_base);
-  }
+  const ArrayContents contents = PlaceItems(frame.scratch_base);
   if (frames_.empty() && !outermost_in_arena_) {
-    outer_array_ = {items, count};
+    outer_array_ = contents;
     return nullptr;
   }
   void* place = arena_.Allocate(sizeof(TJSONArray), alignof(TJSONArray));
-  return ::new (place) TJSONArray(items, count);
+  return ::new (place) TJSONArray(contents.items, contents.count, contents.stride);
+}
+
+// Numbers alone are placed side by side, each in a slot the size of the
+// larger of their classes; any other item makes a list of pointers.
+ArrayContents DocumentParser::PlaceItems(std::size_t base) {
+  static_assert(sizeof(Integer) <= sizeof(Double) && alignof(Integer) <= alignof(Double));
+  const std::size_t count = items_.size() - base;
+  const auto pending = [this, base](std::size_t i) -> const PendingItem& {
+    return items_[base + i];
+  };
+  ArrayContents contents{nullptr, static_cast<int32_t>(count), 0};
+  if (count == 0) return contents;
+  bool numbers = true;
+  bool reals = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    numbers = numbers && pending(i).kind != PendingItem::Kind::kValue;
+    reals = reals || pending(i).kind == PendingItem::Kind::kReal;
+  }
+  if (numbers) {
+    const std::size_t stride = reals ? sizeof(Double) : sizeof(Integer);
+    char* block = static_cast<char*>(arena_.Allocate(stride * count, alignof(Double)));
+    for (std::size_t i = 0; i < count; ++i) {
+      char* place = block + i * stride;
+      if (pending(i).kind == PendingItem::Kind::kInteger) {
+        ::new (place) Integer(pending(i).integer);
+      } else {
+        ::new (place) Double(pending(i).real);
+      }
+    }
+    contents.items = block;
+    contents.stride = static_cast<uint8_t>(stride);
+  } else {
+    const TZAbstractObject** values = arena_.NewArray<const TZAbstractObject*>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      values[i] =
+          pending(i).kind == PendingItem::Kind::kValue ? pending(i).value : MakeNumber(pending(i));
+    }
+    contents.items = values;
+  }
+  items_.shrink_to(base);
+  return contents;
+}
+
+const TZAbstractObject* DocumentParser::MakeNumber(const PendingItem& item) {
+  if (item.kind == PendingItem::Kind::kInteger) return arena_.New<Integer>(item.integer);
+  return arena_.New<Double>(item.real);
 }
 
 }  // namespace ujson::detail

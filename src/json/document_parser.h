@@ -15,6 +15,7 @@
 #include <ujson/json_document.h>
 #include <ujson/json_object.h>
 #include <ujson/values.h>
+#include "segmented_stack.h"
 
 namespace ujson::detail {
 
@@ -42,9 +43,45 @@ struct ObjectContents {
   int32_t count = 0;
 };
 
+// What TJSONArray's private constructor takes: see there.
 struct ArrayContents {
-  const TZAbstractObject* const* items = nullptr;
+  const void* items = nullptr;
   int32_t count = 0;
+  uint8_t stride = 0;
+};
+
+// An array item read but not yet placed: a value already built (nullptr for
+// a left-out item), or a number kept raw until its array closes, so that an
+// array made only of numbers holds them side by side instead of a pointer to
+// each.
+struct PendingItem {
+  enum class Kind : uint8_t { kValue, kInteger, kReal };
+
+  static PendingItem OfValue(const TZAbstractObject* value) noexcept {
+    PendingItem item{};
+    item.value = value;
+    return item;
+  }
+  static PendingItem OfInteger(int32_t integer) noexcept {
+    PendingItem item{};
+    item.integer = integer;
+    item.kind = Kind::kInteger;
+    return item;
+  }
+  static PendingItem OfReal(double real) noexcept {
+    PendingItem item{};
+    item.real = real;
+    item.kind = Kind::kReal;
+    return item;
+  }
+
+  // PendingItem{} is a left-out item.
+  union {
+    const TZAbstractObject* value;
+    int32_t integer;
+    double real;
+  };
+  Kind kind;
 };
 
 struct DocumentContents {
@@ -57,7 +94,7 @@ struct DocumentContents {
 struct ParserScratch {
   std::vector<ParserFrame> frames;
   std::vector<ObjectMember> members;
-  std::vector<const TZAbstractObject*> items;
+  SegmentedStack<PendingItem> items;
   std::string buffer;
 };
 
@@ -107,7 +144,7 @@ class DocumentParser {
   Step AfterMemberValue(Frame& frame, const TZAbstractObject* value);
   Step StartArray(Frame& frame);
   Step StartItem(Frame& frame);
-  Step AfterItem(Frame& frame, const TZAbstractObject* value);
+  Step AfterItem(Frame& frame, PendingItem item);
 
   // Each returns false when the value is a container: its frame was pushed
   // and the value arrives through Deliver when it closes.
@@ -115,11 +152,17 @@ class DocumentParser {
   // The same, c being the value's first significant character, just read.
   bool ReadValueFrom(char c, const TZAbstractObject*& value);
   bool ReadKey(std::string_view& key);
+  // ReadValueFrom for an array item: a number stays raw.
+  bool ReadItemFrom(char c, PendingItem& item);
+  PendingItem ItemOfShortNumber(const ShortNumber& number);
 
   void OpenObject();
   void OpenArray();
   // Builds the container of the top frame and pops it; nullptr for the outermost.
   const TZAbstractObject* CloseTop();
+  // Places the items from base on in the arena and drops them from the list.
+  ArrayContents PlaceItems(std::size_t base);
+  const TZAbstractObject* MakeNumber(const PendingItem& item);
 
   const TZAbstractObject* MakeScalar(const BareToken& token);
   const TZAbstractObject* MakeLongInteger(const BareToken& token);
@@ -131,7 +174,7 @@ class DocumentParser {
   ParserScratch scratch_;
   std::vector<Frame>& frames_ = scratch_.frames;
   std::vector<ObjectMember>& members_ = scratch_.members;
-  std::vector<const TZAbstractObject*>& items_ = scratch_.items;
+  SegmentedStack<PendingItem>& items_ = scratch_.items;
   std::string& buffer_ = scratch_.buffer;
   ObjectContents outer_object_;
   ArrayContents outer_array_;

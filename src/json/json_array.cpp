@@ -23,11 +23,12 @@ TJSONArray::TJSONArray(JSONTokener& tokener) : TJSONArray() {
   const detail::ArrayContents contents = detail::DocumentParser(cursor, *arena).ParseArray();
   items_ = contents.items;
   count_ = contents.count;
+  stride_ = contents.stride;
   own_arena_ = std::move(arena);
 }
 
-TJSONArray::TJSONArray(const TZAbstractObject* const* items, int32_t count) noexcept
-    : TZAbstractObject(ValueKind::kArray), count_(count), items_(items) {}
+TJSONArray::TJSONArray(const void* items, int32_t count, uint8_t stride) noexcept
+    : TZAbstractObject(ValueKind::kArray), stride_(stride), count_(count), items_(items) {}
 
 TJSONArray::~TJSONArray() = default;
 

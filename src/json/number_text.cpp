@@ -2,6 +2,8 @@
 #include <ujson/number_text.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -304,9 +306,43 @@ bool DecideSixteenthDigit(double magnitude, DecimalForm& form) noexcept {
 }
 
 // The fewest digits that read back to magnitude.
+// 10^0 .. 10^22 are exact doubles.
+constexpr auto kExactPowersOfTen = [] {
+  std::array<double, 23> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+// The shortest digits when they number 15 or fewer, without a general
+// conversion. Scaled to 15 integer digits, the value lies within 0.12 of
+// the one integer r whose decimal reads back to it, and decimals of that
+// scale lie further apart than the values that read back to the double; so
+// rounding the scaled value finds r, and r / 10^p, a correctly rounded
+// division of exact operands, is what reading r's decimal gives.
+bool FewDigitsOf(double magnitude, DecimalForm& form) noexcept {
+  if (!(magnitude >= 1e-7 && magnitude < 1e15)) return false;
+  const int binary_exponent = static_cast<int>(std::bit_cast<uint64_t>(magnitude) >> 52) - 1023;
+  // floor(log10(magnitude)), or one less.
+  const int decimal_exponent = (binary_exponent * 78913) >> 18;
+  auto scale = static_cast<std::size_t>(14 - decimal_exponent);
+  double scaled = magnitude * kExactPowersOfTen[scale];
+  if (scaled >= 1e15) scaled = magnitude * kExactPowersOfTen[--scale];
+  const auto integer = static_cast<uint64_t>(scaled + 0.5);
+  if (integer >= 1'000'000'000'000'000 ||
+      static_cast<double>(integer) / kExactPowersOfTen[scale] != magnitude) {
+    return false;
+  }
+  const char* const end = std::to_chars(form.digits, std::end(form.digits), integer).ptr;
+  form.count = static_cast<int>(end - form.digits);
+  form.exponent = form.count - static_cast<int>(scale);
+  return true;
+}
+
 DecimalForm ShortestDigitsOf(double magnitude) noexcept {
   char text[40];
   DecimalForm form;
+  if (FewDigitsOf(magnitude, form)) return form;
   const auto shortest =
       std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific);
   ReadScientific(text, shortest.ptr, form);

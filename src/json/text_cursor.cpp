@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -14,6 +15,10 @@
 #include "decimal_integer.h"
 #include "plain_number.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace ujson::detail {
 
 namespace {
@@ -23,6 +28,18 @@ constexpr std::string_view kTooLong =
 
 // Codes 1 to 32: skipped between significant characters.
 constexpr bool IsBlank(char c) noexcept { return static_cast<unsigned char>(c - 1) < 32; }
+
+#ifdef __SSE2__
+// Bit i set when byte i of the 16 at p is a blank: c - 1 < 32 unsigned, as a
+// signed comparison of both sides moved down by 128.
+unsigned BlankMask(const char* p) noexcept {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i moved =
+      _mm_xor_si128(_mm_sub_epi8(bytes, _mm_set1_epi8(1)), _mm_set1_epi8(static_cast<char>(0x80)));
+  const __m128i blank = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 32)));
+  return static_cast<unsigned>(_mm_movemask_epi8(blank));
+}
+#endif
 
 // Characters that continue a bare token: codes from 32 on, except the twelve
 // stop characters.
@@ -168,9 +185,24 @@ std::string_view TextCursor::ReadChars(int32_t count) {
   return chars;
 }
 
+// Indented text has long runs of blanks: sixteen at a time where there is room.
+void TextCursor::SkipBlanks() noexcept {
+#ifdef __SSE2__
+  while (length_ - position_ + 1 >= 16) {
+    const unsigned blank = BlankMask(data_ + position_ - 1);
+    if (blank != 0xFFFF) {
+      position_ += std::countr_one(blank);
+      return;
+    }
+    position_ += 16;
+  }
+#endif
+  while (position_ <= length_ && IsBlank(data_[position_ - 1])) ++position_;
+}
+
 char TextCursor::NextSignificantSlow() {
   for (;;) {
-    while (position_ <= length_ && IsBlank(data_[position_ - 1])) ++position_;
+    SkipBlanks();
     const char c = ReadChar();
     if (c == '/') {
       const char next = ReadChar();
@@ -333,7 +365,8 @@ bool TextCursor::TryPlainNumber(BareToken& token) noexcept {
 // 15 digits with at most one '.' between digits, and no exponent. Below 10^15
 // the digits and the power of ten are exact doubles, so one division gives the
 // nearest double, as the float rule does; an integer fits 64 bits exactly.
-bool TextCursor::TryShortNumber(const char* start, const char* end, BareToken& token) noexcept {
+const char* TextCursor::ScanShortNumber(const char* start, const char* end,
+                                        ShortNumber& number) noexcept {
   constexpr int kShortDigits = 15;
   static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -344,32 +377,49 @@ bool TextCursor::TryShortNumber(const char* start, const char* end, BareToken& t
   uint64_t digits = 0;
   while (p != end && IsDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
   const auto integer_count = p - digits_start;
-  if (integer_count == 0) return false;
+  if (integer_count == 0) return nullptr;
   long fraction_count = 0;
   if (p != end && *p == '.') {
     const char* const fraction_start = ++p;
     while (p != end && IsDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
     fraction_count = p - fraction_start;
-    if (fraction_count == 0) return false;
+    if (fraction_count == 0) return nullptr;
   }
-  if (integer_count + fraction_count > kShortDigits) return false;
+  if (integer_count + fraction_count > kShortDigits) return nullptr;
   if (p != end && (*p == 'e' || *p == 'E' || kTokenChar[static_cast<unsigned char>(*p)])) {
-    return false;
+    return nullptr;
   }
-  const std::string_view text(start, static_cast<std::size_t>(p - start));
-  if (fraction_count > 0) {
+  number.is_real = fraction_count > 0;
+  if (number.is_real) {
     const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction_count];
-    token = {BareToken::Kind::kDouble, 0, negative ? -magnitude : magnitude, 0, text};
+    number.real = negative ? -magnitude : magnitude;
   } else {
-    const int64_t value = negative ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);
-    if (value >= std::numeric_limits<int32_t>::min() &&
-        value <= std::numeric_limits<int32_t>::max()) {
-      token = {BareToken::Kind::kInteger, static_cast<int32_t>(value), 0, 0, text};
-    } else {
-      token = {BareToken::Kind::kSigned, 0, static_cast<double>(value),
-               static_cast<uint64_t>(value), text};
-    }
+    number.integer = negative ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);
   }
+  return p;
+}
+
+bool TextCursor::TryShortNumber(const char* start, const char* end, BareToken& token) noexcept {
+  ShortNumber number;
+  const char* const p = ScanShortNumber(start, end, number);
+  if (p == nullptr) return false;
+  const std::string_view text(start, static_cast<std::size_t>(p - start));
+  if (number.is_real) {
+    token = {BareToken::Kind::kDouble, 0, number.real, 0, text};
+  } else if (number.integer >= std::numeric_limits<int32_t>::min() &&
+             number.integer <= std::numeric_limits<int32_t>::max()) {
+    token = {BareToken::Kind::kInteger, static_cast<int32_t>(number.integer), 0, 0, text};
+  } else {
+    token = {BareToken::Kind::kSigned, 0, static_cast<double>(number.integer),
+             static_cast<uint64_t>(number.integer), text};
+  }
+  position_ = static_cast<int32_t>(p - data_) + 1;
+  return true;
+}
+
+bool TextCursor::ReadShortNumber(ShortNumber& number) noexcept {
+  const char* const p = ScanShortNumber(data_ + position_ - 2, data_ + length_, number);
+  if (p == nullptr) return false;
   position_ = static_cast<int32_t>(p - data_) + 1;
   return true;
 }

@@ -1,8 +1,10 @@
 // JSON arrays: items in text order; an item left out between commas is absent.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -43,12 +45,16 @@ class TJSONArray final : public TZAbstractObject {
  private:
   friend class detail::DocumentParser;
 
-  // A nested array of a parsed document: its items live in the document's arena.
-  TJSONArray(const TZAbstractObject* const* items, int32_t count) noexcept;
+  // A nested array of a parsed document: its items live in the document's
+  // arena. A stride of 0 means items is a list of pointers; otherwise the
+  // values themselves lie side by side, stride bytes apart.
+  TJSONArray(const void* items, int32_t count, uint8_t stride) noexcept;
   [[noreturn]] void RaiseNotFound(int32_t index) const;
 
+  // Kept in the tail of the base's storage, beside its kind.
+  uint8_t stride_ = 0;
   int32_t count_ = 0;
-  const TZAbstractObject* const* items_ = nullptr;
+  const void* items_ = nullptr;
   // Set on a root only: the arena that holds everything below it.
   std::unique_ptr<detail::Arena> own_arena_;
 };
@@ -56,7 +62,10 @@ class TJSONArray final : public TZAbstractObject {
 inline int32_t TJSONArray::Count() const noexcept { return count_; }
 
 inline const TZAbstractObject* TJSONArray::Find(int32_t index) const noexcept {
-  return index >= 0 && index < count_ ? items_[index] : nullptr;
+  if (index < 0 || index >= count_) return nullptr;
+  if (stride_ == 0) return static_cast<const TZAbstractObject* const*>(items_)[index];
+  const char* place = static_cast<const char*>(items_) + static_cast<std::size_t>(index) * stride_;
+  return std::launder(reinterpret_cast<const TZAbstractObject*>(place));
 }
 
 }  // namespace ujson

@@ -1,5 +1,6 @@
 // JSON objects: construction by parsing, lookups by key and typed accessors.
 #include <ujson/json_object.h>
+#include <ujson/text_output.h>
 
 #include <utility>
 
@@ -110,6 +111,10 @@ std::string TJSONObject::NumberText(const Number* value) {
 
 std::string TJSONObject::ValueText(const TZAbstractObject* value) {
   return detail::CompactText(value);
+}
+
+bool WriteCompactText(const TZAbstractObject* value, const TextSink& sink) {
+  return detail::WriteCompact(value, sink);
 }
 
 std::string TJSONObject::IndentedValueText(const TZAbstractObject* value, int32_t step,

@@ -48,6 +48,9 @@ class TextBuffer {
   void Advance(std::size_t n) noexcept { cursor_ += n; }
 
   std::size_t Size() const noexcept { return static_cast<std::size_t>(cursor_ - begin_); }
+  // The text written so far, in place; Clear starts over in the same storage.
+  std::string_view View() const noexcept { return {begin_, Size()}; }
+  void Clear() noexcept { cursor_ = begin_; }
 
   // The text written so far; the buffer is left empty. Throws std::bad_alloc
   // when the text is longer than MaxTextSize().

@@ -15,6 +15,7 @@
 #include <ujson/json_array.h>
 #include <ujson/json_object.h>
 #include <ujson/number_text.h>
+#include <ujson/text_output.h>
 #include <ujson/values.h>
 #include "text_buffer.h"
 #include "text_quote.h"
@@ -26,7 +27,11 @@ constexpr std::string_view kLineBreak = "\r\n";
 
 class ValueWriter {
  public:
-  explicit ValueWriter(TextBuffer& out) : out_(out) {}
+  // With a sink, the text goes to it in pieces of about kChunkBytes as it is
+  // written; Write then tells whether the sink took all of it.
+  explicit ValueWriter(TextBuffer& out, const TextSink* sink = nullptr) : out_(out), sink_(sink) {}
+
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
 
   void WriteNumber(const Number& number) {
     if (const Integer* integer = number.As<Integer>()) {
@@ -38,9 +43,10 @@ class ValueWriter {
 
   // One walk for both layouts, without recursion.
   template <typename Layout>
-  void Write(const TZAbstractObject* root, int64_t indent, const Layout& layout) {
+  bool Write(const TZAbstractObject* root, int64_t indent, const Layout& layout) {
     Open(root, indent);
     while (!stack_.empty()) {
+      if (sink_ != nullptr && out_.Size() >= kChunkBytes && !Flush()) return false;
       Frame& frame = stack_.back();
       if (frame.next == frame.count) {
         layout.BeforeClose(out_, frame.count, frame.indent);
@@ -61,6 +67,7 @@ class ValueWriter {
       }
       Open(child, child_indent);  // may grow the stack: frame is not used after this
     }
+    return sink_ == nullptr || Flush();
   }
 
  private:
@@ -72,6 +79,12 @@ class ValueWriter {
     int32_t count;
     int64_t indent;
   };
+
+  bool Flush() {
+    const bool more = out_.Size() == 0 || (*sink_)(out_.View());
+    out_.Clear();
+    return more;
+  }
 
   // Writes a scalar or an empty container whole; opens any other container
   // and leaves its members to the walk.
@@ -157,6 +170,7 @@ class ValueWriter {
   }
 
   TextBuffer& out_;
+  const TextSink* sink_;
   std::vector<Frame> stack_;
 };
 
@@ -207,6 +221,11 @@ std::string IndentedText(const TZAbstractObject* value, int32_t step, int32_t in
   TextBuffer out;
   ValueWriter(out).Write(value, indent, IndentedLayout{step});
   return out.Take();
+}
+
+bool WriteCompact(const TZAbstractObject* value, const TextSink& sink) {
+  TextBuffer out;
+  return ValueWriter(out, &sink).Write(value, 0, CompactLayout{});
 }
 
 std::string JoinedText(const TJSONArray& array, std::string_view separator) {

@@ -1,6 +1,8 @@
 // The JSON writers: compact and indented text of any value.
 #pragma once
 
+#include <ujson/text_output.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +14,8 @@ namespace ujson::detail {
 
 // No value (an absent item) is written as null.
 std::string CompactText(const TZAbstractObject* value);
+// The same in pieces to sink; false when the sink stopped it.
+bool WriteCompact(const TZAbstractObject* value, const TextSink& sink);
 std::string IndentedText(const TZAbstractObject* value, int32_t step, int32_t indent);
 // The items' compact texts with separator between them.
 std::string JoinedText(const TJSONArray& array, std::string_view separator);

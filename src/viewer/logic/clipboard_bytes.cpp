@@ -1,7 +1,9 @@
 // The bytes a copy from the text pane puts on the clipboard.
 #include "logic/clipboard_bytes.h"
 
+#include <ujson/children.h>
 #include <ujson/code_page.h>
+#include <ujson/text_output.h>
 
 #include <QMimeData>
 #include <QString>
@@ -59,6 +61,28 @@ QMimeData* Utf8TextMimeData(const QByteArray& utf8) {
 QByteArray ClipboardBytes::FromDocument(std::string_view text) {
   ClipboardBytes bytes;
   bytes.Append(text);
+  return bytes.TakeBytes();
+}
+
+QByteArray ClipboardBytes::CompactJson(const ujson::TZAbstractObject* value) {
+  ClipboardBytes bytes;
+  ujson::WriteCompactText(value, [&bytes](std::string_view piece) {
+    bytes.Append(piece);
+    return true;
+  });
+  return bytes.TakeBytes();
+}
+
+QByteArray ClipboardBytes::CompactLines(const ujson::TZAbstractObject& sequence_root) {
+  ClipboardBytes bytes;
+  const int32_t count = ujson::ChildCount(sequence_root);
+  for (int32_t index = 0; index < count; ++index) {
+    if (index > 0) bytes.Append("\n");
+    ujson::WriteCompactText(ujson::ChildAt(sequence_root, index), [&bytes](std::string_view piece) {
+      bytes.Append(piece);
+      return true;
+    });
+  }
   return bytes.TakeBytes();
 }
 

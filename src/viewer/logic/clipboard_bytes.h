@@ -7,6 +7,10 @@
 
 class QMimeData;
 
+namespace ujson {
+class TZAbstractObject;
+}  // namespace ujson
+
 namespace vantory {
 
 // The clipboard's data for UTF-8 text: the same bytes under text/plain and
@@ -17,6 +21,11 @@ class ClipboardBytes {
  public:
   // A whole document text at once.
   static QByteArray FromDocument(std::string_view text);
+  // A value's compact JSON (null for none), written straight into the bytes
+  // in pieces, never held whole in between.
+  static QByteArray CompactJson(const ujson::TZAbstractObject* value);
+  // The values of a sequence so, one per line.
+  static QByteArray CompactLines(const ujson::TZAbstractObject& sequence_root);
 
   // Appends document text in the active code page; a CR LF becomes LF, also
   // when a chunk ends between the two.

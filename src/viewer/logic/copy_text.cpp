@@ -32,7 +32,7 @@ QString CopyValueText(const ujson::TZAbstractObject* value, const DisplayFormat&
 QByteArray CopyValueBytes(const ujson::TZAbstractObject* value, const DisplayFormat& format) {
   if (value != nullptr &&
       (value->Kind() == ValueKind::kObject || value->Kind() == ValueKind::kArray))
-    return ClipboardBytes::FromDocument(value->AsText());
+    return ClipboardBytes::CompactJson(value);
   return CopyValueText(value, format).toUtf8();
 }
 

@@ -11,7 +11,7 @@ namespace vantory {
 namespace {
 
 QByteArray SequenceBytes(const ujson::TJSONDocument& document, CopyKind kind) {
-  if (kind != CopyKind::kIndented) return ClipboardBytes::FromDocument(document.AsText());
+  if (kind != CopyKind::kIndented) return ClipboardBytes::CompactLines(document.Root());
   return ClipboardBytes::FromDocument(document.AsIndentedText(2));
 }
 
@@ -40,7 +40,7 @@ std::optional<QByteArray> PathCopyBytes(const ujson::TJSONDocument& document,
     case CopyKind::kValue:
       return CopyValueBytes(value, format);
     case CopyKind::kJson:
-      return ClipboardBytes::FromDocument(ujson::TJSONObject::ValueText(value));
+      return ClipboardBytes::CompactJson(value);
     default:
       return CopyIndentedBytes(value);
   }

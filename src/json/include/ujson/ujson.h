@@ -9,5 +9,6 @@
 #include "json_document.h"
 #include "json_object.h"
 #include "number_text.h"
+#include "text_output.h"
 #include "tokener.h"
 #include "values.h"

@@ -192,6 +192,7 @@ int main(int argc, char* argv[]) {
       },
       [] { return true; }, window);
   Report("expand all", seconds, parse, stall);
+  std::printf("  tree nodes: %d\n", window.ElementsModel().Tree().Size());
 
   std::printf("peak memory with the root selected: %.2f x the file\n", peak_with_root);
   std::printf("peak memory over every step:        %.2f x the file\n",

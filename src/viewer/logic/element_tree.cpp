@@ -56,11 +56,18 @@ const ElementNode& ElementTree::MakeChildren(int32_t node) const {
 bool ElementTree::HasChildren(int32_t node) const {
   const ElementNode& element = Node(node);
   if (element.first_child != ElementNode::kUnknown) return element.child_count > 0;
-  const int32_t count = MemberCount(*element.value);
-  for (int32_t source = 0; source < count; ++source) {
-    if (GetsNode(ChildAt(*element.value, source), element.value->Kind())) return true;
+  if (element.has_children < 0) {
+    // Views ask for every row they lay out, several times: the scan runs once.
+    element.has_children = 0;
+    const int32_t count = MemberCount(*element.value);
+    for (int32_t source = 0; source < count; ++source) {
+      if (GetsNode(ChildAt(*element.value, source), element.value->Kind())) {
+        element.has_children = 1;
+        break;
+      }
+    }
   }
-  return false;
+  return element.has_children == 1;
 }
 
 int32_t ElementTree::ChildCount(int32_t node) const { return MakeChildren(node).child_count; }

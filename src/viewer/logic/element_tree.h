@@ -17,6 +17,8 @@ struct ElementNode {
   // once first_child is no longer kUnknown.
   int32_t first_child = kUnknown;
   int32_t child_count = 0;
+  // Whether any member gets a node, once asked: 1 or 0; -1 not yet.
+  mutable int8_t has_children = -1;
 
   static constexpr int32_t kUnknown = -1;
 };

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "large_document.h"
 #include "logic/element_tree_model.h"
 #include "widgets/frm_main.h"
@@ -37,41 +38,11 @@ double Seconds(Clock::time_point from, Clock::time_point to = Clock::now()) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void Report(const char* what, double seconds, double parse) {
   std::printf("%-44s %8.3f s  %6.2f x parse  peak %7.0f MB\n", what, seconds, seconds / parse,
-              PeakMegabytes());
+              vantory::bench::PeakMegabytes());
   std::fflush(stdout);
 }
-
-// The longest gap between two runs of a 1 ms timer on the user-interface thread.
-class StallProbe {
- public:
-  StallProbe() {
-    timer_.setInterval(1);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const auto now = Clock::now();
-      longest_ = std::max(longest_, Seconds(last_, now));
-      last_ = now;
-    });
-  }
-  void Start() {
-    last_ = Clock::now();
-    longest_ = 0;
-    timer_.start();
-  }
-  double Longest() const { return longest_; }
-
- private:
-  QTimer timer_;
-  Clock::time_point last_;
-  double longest_ = 0;
-};
 
 // The times of one "Paste" and "OK".
 struct Round {
@@ -82,7 +53,7 @@ struct Round {
 
 // "Paste" and "OK" pressed inside the modal loop; the clock stops when the tree is painted.
 Round PasteAndOk(vantory::TfrmMain& frmMain, vantory::TfrmSource& frmSource) {
-  StallProbe probe;
+  vantory::bench::StallProbe probe;
   Clock::time_point paste_pressed, ok_pressed;
   Round round;
   QTimer::singleShot(0, &frmSource, [&] {
@@ -98,7 +69,7 @@ Round PasteAndOk(vantory::TfrmMain& frmMain, vantory::TfrmSource& frmSource) {
   while (frmMain.Loading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   frmMain.grab();
   round.ok = Seconds(ok_pressed);
-  round.stall = probe.Longest();
+  round.stall = static_cast<double>(probe.Stop()) / 1000;
   if (!frmSource.ShowsLargeText() || frmMain.ElementsModel().rowCount() != 1) {
     std::fprintf(stderr, "the paste did not reach the tree\n");
     std::exit(1);
@@ -154,7 +125,7 @@ int main(int argc, char* argv[]) {
         "round %d: paste %.3f s (%.2f x parse), OK %.3f s (%.2f x parse), "
         "paste + OK %.2f x parse, longest stall %.0f ms, peak %.0f MB\n",
         i + 1, round.paste, round.paste / parse, round.ok, round.ok / parse,
-        (round.paste + round.ok) / parse, round.stall * 1000, PeakMegabytes());
+        (round.paste + round.ok) / parse, round.stall * 1000, vantory::bench::PeakMegabytes());
     best = std::min(best, round.paste + round.ok);
   }
   Report("paste + OK: to the tree painted, best round", best, parse);

@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 
+#include "bench_support.h"
 #include "large_document.h"
 #include "logic/copy_text.h"
 #include "logic/display_format.h"
@@ -78,30 +79,6 @@ std::string DocumentWithNeedles(int32_t members, int64_t& needles) {
   return result;
 }
 
-// The longest time between two timeouts of a 1 ms timer while it runs.
-class StallProbe {
- public:
-  StallProbe() {
-    timer_.setInterval(1);
-    QObject::connect(&timer_, &QTimer::timeout,
-                     [this] { longest_ = std::max(longest_, clock_.restart()); });
-  }
-  void Start() {
-    longest_ = 0;
-    clock_.start();
-    timer_.start();
-  }
-  qint64 Stop() {
-    timer_.stop();
-    return std::max(longest_, clock_.elapsed());
-  }
-
- private:
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 longest_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -153,7 +130,7 @@ int main(int argc, char* argv[]) {
       chosen_at_count = bar.MatchCount();
     }
   });
-  StallProbe probe;
+  vantory::bench::StallProbe probe;
   probe.Start();
   typed = Clock::now();
   bar.Edit->setText(QStringLiteral("needle"));

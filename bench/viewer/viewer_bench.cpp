@@ -31,6 +31,7 @@
 #include <functional>
 #include <string>
 
+#include "bench_support.h"
 #include "large_document.h"
 #include "logic/element_tree.h"
 #include "logic/element_tree_model.h"
@@ -57,15 +58,9 @@ double Time(const std::function<void()>& action) {
   return Seconds(start);
 }
 
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void Report(const char* what, double seconds, double parse) {
   std::printf("%-44s %8.3f s  %6.2f x parse  peak %7.0f MB\n", what, seconds, seconds / parse,
-              PeakMegabytes());
+              vantory::bench::PeakMegabytes());
   std::fflush(stdout);
 }
 

@@ -26,6 +26,7 @@
 #include <functional>
 #include <string>
 
+#include "bench_support.h"
 #include "logic/element_tree_model.h"
 #include "mixed_documents.h"
 #include "widgets/find_bar.h"
@@ -57,30 +58,6 @@ void ResetPeak() {
   clear << "5";
 }
 
-// The longest time between two timeouts of a 1 ms timer while it runs.
-class StallProbe {
- public:
-  StallProbe() {
-    timer_.setInterval(1);
-    QObject::connect(&timer_, &QTimer::timeout,
-                     [this] { longest_ = std::max(longest_, clock_.restart()); });
-  }
-  void Start() {
-    longest_ = 0;
-    clock_.start();
-    timer_.start();
-  }
-  qint64 Stop() {
-    timer_.stop();
-    return std::max(longest_, clock_.elapsed());
-  }
-
- private:
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 longest_ = 0;
-};
-
 void Report(const char* what, double seconds, double parse, qint64 stall) {
   std::printf("%-44s %8.3f s  %6.3f x parse  stall %5lld ms\n", what, seconds, seconds / parse,
               static_cast<long long>(stall));
@@ -88,7 +65,7 @@ void Report(const char* what, double seconds, double parse, qint64 stall) {
 }
 
 // Runs step, then the event loop until done() and the window has painted.
-double Step(StallProbe& probe, qint64& stall, const std::function<void()>& step,
+double Step(vantory::bench::StallProbe& probe, qint64& stall, const std::function<void()>& step,
             const std::function<bool()>& done, vantory::TfrmMain& window) {
   probe.Start();
   const auto start = Clock::now();
@@ -137,7 +114,7 @@ int main(int argc, char* argv[]) {
   vantory::TfrmMain window;
   window.show();
   QCoreApplication::processEvents();
-  StallProbe probe;
+  vantory::bench::StallProbe probe;
   qint64 stall = 0;
   ResetPeak();
 

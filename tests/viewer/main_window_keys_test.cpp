@@ -87,7 +87,7 @@ class MainWindowKeysTest : public QObject {
   }
 
   void clickingASelectedNodeOpensNoEditor() {
-    QTreeView& tree = *main_->Elements;
+    vantory::LazyTreeView& tree = *main_->Elements;
     const QModelIndex root = main_->ElementsModel().index(0, 0);
     tree.setCurrentIndex(root);
     const QPoint centre = tree.visualRect(root).center();

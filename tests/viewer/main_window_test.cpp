@@ -283,7 +283,8 @@ class MainWindowTest : public QObject {
     QFETCH(int, width);
     Drag(splitter, dx, escape);
     QCOMPARE(main_->Panes->PaneWidth(splitter - 1), width);
-    QWidget* pane = splitter == 1 ? main_->Elements.data() : main_->Values.data();
+    QWidget* pane = splitter == 1 ? static_cast<QWidget*>(main_->Elements.data())
+                                  : static_cast<QWidget*>(main_->Values.data());
     QCOMPARE(pane->width(), width);
     QCOMPARE(main_->Json->geometry().right(), main_->Panes->width() - 1);
   }

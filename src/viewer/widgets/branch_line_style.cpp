@@ -1,10 +1,10 @@
 // Tree branches with dotted connecting lines and boxed expand/collapse buttons.
 #include "widgets/branch_line_style.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QTreeView>
 #include <algorithm>
 
 namespace vantory {
@@ -24,7 +24,7 @@ void DottedLine(QPainter& painter, const QRect& line) {
 
 // Whether the cell belongs to the first top-level node, which has no line above it.
 bool IsFirstTopLevel(const QWidget* widget, const QRect& cell) {
-  const auto* tree = qobject_cast<const QTreeView*>(widget);
+  const auto* tree = qobject_cast<const QAbstractItemView*>(widget);
   if (tree == nullptr) return false;
   const QModelIndex index = tree->indexAt(QPoint(cell.right() + 1, cell.center().y()));
   return index.isValid() && !index.parent().isValid() && index.row() == 0;

@@ -44,6 +44,7 @@
 #include "widgets/fonts.h"
 #include "widgets/frm_source.h"
 #include "widgets/keyboard_start.h"
+#include "widgets/lazy_tree_view.h"
 #include "widgets/message_boxes.h"
 #include "widgets/pane_links.h"
 #include "widgets/pane_splitter.h"
@@ -56,19 +57,15 @@ namespace {
 
 constexpr QSize kIconSize(20, 20);
 
-QTreeView* MakeElements(ElementTreeModel* model) {
-  auto* tree = new QTreeView;
+LazyTreeView* MakeElements(ElementTreeModel* model) {
+  auto* tree = new LazyTreeView;
   tree->setModel(model);
-  tree->setHeaderHidden(true);
   tree->setIndentation(23);
   tree->setRootIsDecorated(true);
   tree->setIconSize(kIconSize);
-  tree->setUniformRowHeights(true);
   tree->setSelectionMode(QAbstractItemView::SingleSelection);
   // Captions are no data to edit, and deep nodes are reached by scrolling sideways.
   tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  tree->header()->setStretchLastSection(false);
   tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   new KeyboardStart(*tree);
   tree->setItemDelegate(new ElidedTipDelegate(tree));

@@ -13,6 +13,7 @@
 #include "logic/document_load.h"
 #include "logic/element_tree.h"
 #include "logic/indented_line_index.h"
+#include "widgets/lazy_tree_view.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -49,7 +50,7 @@ class TfrmMain final : public QWidget {
   // The window that "Source" shows; it is created after this one.
   void SetSourceWindow(TfrmSource* source);
 
-  QPointer<QTreeView> Elements;
+  QPointer<LazyTreeView> Elements;
   QPointer<PaneSplitter> Splitter1;
   QPointer<TextView> Json;
   QPointer<QFrame> Panel1;

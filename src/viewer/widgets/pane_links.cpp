@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QSignalBlocker>
 #include <QTreeView>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "logic/value_list_model.h"
 #include "widgets/error_guard.h"
 #include "widgets/find_bar.h"
+#include "widgets/lazy_tree_view.h"
 #include "widgets/text_view.h"
 
 namespace vantory {
@@ -43,7 +43,7 @@ constexpr CopyCommand kCopyCommands[] = {
 
 }  // namespace
 
-PaneLinks::PaneLinks(QTreeView& elements, QTreeView& values, TextView& json, FindBar& find,
+PaneLinks::PaneLinks(LazyTreeView& elements, QTreeView& values, TextView& json, FindBar& find,
                      QLabel& path_label, QObject* parent)
     : QObject(parent),
       elements_(elements),
@@ -202,9 +202,6 @@ void PaneLinks::OpenRow(const QModelIndex& row) {
 }
 
 void PaneLinks::ExpandAll() {
-  // The view queues an "expanded" signal per node unless signals are blocked;
-  // nothing here listens, and a million queued calls take longer than the expanding.
-  const QSignalBlocker quiet(elements_);
   const QModelIndex top = tree_model_.IndexOfNode(SelectedNode());
   if (top.isValid()) {
     elements_.expandRecursively(top);

@@ -24,6 +24,10 @@ class QPoint;
 class QTreeView;
 
 namespace vantory {
+class LazyTreeView;
+}
+
+namespace vantory {
 
 class ElementTreeModel;
 class FindBar;
@@ -35,7 +39,7 @@ class PaneLinks final : public QObject {
   Q_OBJECT
 
  public:
-  PaneLinks(QTreeView& elements, QTreeView& values, TextView& json, FindBar& find,
+  PaneLinks(LazyTreeView& elements, QTreeView& values, TextView& json, FindBar& find,
             QLabel& path_label, QObject* parent = nullptr);
   ~PaneLinks() override;
 
@@ -79,7 +83,7 @@ class PaneLinks final : public QObject {
   void ShowListMenu(const QPoint& at);
   bool Copy(const DocumentPath& path, CopyKind kind);
 
-  QTreeView& elements_;
+  LazyTreeView& elements_;
   QTreeView& values_;
   TextView& json_;
   FindBar& find_;

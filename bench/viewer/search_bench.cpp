@@ -13,9 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QSignalBlocker>
 #include <QTimer>
-#include <QTreeView>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,6 +32,7 @@
 #include "logic/element_tree_model.h"
 #include "widgets/clipboard_writer.h"
 #include "widgets/find_bar.h"
+#include "widgets/lazy_tree_view.h"
 #include "widgets/vantory_application.h"
 
 namespace {
@@ -146,16 +145,15 @@ int main(int argc, char* argv[]) {
     // Expand all, as View > Expand All does with nothing selected.
     vantory::ElementTreeModel model;
     model.SetDocument(QStringLiteral("JSON Object"), *document);
-    QTreeView tree;
-    tree.setUniformRowHeights(true);
+    vantory::LazyTreeView tree;
     tree.setModel(&model);
     tree.resize(400, 600);
     tree.show();
     QCoreApplication::processEvents();
     probe.Start();
     const double expand = Time([&] {
-      const QSignalBlocker quiet(tree);  // as the window's Expand All does
       tree.expandAll();
+      while (tree.ExpandingAll()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       QCoreApplication::processEvents();
     });
     const qint64 expand_stall = probe.Stop();

@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
-#include <QTreeView>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +27,7 @@
 
 #include "bench_support.h"
 #include "logic/element_tree_model.h"
+#include "logic/value_list_model.h"
 #include "mixed_documents.h"
 #include "widgets/find_bar.h"
 #include "widgets/frm_main.h"
@@ -140,6 +140,10 @@ int main(int argc, char* argv[]) {
   Report("select the deepest last node", seconds, parse, stall);
   seconds = select(model.index(0, 0));
   Report("select the root again", seconds, parse, stall);
+  const QModelIndex items = model.index(0, 0, model.index(0, 0));
+  seconds = select(items);
+  Report("select the array of items (its rows in the list)", seconds, parse, stall);
+  std::printf("  list rows: %d\n", window.ValuesModel().rowCount());
 
   seconds = Step(
       probe, stall,
@@ -167,7 +171,7 @@ int main(int argc, char* argv[]) {
         window.Elements->clearSelection();
         window.Links().ExpandAll();
       },
-      [] { return true; }, window);
+      [&] { return !window.Elements->ExpandingAll(); }, window);
   Report("expand all", seconds, parse, stall);
   std::printf("  tree nodes: %d\n", window.ElementsModel().Tree().Size());
 

@@ -119,7 +119,7 @@ class MainWindowKeysTest : public QObject {
 
   void listValuesCutShortHaveTheirFullTextAsTip() {
     main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
-    QTreeView& list = *main_->Values;
+    vantory::LazyTreeView& list = *main_->Values;
     const QModelIndex value = main_->ValuesModel().index(2, 1);
     QCOMPARE(value.data().toString(), QStringLiteral("line1\nline2"));
     const QPoint at = list.visualRect(value).center();
@@ -146,7 +146,7 @@ class MainWindowKeysTest : public QObject {
   void aMegabyteValueIsMeasuredOnlyAsFarAsACellShows() {
     main_->LoadDocument(QStringLiteral("{\"blob\":\"%1\"}").arg(QString(1'000'000, 'f')));
     main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
-    QTreeView& list = *main_->Values;
+    vantory::LazyTreeView& list = *main_->Values;
     const QModelIndex value = main_->ValuesModel().index(0, 1);
     QStyleOptionViewItem option;
     option.initFrom(list.viewport());

@@ -22,7 +22,6 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -60,6 +59,7 @@ constexpr QSize kIconSize(20, 20);
 LazyTreeView* MakeElements(ElementTreeModel* model) {
   auto* tree = new LazyTreeView;
   tree->setModel(model);
+  tree->setHeaderHidden(true);
   tree->setIndentation(23);
   tree->setRootIsDecorated(true);
   tree->setIconSize(kIconSize);
@@ -78,12 +78,10 @@ LazyTreeView* MakeElements(ElementTreeModel* model) {
   return tree;
 }
 
-QTreeView* MakeValues(ValueListModel* model) {
-  auto* list = new QTreeView;
+LazyTreeView* MakeValues(ValueListModel* model) {
+  auto* list = new LazyTreeView;
   list->setModel(model);
   list->setRootIsDecorated(false);
-  list->setItemsExpandable(false);
-  list->setUniformRowHeights(true);
   list->setIconSize(kIconSize);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -91,7 +89,6 @@ QTreeView* MakeValues(ValueListModel* model) {
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setItemDelegate(new ElidedTipDelegate(list));
   new KeyboardStart(*list);
-  list->setSortingEnabled(false);
   QHeaderView* header = list->header();
   header->setSectionsClickable(false);
   header->setSectionsMovable(false);

@@ -27,7 +27,6 @@ class QItemSelection;
 class QLabel;
 class QModelIndex;
 class QToolButton;
-class QTreeView;
 
 namespace vantory {
 
@@ -54,7 +53,7 @@ class TfrmMain final : public QWidget {
   QPointer<PaneSplitter> Splitter1;
   QPointer<TextView> Json;
   QPointer<QFrame> Panel1;
-  QPointer<QTreeView> Values;
+  QPointer<LazyTreeView> Values;
   QPointer<PaneSplitter> Splitter2;
   QPointer<QToolButton> PngSpeedButton1;
   QPointer<DockRow> Panes;

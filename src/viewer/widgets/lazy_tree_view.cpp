@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -25,7 +26,14 @@ int ClampToInt(int64_t value) {
 
 }  // namespace
 
-LazyTreeView::LazyTreeView(QWidget* parent) : QAbstractItemView(parent) {
+LazyTreeView::LazyTreeView(QWidget* parent)
+    : QAbstractItemView(parent), header_(new QHeaderView(Qt::Horizontal, this)) {
+  header_->setStretchLastSection(true);
+  header_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  const auto relayout = [this] { RowsChanged(); };
+  connect(header_, &QHeaderView::sectionResized, this, relayout);
+  connect(header_, &QHeaderView::sectionMoved, this, relayout);
+  connect(header_, &QHeaderView::sectionCountChanged, this, relayout);
   setSelectionBehavior(SelectRows);
   setVerticalScrollMode(ScrollPerItem);
   setHorizontalScrollMode(ScrollPerPixel);
@@ -37,6 +45,7 @@ void LazyTreeView::setModel(QAbstractItemModel* model) {
   for (const QMetaObject::Connection& connection : model_connections_) disconnect(connection);
   model_connections_.clear();
   QAbstractItemView::setModel(model);
+  header_->setModel(model);
   rows_.SetModel(model);
   if (model != nullptr) {
     // The tree's own model only ever resets; any other change starts the rows afresh.
@@ -59,6 +68,33 @@ void LazyTreeView::setIndentation(int indentation) {
 void LazyTreeView::setRootIsDecorated(bool decorated) {
   root_is_decorated_ = decorated;
   RowsChanged();
+}
+
+void LazyTreeView::setHeaderHidden(bool hidden) {
+  header_->setHidden(hidden);
+  RowsChanged();
+}
+
+void LazyTreeView::setAllColumnsShowFocus(bool all_columns) {
+  all_columns_show_focus_ = all_columns;
+  viewport()->update();
+}
+
+bool LazyTreeView::UsesColumns() const { return !header_->isHidden(); }
+
+int LazyTreeView::FirstColumnLeft() const {
+  return UsesColumns() ? header_->sectionViewportPosition(0) : -horizontalOffset();
+}
+
+QRect LazyTreeView::CellRect(const QModelIndex& index, int depth, int top) const {
+  const int indent = index.column() == 0 ? ItemLeft(depth) : 0;
+  if (!UsesColumns()) {
+    const int right = std::max(content_width_, indent + ItemWidth(index));
+    return QRect(indent - horizontalOffset(), top, right - indent, RowHeight());
+  }
+  const int left = header_->sectionViewportPosition(index.column());
+  const int width = header_->sectionSize(index.column());
+  return QRect(left + indent, top, std::max(0, width - indent), RowHeight());
 }
 
 bool LazyTreeView::isExpanded(const QModelIndex& index) const { return rows_.IsExpanded(index); }
@@ -172,14 +208,14 @@ int LazyTreeView::ItemWidth(const QModelIndex& index) const {
 bool LazyTreeView::OnBranch(const QPoint& point, const QModelIndex& index) const {
   const int column = Depth(index) + (root_is_decorated_ ? 0 : -1);
   if (column < 0) return false;
-  const int left = column * indentation_ - horizontalOffset();
+  const int left = FirstColumnLeft() + column * indentation_;
   return point.x() >= left && point.x() < left + indentation_;
 }
 
 void LazyTreeView::Toggle(const QModelIndex& index) { setExpanded(index, !isExpanded(index)); }
 
 void LazyTreeView::MeasureRowsInSight() {
-  if (model() == nullptr) return;
+  if (model() == nullptr || UsesColumns()) return;
   const int64_t first = FirstShownRow();
   for (int64_t row = first; row <= first + RowsInSight(); ++row) {
     const QModelIndex index = rows_.IndexAt(row);
@@ -191,12 +227,26 @@ void LazyTreeView::MeasureRowsInSight() {
 void LazyTreeView::UpdateHorizontalRange() {
   MeasureRowsInSight();
   const int width = viewport()->width();
-  horizontalScrollBar()->setRange(0, std::max(0, content_width_ - width));
+  const int content = UsesColumns() ? header_->length() : content_width_;
+  horizontalScrollBar()->setRange(0, std::max(0, content - width));
   horizontalScrollBar()->setPageStep(width);
   horizontalScrollBar()->setSingleStep(std::max(1, indentation_));
+  header_->setOffset(horizontalOffset());
 }
 
 void LazyTreeView::updateGeometries() {
+  // Setting the margins resizes the viewport, which lays out again.
+  if (updating_geometries_) return;
+  updating_geometries_ = true;
+  if (UsesColumns()) {
+    const int height = header_->sizeHint().height();
+    setViewportMargins(0, height, 0, 0);
+    const QRect shown = viewport()->geometry();
+    header_->setGeometry(shown.left(), shown.top() - height, shown.width(), height);
+  } else {
+    setViewportMargins(0, 0, 0, 0);
+  }
+  updating_geometries_ = false;
   row_height_ = 0;
   const int in_sight = RowsInSight();
   verticalScrollBar()->setRange(0, ClampToInt(std::max<int64_t>(0, rows_.Count() - in_sight)));
@@ -206,8 +256,9 @@ void LazyTreeView::updateGeometries() {
   QAbstractItemView::updateGeometries();
 }
 
-void LazyTreeView::scrollContentsBy(int /*dx*/, int dy) {
+void LazyTreeView::scrollContentsBy(int dx, int dy) {
   if (dy != 0) UpdateHorizontalRange();
+  if (dx != 0) header_->setOffset(horizontalOffset());
   viewport()->update();
 }
 
@@ -215,11 +266,7 @@ QRect LazyTreeView::visualRect(const QModelIndex& index) const {
   if (model() == nullptr || !index.isValid() || index.model() != model()) return {};
   const int64_t row = rows_.RowOf(index);
   if (row < 0) return {};
-  const int height = RowHeight();
-  const int left = ItemLeft(Depth(index));
-  const int right = std::max(content_width_, left + ItemWidth(index));
-  return QRect(left - horizontalOffset(), ClampToInt((row - FirstShownRow()) * height),
-               right - left, height);
+  return CellRect(index, Depth(index), ClampToInt((row - FirstShownRow()) * RowHeight()));
 }
 
 void LazyTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -251,8 +298,9 @@ void LazyTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
   }
   verticalScrollBar()->setValue(ClampToInt(top));
   UpdateHorizontalRange();
-  const int left = ItemLeft(Depth(index));
-  const int width = ItemWidth(index);
+  const QRect cell = CellRect(index, Depth(index), 0);
+  const int left = cell.left() + horizontalOffset();
+  const int width = UsesColumns() ? cell.width() : ItemWidth(index);
   const int shown_left = horizontalOffset();
   const int shown_width = viewport()->width();
   if (left < shown_left) {
@@ -264,7 +312,10 @@ void LazyTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
 
 QModelIndex LazyTreeView::indexAt(const QPoint& point) const {
   if (model() == nullptr || point.y() < 0) return {};
-  return rows_.IndexAt(FirstShownRow() + point.y() / RowHeight());
+  const QModelIndex index = rows_.IndexAt(FirstShownRow() + point.y() / RowHeight());
+  if (!UsesColumns() || !index.isValid()) return index;
+  const int column = header_->logicalIndexAt(point.x());
+  return column < 0 ? QModelIndex() : index.siblingAtColumn(column);
 }
 
 QModelIndex LazyTreeView::moveCursor(CursorAction action, Qt::KeyboardModifiers /*modifiers*/) {
@@ -296,13 +347,17 @@ QModelIndex LazyTreeView::moveCursor(CursorAction action, Qt::KeyboardModifiers 
         collapse(current);
         return current;
       }
-      return current.parent().isValid() ? current.parent() : current;
+      if (current.parent().isValid()) return current.parent();
+      horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+      return current;
     case MoveRight:
       if (HasChildren(current) && !isExpanded(current)) {
         expand(current);
         return current;
       }
-      return isExpanded(current) ? at(row + 1) : current;
+      if (isExpanded(current)) return at(row + 1);
+      horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+      return current;
   }
   return current;
 }
@@ -358,23 +413,39 @@ void LazyTreeView::paintEvent(QPaintEvent* event) {
 
 void LazyTreeView::DrawRow(QPainter& painter, const QModelIndex& index, int top,
                            const QStyleOptionViewItem& base) const {
-  QStyleOptionViewItem option = base;
   const int depth = Depth(index);
-  const int left = ItemLeft(depth);
-  const int right = std::max(content_width_, left + ItemWidth(index));
-  option.rect = QRect(left - horizontalOffset(), top, right - left, RowHeight());
-  if (selectionModel() != nullptr && selectionModel()->isSelected(index)) {
-    option.state |= QStyle::State_Selected;
+  const QModelIndex current = currentIndex();
+  const bool focused = hasFocus() || viewport()->hasFocus();
+  const bool current_row =
+      current.isValid() && current.row() == index.row() && current.parent() == index.parent();
+  const int columns = UsesColumns() ? header_->count() : 1;
+  for (int visual = 0; visual < columns; ++visual) {
+    const int column = UsesColumns() ? header_->logicalIndex(visual) : 0;
+    if (UsesColumns() && header_->isSectionHidden(column)) continue;
+    const QModelIndex cell = index.siblingAtColumn(column);
+    QStyleOptionViewItem option = base;
+    option.rect = CellRect(cell, depth, top);
+    if (selectionModel() != nullptr && selectionModel()->isSelected(cell)) {
+      option.state |= QStyle::State_Selected;
+    }
+    if (focused && !all_columns_show_focus_ && cell == current) {
+      option.state |= QStyle::State_HasFocus;
+    }
+    if (option.state & QStyle::State_Enabled) {
+      option.palette.setCurrentColorGroup(
+          (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive);
+    }
+    if (column == 0) DrawBranches(painter, index, depth, top, option);
+    itemDelegateForIndex(cell)->paint(&painter, option, cell);
   }
-  if ((hasFocus() || viewport()->hasFocus()) && index == currentIndex()) {
-    option.state |= QStyle::State_HasFocus;
+  if (focused && all_columns_show_focus_ && current_row) {
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = QRect(FirstColumnLeft(), top,
+                       UsesColumns() ? header_->length() : viewport()->width(), RowHeight());
+    frame.backgroundColor = palette().color(QPalette::Highlight);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
   }
-  if (option.state & QStyle::State_Enabled) {
-    option.palette.setCurrentColorGroup((option.state & QStyle::State_Active) ? QPalette::Active
-                                                                              : QPalette::Inactive);
-  }
-  DrawBranches(painter, index, depth, top, option);
-  itemDelegateForIndex(index)->paint(&painter, option, index);
 }
 
 void LazyTreeView::DrawBranches(QPainter& painter, const QModelIndex& index, int depth, int top,
@@ -383,9 +454,9 @@ void LazyTreeView::DrawBranches(QPainter& painter, const QModelIndex& index, int
   if (column < 0) return;
   QStyleOptionViewItem branch = option;
   const QStyle::State enabled = option.state & QStyle::State_Enabled;
-  const int offset = horizontalOffset();
+  const int left = FirstColumnLeft();
   const auto cell = [&](int at) {
-    return QRect(at * indentation_ - offset, top, indentation_, RowHeight());
+    return QRect(left + at * indentation_, top, indentation_, RowHeight());
   };
   branch.rect = cell(column);
   branch.state = enabled | QStyle::State_Item;
@@ -406,7 +477,9 @@ void LazyTreeView::DrawBranches(QPainter& painter, const QModelIndex& index, int
 
 void LazyTreeView::keyPressEvent(QKeyEvent* event) {
   const QModelIndex current = currentIndex();
-  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  // Plus and asterisk take Shift on many keyboards.
+  const Qt::KeyboardModifiers modifiers =
+      event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
   if (current.isValid() && modifiers == Qt::NoModifier) {
     switch (event->key()) {
       case Qt::Key_Plus:

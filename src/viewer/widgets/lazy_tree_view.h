@@ -5,10 +5,13 @@
 // holds the window for seconds. This view numbers its rows through
 // VisibleRows instead: expanding, scrolling and showing any node cost about
 // the same whatever the tree's size, and Expand All runs in slices between
-// events. Rows have one height, as in the tree pane.
+// events. Rows have one height. With its header hidden the view shows the
+// first column, as wide as the rows seen so far; with the header shown, the
+// header's sections (the list pane's keys and values).
 #pragma once
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QTimer>
 #include <vector>
 
@@ -26,6 +29,10 @@ class LazyTreeView final : public QAbstractItemView {
   void setIndentation(int indentation);
   int indentation() const noexcept { return indentation_; }
   void setRootIsDecorated(bool decorated);
+  QHeaderView* header() const noexcept { return header_; }
+  void setHeaderHidden(bool hidden);
+  // The current row gets one focus frame across its cells.
+  void setAllColumnsShowFocus(bool all_columns);
 
   bool isExpanded(const QModelIndex& index) const;
   void expand(const QModelIndex& index);
@@ -65,6 +72,11 @@ class LazyTreeView final : public QAbstractItemView {
  private:
   int RowHeight() const;
   int Depth(const QModelIndex& index) const;
+  bool UsesColumns() const;
+  // Where column 0 starts in the viewport.
+  int FirstColumnLeft() const;
+  // The cell of index in a row at top.
+  QRect CellRect(const QModelIndex& index, int depth, int top) const;
   // Where an item's caption starts, before horizontal scrolling.
   int ItemLeft(int depth) const;
   int64_t FirstShownRow() const;
@@ -88,6 +100,9 @@ class LazyTreeView final : public QAbstractItemView {
   void ForgetRows();
 
   VisibleRows rows_;
+  QHeaderView* header_ = nullptr;
+  bool all_columns_show_focus_ = false;
+  bool updating_geometries_ = false;
   QTimer expand_all_timer_;
   int indentation_ = 20;
   bool root_is_decorated_ = true;

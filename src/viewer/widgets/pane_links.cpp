@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QTreeView>
 #include <vector>
 
 #include "logic/element_tree_model.h"
@@ -43,7 +42,7 @@ constexpr CopyCommand kCopyCommands[] = {
 
 }  // namespace
 
-PaneLinks::PaneLinks(LazyTreeView& elements, QTreeView& values, TextView& json, FindBar& find,
+PaneLinks::PaneLinks(LazyTreeView& elements, LazyTreeView& values, TextView& json, FindBar& find,
                      QLabel& path_label, QObject* parent)
     : QObject(parent),
       elements_(elements),

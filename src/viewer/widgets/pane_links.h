@@ -21,13 +21,10 @@ class QLabel;
 class QMenu;
 class QModelIndex;
 class QPoint;
-class QTreeView;
 
 namespace vantory {
+
 class LazyTreeView;
-}
-
-namespace vantory {
 
 class ElementTreeModel;
 class FindBar;
@@ -39,7 +36,7 @@ class PaneLinks final : public QObject {
   Q_OBJECT
 
  public:
-  PaneLinks(LazyTreeView& elements, QTreeView& values, TextView& json, FindBar& find,
+  PaneLinks(LazyTreeView& elements, LazyTreeView& values, TextView& json, FindBar& find,
             QLabel& path_label, QObject* parent = nullptr);
   ~PaneLinks() override;
 
@@ -84,7 +81,7 @@ class PaneLinks final : public QObject {
   bool Copy(const DocumentPath& path, CopyKind kind);
 
   LazyTreeView& elements_;
-  QTreeView& values_;
+  LazyTreeView& values_;
   TextView& json_;
   FindBar& find_;
   QLabel& path_label_;

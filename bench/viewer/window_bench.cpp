@@ -134,9 +134,15 @@ int main(int argc, char* argv[]) {
   Report("select the root: list and text shown", seconds, parse, stall);
   const double peak_with_root = static_cast<double>(PeakBytes()) / static_cast<double>(size);
 
-  QModelIndex deep = model.index(0, 0);
-  while (model.rowCount(deep) > 0) deep = model.index(model.rowCount(deep) - 1, 0, deep);
-  seconds = select(deep);
+  // Finding the node makes the nodes on the way, as showing a match does.
+  seconds = Step(
+      probe, stall,
+      [&] {
+        QModelIndex deep = model.index(0, 0);
+        while (model.rowCount(deep) > 0) deep = model.index(model.rowCount(deep) - 1, 0, deep);
+        window.Elements->setCurrentIndex(deep);
+      },
+      [] { return true; }, window);
   Report("select the deepest last node", seconds, parse, stall);
   seconds = select(model.index(0, 0));
   Report("select the root again", seconds, parse, stall);

@@ -180,6 +180,9 @@ int main(int argc, char* argv[]) {
       [&] { return !window.Elements->ExpandingAll(); }, window);
   Report("expand all", seconds, parse, stall);
   std::printf("  tree nodes: %d\n", window.ElementsModel().Tree().Size());
+  seconds = Step(
+      probe, stall, [&] { window.Links().CollapseAll(); }, [] { return true; }, window);
+  Report("collapse all", seconds, parse, stall);
 
   std::printf("peak memory with the root selected: %.2f x the file\n", peak_with_root);
   std::printf("peak memory over every step:        %.2f x the file\n",

@@ -135,6 +135,13 @@ void LazyTreeView::collapseAll() {
   RowsChanged();
 }
 
+void LazyTreeView::collapseRecursively(const QModelIndex& index) {
+  if (!index.isValid() || index.model() != model()) return;
+  rows_.CollapseAll(index);
+  content_width_ = 0;
+  RowsChanged();
+}
+
 void LazyTreeView::ContinueExpandAll() {
   if (!rows_.ContinueExpandAll(std::chrono::steady_clock::now() + kExpandSlice)) {
     if (!expand_all_timer_.isActive()) expand_all_timer_.start();

@@ -43,6 +43,8 @@ class LazyTreeView final : public QAbstractItemView {
   void expandRecursively(const QModelIndex& index);
   void expandAll();
   void collapseAll();
+  // Collapses index and every node below it.
+  void collapseRecursively(const QModelIndex& index);
   bool ExpandingAll() const noexcept { return rows_.ExpandingAll(); }
 
   QRect visualRect(const QModelIndex& index) const override;

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <vector>
 
 #include "logic/element_tree_model.h"
 #include "logic/tree_navigation.h"
@@ -210,23 +209,11 @@ void PaneLinks::ExpandAll() {
 }
 
 void PaneLinks::CollapseAll() {
-  const int32_t top = SelectedNode();
-  if (top < 0) {
+  const QModelIndex top = tree_model_.IndexOfNode(SelectedNode());
+  if (top.isValid()) {
+    elements_.collapseRecursively(top);
+  } else {
     elements_.collapseAll();
-    return;
-  }
-  // Only nodes whose children were made can have been expanded; the top goes
-  // first, so the rest leave no rows to redo.
-  const ElementTree& tree = tree_model_.Tree();
-  std::vector<int32_t> pending{top};
-  while (!pending.empty()) {
-    const int32_t node = pending.back();
-    pending.pop_back();
-    if (!tree.ChildrenMade(node)) continue;
-    const int32_t count = tree.ChildCount(node);
-    if (count == 0) continue;
-    elements_.collapse(tree_model_.IndexOfNode(node));
-    for (int32_t row = count - 1; row >= 0; --row) pending.push_back(tree.Child(node, row));
   }
 }
 

@@ -119,6 +119,16 @@ class ModelsTest : public QObject {
     QVERIFY(!tree.HasChildren(tree.Child(a, 0)));
   }
 
+  void largeNodesNearTheTopCanBeMadeAhead() {
+    const ujson::TJSONObject document(R"({"a":[{},1,{}],"b":{"c":{}},"d":{"e":{"f":[{},{},{}]}}})");
+    vantory::ElementTree tree(document);
+    tree.MakeLargeNodesNearTop(3);
+    QVERIFY(tree.ChildrenMade(0));
+    QVERIFY(tree.ChildrenMade(tree.Child(0, 0)));   // a: three members
+    QVERIFY(!tree.ChildrenMade(tree.Child(0, 1)));  // b: one
+    QVERIFY(!tree.ChildrenMade(tree.Child(0, 2)));  // d: its large array lies deeper
+  }
+
   // The walk must not recurse: a document may nest far deeper than a call stack allows.
   void deepNestingBuildsWithoutRecursion() {
     constexpr int kDepth = 200000;

@@ -12,6 +12,9 @@
 namespace vantory {
 namespace {
 
+// Nodes with this many members or more get their children while loading.
+constexpr int32_t kLargeNodeMembers = 65536;
+
 // A file cut while it was read: whatever the parse made of it, the reason is that.
 LoadOutcome ShrunkOutcome(LoadOutcome outcome) {
   LoadOutcome shrunk;
@@ -131,6 +134,7 @@ void BackgroundLoad::Parse(std::string_view text, const ujson::ParseProgress& al
     return;
   }
   outcome_.tree = ElementTree(result.document->Root());
+  outcome_.tree.MakeLargeNodesNearTop(kLargeNodeMembers);
   outcome_.document = std::move(result.document);
 }
 

@@ -70,6 +70,16 @@ bool ElementTree::HasChildren(int32_t node) const {
   return element.has_children == 1;
 }
 
+void ElementTree::MakeLargeNodesNearTop(int32_t min_members) {
+  if (Empty()) return;
+  const ElementNode& top = MakeChildren(0);
+  const int32_t first = top.first_child;
+  const int32_t count = top.child_count;
+  for (int32_t child = first; child < first + count; ++child) {
+    if (MemberCount(*Node(child).value) >= min_members) MakeChildren(child);
+  }
+}
+
 int32_t ElementTree::ChildCount(int32_t node) const { return MakeChildren(node).child_count; }
 
 int32_t ElementTree::Child(int32_t node, int32_t row) const {

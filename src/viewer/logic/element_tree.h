@@ -48,6 +48,11 @@ class ElementTree {
   int32_t Child(int32_t node, int32_t row) const;
   // Whether node has any child, without making them.
   bool HasChildren(int32_t node) const;
+  // Makes the children of the top node, and of each of its children with at
+  // least min_members members: the arrays of millions that documents keep near
+  // their top cost seconds to number at a gigabyte, better spent while loading
+  // than when the user first opens one.
+  void MakeLargeNodesNearTop(int32_t min_members);
   // Whether node's children have been made (a view can have shown them).
   bool ChildrenMade(int32_t node) const { return Node(node).first_child != ElementNode::kUnknown; }
 

@@ -3,7 +3,6 @@
 
 #include <ujson/code_page.h>
 
-
 namespace vantory {
 namespace {
 

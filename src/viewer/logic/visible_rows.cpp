@@ -2,6 +2,7 @@
 #include "logic/visible_rows.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace vantory {
 
@@ -33,7 +34,10 @@ struct VisibleRows::Node {
 
   int64_t rows = 0;
   bool expanded = false;
-  std::vector<Entry> open;  // by row
+  // By row. A deque grows without moving what it holds: Expand All on an
+  // array of millions adds millions here, and a vector's last doubling alone
+  // would hold the window for a fraction of a second.
+  std::deque<Entry> open;
 };
 
 // One level of a walk from the root: the node's entry in its parent.

@@ -89,7 +89,10 @@ VisibleRows::Node::~Node() {
 }
 
 VisibleRows::VisibleRows() = default;
-VisibleRows::~VisibleRows() = default;
+VisibleRows::~VisibleRows() {
+  CancelExpandAll();
+  Dispose(std::move(root_));
+}
 
 bool VisibleRows::ExpandingAll() const noexcept { return !pending_.empty(); }
 
@@ -100,6 +103,7 @@ void VisibleRows::SetModel(const QAbstractItemModel* model) {
 
 void VisibleRows::Reset() {
   CancelExpandAll();
+  Dispose(std::move(root_));
   root_ = std::make_unique<Node>(true, model_ == nullptr ? 0 : model_->rowCount());
 }
 
@@ -226,8 +230,9 @@ void VisibleRows::CollapseAll(const QModelIndex& index) {
   std::vector<Step> path = Walk(FirstColumn(index), false);
   if (path.empty()) return;
   Node& parent = *path.back().parent;
-  const int64_t shown = parent.open[path.back().entry].node->Shown();
-  ApplyDelta(path, -shown);
+  std::unique_ptr<Node>& node = parent.open[path.back().entry].node;
+  ApplyDelta(path, -node->Shown());
+  Dispose(std::move(node));
   parent.open.erase(parent.open.begin() + path.back().entry);
 }
 
@@ -274,19 +279,41 @@ void VisibleRows::FinishExpandAll() {
   Frame top = std::move(pending_.front());
   pending_.clear();
   if (!top.index.isValid()) {
+    Dispose(std::move(root_));
     root_ = std::move(top.node);
     return;
   }
   std::vector<Step> path = Walk(top.index, true);
   std::unique_ptr<Node>& slot = path.back().parent->open[path.back().entry].node;
   const int64_t delta = top.node->Shown() - slot->Shown();
+  Dispose(std::move(slot));
   slot = std::move(top.node);
   ApplyDelta(path, delta);
 }
 
 void VisibleRows::CancelExpandAll() {
-  // Frames own their nodes; the innermost go first, as with any node.
-  while (!pending_.empty()) pending_.pop_back();
+  std::vector<std::unique_ptr<Node>> doomed;
+  for (Frame& frame : pending_) doomed.push_back(std::move(frame.node));
+  pending_.clear();
+  Dispose(std::move(doomed));
+}
+
+void VisibleRows::Dispose(std::unique_ptr<Node> node) {
+  std::vector<std::unique_ptr<Node>> doomed;
+  doomed.push_back(std::move(node));
+  Dispose(std::move(doomed));
+}
+
+// Millions of expanded rows take a while to free: a worker frees them while
+// the window goes on. A node with nothing expanded below it goes at once.
+void VisibleRows::Dispose(std::vector<std::unique_ptr<Node>> nodes) {
+  const bool nested = std::any_of(nodes.begin(), nodes.end(),
+                                  [](const auto& node) { return node && !node->open.empty(); });
+  if (!nested) return;
+  if (disposal_.valid()) disposal_.wait();
+  disposal_ = std::async(std::launch::async, [doomed = std::move(nodes)]() mutable {
+    while (!doomed.empty()) doomed.pop_back();
+  });
 }
 
 }  // namespace vantory

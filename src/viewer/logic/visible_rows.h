@@ -10,6 +10,7 @@
 #include <QModelIndex>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -58,11 +59,14 @@ class VisibleRows {
   void ApplyDelta(std::vector<Step>& path, int64_t delta);
   void FinishExpandAll();
   void CancelExpandAll();
+  void Dispose(std::unique_ptr<Node> node);
+  void Dispose(std::vector<std::unique_ptr<Node>> nodes);
 
   const QAbstractItemModel* model_ = nullptr;
   std::unique_ptr<Node> root_;
   // The nodes being expanded by BeginExpandAll, outermost first.
   std::vector<Frame> pending_;
+  std::future<void> disposal_;
 };
 
 }  // namespace vantory

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "logic/app_identity.h"
+#include "logic/background_format.h"
 #include "logic/document_load.h"
 #include "logic/error_text.h"
 #include "logic/line_columns.h"
@@ -156,6 +157,7 @@ QByteArray TfrmSource::SharedTextBytes() const {
 }
 
 void TfrmSource::Undo() {
+  if (Formatting()) return;
   if (ShowsLargeText()) {
     UndoLargeText();
   } else {
@@ -164,6 +166,17 @@ void TfrmSource::Undo() {
 }
 
 void TfrmSource::PngSpeedButton3Click() {
+  if (Formatting()) return;
+  if (ShowsLargeText() && LargeJson->Text().size() > background_format_bytes_) {
+    if (std::shared_ptr<const std::string> text = LargeJson->SharedText()) {
+      StartFormat(std::move(text));
+      return;
+    }
+  }
+  FormatNow();
+}
+
+void TfrmSource::FormatNow() {
   const WaitCursor wait;
   std::string indented;
   {
@@ -172,20 +185,66 @@ void TfrmSource::PngSpeedButton3Click() {
     const std::string_view text = ShowsLargeText() ? LargeJson->Text() : View(memo_bytes);
     const LoadResult result = ParseDocumentText(text);
     if (result.failure) {
-      if (result.failure->syntax) {
-        ShowInvalidJsonWarning(this, FailureDetails(*result.failure));
-      } else {
-        MessageBoxes::Show(this, {MessageBoxes::Icon::kError, ApplicationTitle(),
-                                  ErrorBoxText(ToDocumentText(result.failure->message)),
-                                  FailureDetails(*result.failure)});
-      }
-      MarkFault(text, *result.failure);
+      ReportFormatFailure(text, *result.failure);
       return;
     }
     // Every value of a sequence is written in turn: nothing of the text is dropped.
     indented = result.document->AsIndentedText(2);
   }
   PutText(std::move(indented));
+}
+
+void TfrmSource::StartFormat(std::shared_ptr<const std::string> text) {
+  format_ = std::make_unique<BackgroundFormat>(std::move(text));
+  connect(format_.get(), &BackgroundFormat::Finished, this,
+          GuardedSlot(this, &TfrmSource::FinishFormat), Qt::QueuedConnection);
+  ShowFormatBusy(true);
+  format_->Start();
+}
+
+void TfrmSource::FinishFormat() {
+  // A call queued by a format already cancelled finds another one, or none.
+  if (format_ == nullptr || format_->Running()) return;
+  FormatOutcome outcome = format_->TakeOutcome();
+  format_.reset();
+  ShowFormatBusy(false);
+  if (outcome.error) {
+    ShowErrorBox(outcome.error);
+  } else if (outcome.failure) {
+    // Nothing could change the text meanwhile: the fault is in what is shown.
+    ReportFormatFailure(LargeJson->Text(), *outcome.failure);
+  } else if (outcome.indented) {
+    const WaitCursor wait;
+    PutText(std::move(*outcome.indented));
+  }
+}
+
+void TfrmSource::CancelFormat() {
+  if (format_ == nullptr) return;
+  format_.reset();  // stops at its next check and waits for that
+  ShowFormatBusy(false);
+}
+
+void TfrmSource::ShowFormatBusy(bool busy) {
+  for (QToolButton* button : {PngSpeedButton2, PngSpeedButton3, PngSpeedButton4, PngSpeedButton5}) {
+    button->setEnabled(!busy);
+  }
+  if (busy) {
+    setCursor(Qt::BusyCursor);
+  } else {
+    unsetCursor();
+  }
+}
+
+void TfrmSource::ReportFormatFailure(std::string_view text, const LoadFailure& failure) {
+  if (failure.syntax) {
+    ShowInvalidJsonWarning(this, FailureDetails(failure));
+  } else {
+    MessageBoxes::Show(this,
+                       {MessageBoxes::Icon::kError, ApplicationTitle(),
+                        ErrorBoxText(ToDocumentText(failure.message)), FailureDetails(failure)});
+  }
+  MarkFault(text, failure);
 }
 
 void TfrmSource::ShowFault(std::string_view text, const LoadFailure& failure) {
@@ -244,6 +303,7 @@ void TfrmSource::PngSpeedButton2Click() { done(kOkResult); }
 void TfrmSource::PngSpeedButton1Click() { done(kCancelResult); }
 
 void TfrmSource::PngSpeedButton5Click() {
+  if (Formatting()) return;
   const WaitCursor wait;
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   const QByteArray bytes = data != nullptr ? MimeUtf8Text(*data) : QByteArray();
@@ -256,9 +316,16 @@ void TfrmSource::PngSpeedButton5Click() {
   }
 }
 
-void TfrmSource::PngSpeedButton4Click() { ReplaceText(QString()); }
+void TfrmSource::PngSpeedButton4Click() {
+  if (!Formatting()) ReplaceText(QString());
+}
 
 void TfrmSource::reject() { done(kCancelResult); }
+
+void TfrmSource::done(int result) {
+  CancelFormat();
+  QDialog::done(result);
+}
 
 bool TfrmSource::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Json && event->type() == QEvent::KeyPress) {

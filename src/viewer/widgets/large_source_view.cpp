@@ -50,6 +50,10 @@ const std::string& LargeSourceView::Text() const noexcept {
   return text == nullptr ? kNone : *text;
 }
 
+std::shared_ptr<const std::string> LargeSourceView::SharedText() const {
+  return View->SharedPlainText();
+}
+
 void LargeSourceView::Clear() {
   View->Clear();
   Note->setText(LargeTextNote(0));

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 class QLabel;
@@ -22,6 +23,8 @@ class LargeSourceView final : public QWidget {
   // Shows text (bytes in the active code page) from its top.
   void SetText(std::string text);
   const std::string& Text() const noexcept;
+  // The text shared, for work on another thread; nullptr when none was set.
+  std::shared_ptr<const std::string> SharedText() const;
   void Clear();
   // Scrolls to the line of the byte at offset and puts the cursor on it, the
   // rest of that line selected.

@@ -45,15 +45,17 @@ double Seconds(Clock::time_point from) {
 }
 
 // Runs step, then the event loop until done(); the time and the longest stall.
+// The probe's 1 ms timer costs the user-interface thread CPU time that two
+// busy cores take from the worker: with_probe false times the step alone.
 void Measure(const char* what, double parse, const std::function<void()>& step,
-             const std::function<bool()>& done) {
+             const std::function<bool()>& done, bool with_probe = true) {
   vantory::bench::StallProbe probe;
-  probe.Start();
+  if (with_probe) probe.Start();
   const auto start = Clock::now();
   step();
   while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   const double seconds = Seconds(start);
-  const qint64 stall = probe.Stop();
+  const qint64 stall = with_probe ? probe.Stop() : 0;
   std::printf("%-52s %7.3f s  %5.2f x parse  stall %5lld ms  peak %6.0f MB\n", what, seconds,
               seconds / parse, static_cast<long long>(stall), vantory::bench::PeakMegabytes());
   std::fflush(stdout);
@@ -93,26 +95,36 @@ int main(int argc, char* argv[]) {
   auto* source = new vantory::TfrmSource(&window);
   window.SetSourceWindow(source);
   window.show();
-  window.LoadDocumentBytes(text);
+  window.LoadDocumentBytes(text);  // a large text loads in the background
+  while (window.Loading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   window.Elements->setCurrentIndex(window.ElementsModel().index(0, 0));
   vantory::TextView& pane = *window.Json;
   pane.setFocus();
   pane.SetCopyQuestionBytes(SIZE_MAX);
-  QCoreApplication::processEvents();
+  // The pane counts the root's lines between events first, as it does while
+  // the user reaches for Ctrl+A.
+  const auto counted = [&] {
+    while (pane.Counting()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  };
+  counted();
 
-  Measure(
-      "text pane: select all and copy, background", parse,
-      [&] {
-        pane.SelectAll();
-        pane.Copy();
-      },
-      [&] { return !pane.Clipboard().Writing(); });
-  std::printf("  %lld bytes on the clipboard\n", static_cast<long long>(ClipboardBytes()));
-  QGuiApplication::clipboard()->clear();
+  for (const bool with_probe : {true, false}) {
+    Measure(
+        with_probe ? "text pane: select all and copy, background" : "  the same without the probe",
+        parse,
+        [&] {
+          pane.SelectAll();
+          pane.Copy();
+        },
+        [&] { return !pane.Clipboard().Writing(); }, with_probe);
+    std::printf("  %lld bytes on the clipboard\n", static_cast<long long>(ClipboardBytes()));
+    QGuiApplication::clipboard()->clear();
+  }
   {
     // The same pane without a copy source: the copy is written at once, as before.
     vantory::IndentedLineIndex index;
     pane.SetLines(std::make_unique<vantory::IndentedLines>(*window.Document(), index));
+    counted();
     Measure(
         "text pane: select all and copy, at once (before)", parse,
         [&] {
@@ -133,11 +145,13 @@ int main(int argc, char* argv[]) {
   }
   source->show();
   source->PngSpeedButton5Click();
-  Measure(
-      "source window: Format, background", parse, [&] { source->PngSpeedButton3Click(); },
-      [&] { return !source->Formatting(); });
-  std::printf("  %zu bytes formatted\n", source->LargeJson->Text().size());
-  source->Undo();
+  for (const bool with_probe : {true, false}) {
+    Measure(
+        with_probe ? "source window: Format, background" : "  the same without the probe", parse,
+        [&] { source->PngSpeedButton3Click(); }, [&] { return !source->Formatting(); }, with_probe);
+    std::printf("  %zu bytes formatted\n", source->LargeJson->Text().size());
+    source->Undo();
+  }
   source->SetBackgroundFormatThreshold(SIZE_MAX);
   Measure(
       "source window: Format, at once (before)", parse, [&] { source->PngSpeedButton3Click(); },

@@ -25,8 +25,8 @@ std::optional<std::string> FormattedText(const ujson::TJSONDocument& document,
   return text;
 }
 
-BackgroundFormat::BackgroundFormat(std::shared_ptr<const std::string> text)
-    : text_(std::move(text)) {}
+BackgroundFormat::BackgroundFormat(std::shared_ptr<const std::string> text, std::size_t lines_above)
+    : text_(std::move(text)), lines_above_(lines_above) {}
 
 BackgroundFormat::~BackgroundFormat() {
   Cancel();
@@ -50,8 +50,15 @@ void BackgroundFormat::Run() noexcept {
       outcome_.failure = std::move(result.failure);
       return;
     }
-    outcome_.indented = FormattedText(*result.document, cancel_);
-    outcome_.cancelled = !outcome_.indented.has_value();
+    std::optional<std::string> indented = FormattedText(*result.document, cancel_);
+    result.document.reset();
+    if (!indented || cancel_) {
+      outcome_.cancelled = true;
+    } else if (indented->size() > lines_above_) {
+      outcome_.lines = std::make_shared<const TextLines>(std::move(*indented));
+    } else {
+      outcome_.indented = std::move(indented);
+    }
   } catch (const ujson::ParseCancelled&) {
     outcome_.cancelled = true;
   } catch (...) {

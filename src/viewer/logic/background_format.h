@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <atomic>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -12,13 +13,15 @@
 #include <thread>
 
 #include "logic/document_load.h"
+#include "logic/text_lines.h"
 
 namespace vantory {
 
 struct FormatOutcome {
-  std::optional<std::string> indented;  // the document's indented text
-  std::optional<LoadFailure> failure;   // the text is no JSON
-  std::exception_ptr error;             // out of memory, or what else the parse let through
+  std::optional<std::string> indented;     // the document's indented text, or:
+  std::shared_ptr<const TextLines> lines;  // the same, large, with its lines indexed
+  std::optional<LoadFailure> failure;      // the text is no JSON
+  std::exception_ptr error;                // out of memory, or what else the parse let through
   bool cancelled = false;
 };
 
@@ -27,7 +30,9 @@ class BackgroundFormat final : public QObject {
 
  public:
   // The text is shared, never changed: the window may let go of it meanwhile.
-  explicit BackgroundFormat(std::shared_ptr<const std::string> text);
+  // A result of more than lines_above bytes comes with its lines indexed, as
+  // the large view shows it, so that the window need not index them.
+  BackgroundFormat(std::shared_ptr<const std::string> text, std::size_t lines_above);
   ~BackgroundFormat() override;  // cancels and waits
 
   // Starts once Finished is connected, so that a quick format cannot end unheard.
@@ -45,6 +50,7 @@ class BackgroundFormat final : public QObject {
   void Run() noexcept;
 
   std::shared_ptr<const std::string> text_;
+  std::size_t lines_above_;
   std::atomic<bool> cancel_{false};
   std::atomic<bool> done_{false};
   FormatOutcome outcome_;

@@ -24,6 +24,7 @@
 #include "logic/mime_text.h"
 #include "logic/pane_width.h"
 #include "logic/text_conversion.h"
+#include "logic/text_lines.h"
 #include "widgets/button_bar.h"
 #include "widgets/button_shortcut.h"
 #include "widgets/error_guard.h"
@@ -64,7 +65,8 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
   Json->installEventFilter(this);
   memo_limits_ = new MemoLimits(*Json);
   large_history_ = std::make_unique<LargeTextHistory>(
-      *Json->document(), [this](std::string text) { ReopenLargeText(std::move(text)); });
+      *Json->document(),
+      [this](LargeTextHistory::Text text) { ReopenLargeLines(std::move(text)); });
   LargeJson = new LargeSourceView(this);
   LargeJson->hide();
   connect(LargeJson, &LargeSourceView::UndoRequested, this, GuardedSlot(this, &TfrmSource::Undo));
@@ -195,7 +197,7 @@ void TfrmSource::FormatNow() {
 }
 
 void TfrmSource::StartFormat(std::shared_ptr<const std::string> text) {
-  format_ = std::make_unique<BackgroundFormat>(std::move(text));
+  format_ = std::make_unique<BackgroundFormat>(std::move(text), large_threshold_);
   connect(format_.get(), &BackgroundFormat::Finished, this,
           GuardedSlot(this, &TfrmSource::FinishFormat), Qt::QueuedConnection);
   ShowFormatBusy(true);
@@ -213,6 +215,9 @@ void TfrmSource::FinishFormat() {
   } else if (outcome.failure) {
     // Nothing could change the text meanwhile: the fault is in what is shown.
     ReportFormatFailure(LargeJson->Text(), *outcome.failure);
+  } else if (outcome.lines) {
+    const WaitCursor wait;
+    ShowLargeLines(std::move(outcome.lines));
   } else if (outcome.indented) {
     const WaitCursor wait;
     PutText(std::move(*outcome.indented));
@@ -355,24 +360,27 @@ void TfrmSource::ReplaceText(const QString& text) {
   }
   pasted_bytes_ = QByteArray();
   // One step of the memo's history, which brings the large view back.
-  QAbstractUndoItem* leave_large = large_history_->Close(LargeJson->Text());
+  QAbstractUndoItem* leave_large = large_history_->Close(LargeJson->SharedLines());
   LargeJson->Clear();
   ShowMemo();
   memo_limits_->ReplaceAll(text, leave_large);
 }
 
 void TfrmSource::ShowLargeText(std::string text) {
+  ShowLargeLines(std::make_shared<const TextLines>(std::move(text)));
+}
+
+void TfrmSource::ShowLargeLines(std::shared_ptr<const TextLines> lines) {
   if (ShowsLargeText()) {
-    std::string replaced = LargeJson->Text();
+    large_history_->Keep(LargeJson->SharedLines());
     LargeJson->Clear();
-    large_history_->Keep(std::move(replaced));
   } else {
     large_history_->Open();  // the memo keeps its text and history under the large view
   }
-  ReopenLargeText(std::move(text));
+  ReopenLargeLines(std::move(lines));
 }
 
-void TfrmSource::ReopenLargeText(std::string text) {
+void TfrmSource::ReopenLargeLines(std::shared_ptr<const TextLines> lines) {
   pasted_bytes_ = QByteArray();
   if (!ShowsLargeText()) {
     Json->hide();
@@ -381,14 +389,14 @@ void TfrmSource::ReopenLargeText(std::string text) {
     // laid out again at once.
     layout()->activate();
   }
-  LargeJson->SetText(std::move(text));
+  LargeJson->SetLines(std::move(lines));
   LargeJson->View->setFocus();
 }
 
 void TfrmSource::UndoLargeText() {
   pasted_bytes_ = QByteArray();
-  if (std::optional<std::string> earlier = large_history_->TakeLast()) {
-    LargeJson->SetText(std::move(*earlier));
+  if (LargeTextHistory::Text earlier = large_history_->TakeLast()) {
+    LargeJson->SetLines(std::move(earlier));
     return;
   }
   if (!large_history_->ReachesMemo()) return;

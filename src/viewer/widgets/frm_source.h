@@ -19,6 +19,7 @@ namespace vantory {
 class BackgroundFormat;
 class LargeSourceView;
 class LargeTextHistory;
+class TextLines;
 class MemoLimits;
 struct LoadFailure;
 
@@ -99,8 +100,9 @@ class TfrmSource final : public QDialog {
   void ReplaceText(const QString& text);
   // Shows text in the large view, keeping what it showed for Undo.
   void ShowLargeText(std::string text);
+  void ShowLargeLines(std::shared_ptr<const TextLines> lines);
   // The memo's Undo took back leaving the large view.
-  void ReopenLargeText(std::string text);
+  void ReopenLargeLines(std::shared_ptr<const TextLines> lines);
   void UndoLargeText();
   void ShowMemo();
   // A paste or drop in the memo: true when it was large and went to the large view.

@@ -66,8 +66,11 @@ TextView::TextView(QWidget* parent)
 TextView::~TextView() = default;
 
 void TextView::SetText(std::string text) {
+  SetText(std::make_shared<const TextLines>(std::move(text)));
+}
+
+void TextView::SetText(std::shared_ptr<const TextLines> lines) {
   ForgetLayouts();
-  auto lines = std::make_shared<const TextLines>(std::move(text));
   geometry_.SetSource(std::make_unique<SharedTextLines>(lines));
   copy_source_ = [lines] { return std::make_unique<SharedTextLines>(lines); };
   ShowNewText();
@@ -106,7 +109,7 @@ void TextView::CountLines() {
   viewport()->update();
 }
 
-void TextView::Clear() { SetText({}); }
+void TextView::Clear() { SetText(std::string()); }
 
 const std::string* TextView::PlainText() const noexcept {
   if (const auto* shared = dynamic_cast<const SharedTextLines*>(&Lines())) {
@@ -116,10 +119,15 @@ const std::string* TextView::PlainText() const noexcept {
   return plain == nullptr ? nullptr : &plain->Text();
 }
 
-std::shared_ptr<const std::string> TextView::SharedPlainText() const {
+std::shared_ptr<const TextLines> TextView::SharedLines() const {
   const auto* shared = dynamic_cast<const SharedTextLines*>(&Lines());
-  if (shared == nullptr) return nullptr;
-  return {shared->Shared(), &shared->Lines().Text()};
+  return shared == nullptr ? nullptr : shared->Shared();
+}
+
+std::shared_ptr<const std::string> TextView::SharedPlainText() const {
+  std::shared_ptr<const TextLines> lines = SharedLines();
+  if (lines == nullptr) return nullptr;
+  return {lines, &lines->Text()};
 }
 
 std::string TextView::Text() const {

@@ -32,6 +32,8 @@ class QTextLayout;
 
 namespace vantory {
 
+class TextLines;
+
 class TextView final : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -42,6 +44,8 @@ class TextView final : public QAbstractScrollArea {
   // Shows text (bytes in the active code page, lines ending in CR LF or LF)
   // from its top, with nothing selected.
   void SetText(std::string text);
+  // The same for a text whose lines are indexed already, shared with its maker.
+  void SetText(std::shared_ptr<const TextLines> lines);
   // Makes a source of the same lines that a copy may read on another thread:
   // it owns or shares all it reads. Nullptr when there is none.
   using CopySource = std::function<std::unique_ptr<const LineSource>()>;
@@ -53,8 +57,10 @@ class TextView final : public QAbstractScrollArea {
   std::string Text() const;
   // The text given to SetText, without a copy; nullptr for lines made on demand.
   const std::string* PlainText() const noexcept;
-  // The same, shared, for work on another thread; nullptr for lines made on demand.
+  // The same, shared, for work on another thread or to keep; nullptr for lines
+  // made on demand.
   std::shared_ptr<const std::string> SharedPlainText() const;
+  std::shared_ptr<const TextLines> SharedLines() const;
   const LineSource& Lines() const noexcept { return geometry_.Lines().Source(); }
   const TextPaneGeometry& Geometry() const noexcept { return geometry_; }
   // Whether the line count is still being counted between events.

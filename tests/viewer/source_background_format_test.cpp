@@ -59,31 +59,40 @@ class SourceBackgroundFormatTest : public QObject {
   void theSameTextAsFormatAtOnce_data() {
     QTest::addColumn<QByteArray>("pasted");
     QTest::addColumn<QByteArray>("indented");
+    QTest::addColumn<bool>("large");
     QTest::newRow("object") << QByteArray(
                                    "{\"caf\xC3\xA9\": \"\xE6\x97\xA5\xE6\x9C\xAC\",\r\n \"n\": "
                                    "[1, 2],\n \"t\": true, \"e\": {}}")
                             << QByteArray(
                                    "{\r\n  \"caf\xC3\xA9\": \"\xE6\x97\xA5\xE6\x9C\xAC\",\r\n  "
                                    "\"n\": [\r\n    1,\r\n    2\r\n  ],\r\n  \"t\": true,\r\n  "
-                                   "\"e\": {}\r\n}");
+                                   "\"e\": {}\r\n}")
+                            << true;
     QTest::newRow("sequence") << QByteArray(
                                      "{\"a\": [1, {\"b\": null}]}\n\"some text here\"\n[true, "
                                      "false]")
                               << QByteArray(
                                      "{\"a\": [\r\n  1,\r\n  {\"b\": null}\r\n]}\r\n\"some "
-                                     "text here\"\r\n[\r\n  true,\r\n  false\r\n]");
+                                     "text here\"\r\n[\r\n  true,\r\n  false\r\n]")
+                              << true;
+    // No larger than the threshold once formatted: back to the memo.
+    QTest::newRow("small result") << QByteArray("{\"a\" :  1}" + QByteArray(kThreshold, ' '))
+                                  << QByteArray("{\"a\": 1}") << false;
   }
   void theSameTextAsFormatAtOnce() {
     QFETCH(QByteArray, pasted);
     QFETCH(QByteArray, indented);
+    QFETCH(bool, large);
     const Formatted background = Format(pasted.toStdString(), true);
     const Formatted at_once = Format(pasted.toStdString(), false);
-    QVERIFY(background.large);
+    QCOMPARE(background.large, large);
+    QCOMPARE(at_once.large, large);
     QCOMPARE(background.text, indented);
     QCOMPARE(at_once.text, indented);
     QVERIFY(background.boxes.empty());
 
     source_->Undo();
+    QVERIFY(source_->ShowsLargeText());
     QCOMPARE(Bytes(source_->LargeJson->Text()), pasted);
   }
 

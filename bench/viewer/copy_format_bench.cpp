@@ -45,15 +45,16 @@ double Seconds(Clock::time_point from) {
 }
 
 // Runs step, then the event loop until done(); the time and the longest stall.
-// The probe's 1 ms timer costs the user-interface thread CPU time that two
-// busy cores take from the worker: with_probe false times the step alone.
+// The loop waits for events (processEvents with a time limit would not, and
+// spin a core that the worker needs); the probe's 1 ms timer still costs the
+// user-interface thread some: with_probe false times the step alone.
 void Measure(const char* what, double parse, const std::function<void()>& step,
              const std::function<bool()>& done, bool with_probe = true) {
   vantory::bench::StallProbe probe;
   if (with_probe) probe.Start();
   const auto start = Clock::now();
   step();
-  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const double seconds = Seconds(start);
   const qint64 stall = with_probe ? probe.Stop() : 0;
   std::printf("%-52s %7.3f s  %5.2f x parse  stall %5lld ms  peak %6.0f MB\n", what, seconds,
@@ -96,7 +97,7 @@ int main(int argc, char* argv[]) {
   window.SetSourceWindow(source);
   window.show();
   window.LoadDocumentBytes(text);  // a large text loads in the background
-  while (window.Loading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  while (window.Loading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   window.Elements->setCurrentIndex(window.ElementsModel().index(0, 0));
   vantory::TextView& pane = *window.Json;
   pane.setFocus();
@@ -104,7 +105,7 @@ int main(int argc, char* argv[]) {
   // The pane counts the root's lines between events first, as it does while
   // the user reaches for Ctrl+A.
   const auto counted = [&] {
-    while (pane.Counting()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    while (pane.Counting()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   };
   counted();
 

@@ -86,6 +86,18 @@ QByteArray ClipboardBytes::CompactLines(const ujson::TZAbstractObject& sequence_
   return bytes.TakeBytes();
 }
 
+QByteArray ClipboardBytes::UpTo(qint64 limit, const std::function<bool(const Sink&)>& write) {
+  ClipboardBytes bytes;
+  write([&bytes, limit](std::string_view chunk) {
+    for (std::size_t at = 0; at < chunk.size(); at += kPieceBytes) {
+      bytes.Append(chunk.substr(at, kPieceBytes));
+      if (bytes.Size() > limit) return false;
+    }
+    return true;
+  });
+  return bytes.TakeBytes();
+}
+
 QByteArray ClipboardBytes::TakeBytes() {
   if (held_cr_) bytes_.append('\r');
   held_cr_ = false;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 class QMimeData;
@@ -26,6 +28,11 @@ class ClipboardBytes {
   static QByteArray CompactJson(const ujson::TZAbstractObject* value);
   // The values of a sequence so, one per line.
   static QByteArray CompactLines(const ujson::TZAbstractObject& sequence_root);
+  // What write hands its sink, until the bytes pass limit: writing then
+  // stops within a piece of kPieceBytes, so a large text is found out early.
+  using Sink = std::function<bool(std::string_view chunk)>;
+  static QByteArray UpTo(qint64 limit, const std::function<bool(const Sink&)>& write);
+  static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
   // Appends document text in the active code page; a CR LF becomes LF, also
   // when a chunk ends between the two.

@@ -10,5 +10,7 @@ namespace vantory {
 // Writes [from, to) with the source's line breaks, in chunks; false when the
 // sink stopped it.
 bool WriteRange(const PaneLines& lines, TextPosition from, TextPosition to, const TextSink& sink);
+// The same straight from a source, as a copy on another thread reads it.
+bool WriteRange(const LineSource& source, TextPosition from, TextPosition to, const TextSink& sink);
 
 }  // namespace vantory

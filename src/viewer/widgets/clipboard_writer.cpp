@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLocale>
 #include <QMimeData>
 #include <chrono>
+#include <limits>
 #include <memory>
 
 #include "logic/app_identity.h"
@@ -14,6 +16,8 @@
 
 namespace vantory {
 namespace {
+
+constexpr qint64 kNoLimit = std::numeric_limits<qint64>::max();
 
 QString Megabytes(qint64 bytes) {
   return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', 0);
@@ -28,10 +32,10 @@ ClipboardWriter::~ClipboardWriter() {
   if (worker_.joinable()) worker_.join();
 }
 
-ClipboardWriter::Outcome ClipboardWriter::Run(const Make& make) noexcept {
+ClipboardWriter::Outcome ClipboardWriter::Run(const Job& job) noexcept {
   Outcome outcome;
   try {
-    outcome.text = make();
+    outcome.text = job.make(job.limit);
   } catch (...) {
     outcome.error = std::current_exception();
   }
@@ -39,11 +43,21 @@ ClipboardWriter::Outcome ClipboardWriter::Run(const Make& make) noexcept {
 }
 
 bool ClipboardWriter::Copy(Make make, bool may_take_long) {
+  return Start(
+      {[make = std::move(make)](qint64) { return make(); }, may_take_long, false, kNoLimit});
+}
+
+bool ClipboardWriter::CopyAskingEarly(MakeUpTo make, bool may_take_long) {
+  return Start({std::move(make), may_take_long, true, ask_above_});
+}
+
+bool ClipboardWriter::Start(Job job, bool wait_briefly) {
   if (Writing()) return false;
-  if (!may_take_long) return Deliver(Run(make));
+  if (!job.may_take_long) return Deliver(job, Run(job));
   done_ = false;
-  worker_ = std::thread([this, make = std::move(make)] {
-    Outcome outcome = Run(make);
+  job_ = std::move(job);
+  worker_ = std::thread([this, job = job_] {
+    Outcome outcome = Run(job);
     {
       const std::lock_guard lock(mutex_);
       outcome_ = std::move(outcome);
@@ -53,7 +67,7 @@ bool ClipboardWriter::Copy(Make make, bool may_take_long) {
     QMetaObject::invokeMethod(this, &ClipboardWriter::Finish, Qt::QueuedConnection);
   });
   // A small text is on the clipboard before Copy returns, as if written here.
-  WaitBriefly();
+  if (wait_briefly) WaitBriefly();
   return true;
 }
 
@@ -78,11 +92,14 @@ void ClipboardWriter::Finish() {
     outcome_ = {};
   }
   worker_.join();
-  Deliver(std::move(outcome));
-  emit Done();
+  const Job job = std::move(job_);
+  job_ = {};
+  Deliver(job, std::move(outcome));
+  // A yes to the early question writes the whole text in a new copy.
+  if (!Writing()) emit Done();
 }
 
-bool ClipboardWriter::Deliver(Outcome outcome) {
+bool ClipboardWriter::Deliver(const Job& job, Outcome outcome) {
   if (outcome.error) {
     MessageBoxes::Show(
         &window_, {MessageBoxes::Icon::kError, ApplicationTitle(), ErrorBoxText(outcome.error)});
@@ -90,13 +107,30 @@ bool ClipboardWriter::Deliver(Outcome outcome) {
   }
   if (!outcome.text) return false;
   const qint64 size = outcome.text->size();
-  if (size > ask_above_ &&
-      !MessageBoxes::Ask(&window_,
-                         {MessageBoxes::Icon::kWarning, ApplicationTitle(),
-                          QStringLiteral("Copy %1 MB to the clipboard?").arg(Megabytes(size))}))
-    return false;
+  if (job.ask_early && size > job.limit) {
+    // Only what passed the limit was written: the rest follows a yes.
+    outcome.text.reset();
+    if (!AskEarly(job.limit)) return false;
+    Job whole = job;
+    whole.limit = kNoLimit;
+    return Start(std::move(whole), false);
+  }
+  if (!job.ask_early && size > ask_above_ && !AskAfter(size)) return false;
   QApplication::clipboard()->setMimeData(Utf8TextMimeData(*outcome.text));
   return true;
+}
+
+bool ClipboardWriter::AskEarly(qint64 limit) {
+  const QString size = QLocale().formattedDataSize(limit, 0, QLocale::DataSizeTraditionalFormat);
+  return MessageBoxes::Ask(&window_,
+                           {MessageBoxes::Icon::kWarning, ApplicationTitle(),
+                            QStringLiteral("Copy more than %1 to the clipboard?").arg(size)});
+}
+
+bool ClipboardWriter::AskAfter(qint64 size) {
+  return MessageBoxes::Ask(&window_,
+                           {MessageBoxes::Icon::kWarning, ApplicationTitle(),
+                            QStringLiteral("Copy %1 MB to the clipboard?").arg(Megabytes(size))});
 }
 
 }  // namespace vantory

@@ -24,6 +24,9 @@ class ClipboardWriter final : public QObject {
   // Makes the text; it may run on another thread, so it must own or share
   // everything it reads. None means nothing to copy.
   using Make = std::function<std::optional<QByteArray>()>;
+  // The same for a text whose size shows only as it is written: it may stop
+  // soon after its bytes pass limit, and give what it has so far.
+  using MakeUpTo = std::function<std::optional<QByteArray>(qint64 limit)>;
 
   // Texts over this many bytes ask first.
   static constexpr qint64 kAskAboveBytes = qint64{256} << 20;
@@ -37,26 +40,44 @@ class ClipboardWriter final : public QObject {
   // copy is still being written (this one is not made), or when a text made
   // at once is not put on the clipboard (nothing to copy, an error, a no).
   bool Copy(Make make, bool may_take_long);
+  // The same, but a text that passes AskAbove() is not written whole before
+  // the user agrees: make writes up to the limit, "Copy more than ..." is
+  // asked, and only a yes writes it all (at once or in the background again).
+  bool CopyAskingEarly(MakeUpTo make, bool may_take_long);
   bool Writing() const noexcept { return worker_.joinable(); }
+
+  void SetAskAbove(qint64 bytes) noexcept { ask_above_ = bytes; }
+  qint64 AskAbove() const noexcept { return ask_above_; }
 
  signals:
   // A background copy ended, put on the clipboard or not.
   void Done();
 
  private:
+  struct Job {
+    MakeUpTo make;
+    bool may_take_long = false;
+    bool ask_early = false;
+    qint64 limit = 0;  // what make may stop after
+  };
   struct Outcome {
     std::optional<QByteArray> text;
     std::exception_ptr error;
   };
-  static Outcome Run(const Make& make) noexcept;
+  static Outcome Run(const Job& job) noexcept;
+  // Once the user agreed to a large copy, it is not waited for either.
+  bool Start(Job job, bool wait_briefly = true);
   void WaitBriefly();
   void Finish();
   // Error box, question, clipboard.
-  bool Deliver(Outcome outcome);
+  bool Deliver(const Job& job, Outcome outcome);
+  bool AskEarly(qint64 limit);
+  bool AskAfter(qint64 size);
 
   QWidget& window_;
   qint64 ask_above_;
   std::thread worker_;
+  Job job_;  // the job the worker runs
   std::mutex mutex_;
   std::condition_variable finished_;
   bool done_ = false;

@@ -28,6 +28,7 @@
 #include "logic/app_identity.h"
 #include "logic/background_load.h"
 #include "logic/document_file.h"
+#include "logic/document_lines.h"
 #include "logic/element_tree_model.h"
 #include "logic/error_text.h"
 #include "logic/indented_lines.h"
@@ -216,7 +217,8 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   // Lines are made as the pane shows them: the root of a huge document costs
   // what a small node does.
   Json->SetLines(sequence_root ? std::make_unique<IndentedLines>(*FDocument, *line_index_)
-                               : std::make_unique<IndentedLines>(value, *line_index_));
+                               : std::make_unique<IndentedLines>(value, *line_index_),
+                 DocumentLinesFor(FDocument, value));
   values_model_->SetContainer(value);
 }
 

@@ -17,12 +17,14 @@
 #include <optional>
 
 #include "logic/app_identity.h"
+#include "logic/background_format.h"
 #include "logic/document_load.h"
 #include "logic/error_text.h"
 #include "logic/line_columns.h"
 #include "logic/mime_text.h"
 #include "logic/pane_width.h"
 #include "logic/text_conversion.h"
+#include "logic/text_lines.h"
 #include "widgets/button_bar.h"
 #include "widgets/button_shortcut.h"
 #include "widgets/error_guard.h"
@@ -63,7 +65,8 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
   Json->installEventFilter(this);
   memo_limits_ = new MemoLimits(*Json);
   large_history_ = std::make_unique<LargeTextHistory>(
-      *Json->document(), [this](std::string text) { ReopenLargeText(std::move(text)); });
+      *Json->document(),
+      [this](LargeTextHistory::Text text) { ReopenLargeLines(std::move(text)); });
   LargeJson = new LargeSourceView(this);
   LargeJson->hide();
   connect(LargeJson, &LargeSourceView::UndoRequested, this, GuardedSlot(this, &TfrmSource::Undo));
@@ -156,6 +159,7 @@ QByteArray TfrmSource::SharedTextBytes() const {
 }
 
 void TfrmSource::Undo() {
+  if (Formatting()) return;
   if (ShowsLargeText()) {
     UndoLargeText();
   } else {
@@ -164,6 +168,17 @@ void TfrmSource::Undo() {
 }
 
 void TfrmSource::PngSpeedButton3Click() {
+  if (Formatting()) return;
+  if (ShowsLargeText() && LargeJson->Text().size() > background_format_bytes_) {
+    if (std::shared_ptr<const std::string> text = LargeJson->SharedText()) {
+      StartFormat(std::move(text));
+      return;
+    }
+  }
+  FormatNow();
+}
+
+void TfrmSource::FormatNow() {
   const WaitCursor wait;
   std::string indented;
   {
@@ -172,20 +187,69 @@ void TfrmSource::PngSpeedButton3Click() {
     const std::string_view text = ShowsLargeText() ? LargeJson->Text() : View(memo_bytes);
     const LoadResult result = ParseDocumentText(text);
     if (result.failure) {
-      if (result.failure->syntax) {
-        ShowInvalidJsonWarning(this, FailureDetails(*result.failure));
-      } else {
-        MessageBoxes::Show(this, {MessageBoxes::Icon::kError, ApplicationTitle(),
-                                  ErrorBoxText(ToDocumentText(result.failure->message)),
-                                  FailureDetails(*result.failure)});
-      }
-      MarkFault(text, *result.failure);
+      ReportFormatFailure(text, *result.failure);
       return;
     }
     // Every value of a sequence is written in turn: nothing of the text is dropped.
     indented = result.document->AsIndentedText(2);
   }
   PutText(std::move(indented));
+}
+
+void TfrmSource::StartFormat(std::shared_ptr<const std::string> text) {
+  format_ = std::make_unique<BackgroundFormat>(std::move(text), large_threshold_);
+  connect(format_.get(), &BackgroundFormat::Finished, this,
+          GuardedSlot(this, &TfrmSource::FinishFormat), Qt::QueuedConnection);
+  ShowFormatBusy(true);
+  format_->Start();
+}
+
+void TfrmSource::FinishFormat() {
+  // A call queued by a format already cancelled finds another one, or none.
+  if (format_ == nullptr || format_->Running()) return;
+  FormatOutcome outcome = format_->TakeOutcome();
+  format_.reset();
+  ShowFormatBusy(false);
+  if (outcome.error) {
+    ShowErrorBox(outcome.error);
+  } else if (outcome.failure) {
+    // Nothing could change the text meanwhile: the fault is in what is shown.
+    ReportFormatFailure(LargeJson->Text(), *outcome.failure);
+  } else if (outcome.lines) {
+    const WaitCursor wait;
+    ShowLargeLines(std::move(outcome.lines));
+  } else if (outcome.indented) {
+    const WaitCursor wait;
+    PutText(std::move(*outcome.indented));
+  }
+}
+
+void TfrmSource::CancelFormat() {
+  if (format_ == nullptr) return;
+  format_.reset();  // stops at its next check and waits for that
+  ShowFormatBusy(false);
+}
+
+void TfrmSource::ShowFormatBusy(bool busy) {
+  for (QToolButton* button : {PngSpeedButton2, PngSpeedButton3, PngSpeedButton4, PngSpeedButton5}) {
+    button->setEnabled(!busy);
+  }
+  if (busy) {
+    setCursor(Qt::BusyCursor);
+  } else {
+    unsetCursor();
+  }
+}
+
+void TfrmSource::ReportFormatFailure(std::string_view text, const LoadFailure& failure) {
+  if (failure.syntax) {
+    ShowInvalidJsonWarning(this, FailureDetails(failure));
+  } else {
+    MessageBoxes::Show(this,
+                       {MessageBoxes::Icon::kError, ApplicationTitle(),
+                        ErrorBoxText(ToDocumentText(failure.message)), FailureDetails(failure)});
+  }
+  MarkFault(text, failure);
 }
 
 void TfrmSource::ShowFault(std::string_view text, const LoadFailure& failure) {
@@ -244,6 +308,7 @@ void TfrmSource::PngSpeedButton2Click() { done(kOkResult); }
 void TfrmSource::PngSpeedButton1Click() { done(kCancelResult); }
 
 void TfrmSource::PngSpeedButton5Click() {
+  if (Formatting()) return;
   const WaitCursor wait;
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   const QByteArray bytes = data != nullptr ? MimeUtf8Text(*data) : QByteArray();
@@ -256,9 +321,16 @@ void TfrmSource::PngSpeedButton5Click() {
   }
 }
 
-void TfrmSource::PngSpeedButton4Click() { ReplaceText(QString()); }
+void TfrmSource::PngSpeedButton4Click() {
+  if (!Formatting()) ReplaceText(QString());
+}
 
 void TfrmSource::reject() { done(kCancelResult); }
+
+void TfrmSource::done(int result) {
+  CancelFormat();
+  QDialog::done(result);
+}
 
 bool TfrmSource::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Json && event->type() == QEvent::KeyPress) {
@@ -288,24 +360,27 @@ void TfrmSource::ReplaceText(const QString& text) {
   }
   pasted_bytes_ = QByteArray();
   // One step of the memo's history, which brings the large view back.
-  QAbstractUndoItem* leave_large = large_history_->Close(LargeJson->Text());
+  QAbstractUndoItem* leave_large = large_history_->Close(LargeJson->SharedLines());
   LargeJson->Clear();
   ShowMemo();
   memo_limits_->ReplaceAll(text, leave_large);
 }
 
 void TfrmSource::ShowLargeText(std::string text) {
+  ShowLargeLines(std::make_shared<const TextLines>(std::move(text)));
+}
+
+void TfrmSource::ShowLargeLines(std::shared_ptr<const TextLines> lines) {
   if (ShowsLargeText()) {
-    std::string replaced = LargeJson->Text();
+    large_history_->Keep(LargeJson->SharedLines());
     LargeJson->Clear();
-    large_history_->Keep(std::move(replaced));
   } else {
     large_history_->Open();  // the memo keeps its text and history under the large view
   }
-  ReopenLargeText(std::move(text));
+  ReopenLargeLines(std::move(lines));
 }
 
-void TfrmSource::ReopenLargeText(std::string text) {
+void TfrmSource::ReopenLargeLines(std::shared_ptr<const TextLines> lines) {
   pasted_bytes_ = QByteArray();
   if (!ShowsLargeText()) {
     Json->hide();
@@ -314,14 +389,14 @@ void TfrmSource::ReopenLargeText(std::string text) {
     // laid out again at once.
     layout()->activate();
   }
-  LargeJson->SetText(std::move(text));
+  LargeJson->SetLines(std::move(lines));
   LargeJson->View->setFocus();
 }
 
 void TfrmSource::UndoLargeText() {
   pasted_bytes_ = QByteArray();
-  if (std::optional<std::string> earlier = large_history_->TakeLast()) {
-    LargeJson->SetText(std::move(*earlier));
+  if (LargeTextHistory::Text earlier = large_history_->TakeLast()) {
+    LargeJson->SetLines(std::move(earlier));
     return;
   }
   if (!large_history_->ReachesMemo()) return;

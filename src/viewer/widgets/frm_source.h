@@ -16,8 +16,10 @@ class QToolButton;
 
 namespace vantory {
 
+class BackgroundFormat;
 class LargeSourceView;
 class LargeTextHistory;
+class TextLines;
 class MemoLimits;
 struct LoadFailure;
 
@@ -45,6 +47,10 @@ class TfrmSource final : public QDialog {
   QByteArray SharedTextBytes() const;
   // Tests: texts larger than bytes go to the large view.
   void SetLargeTextThreshold(std::size_t bytes) { large_threshold_ = bytes; }
+  // Format of a large text of more than this many bytes runs in the background.
+  void SetBackgroundFormatThreshold(std::size_t bytes) { background_format_bytes_ = bytes; }
+  // A Format running in the background: Clear, Paste, Format, OK and Undo wait for it.
+  bool Formatting() const noexcept { return format_ != nullptr; }
   // Whether text (the library's bytes) is the text shown.
   bool Holds(std::string_view text) const;
   // Takes back the last Clear, Paste, Format or edit, in the memo or the large view.
@@ -70,6 +76,8 @@ class TfrmSource final : public QDialog {
 
   // The close box (and the system menu, Alt+F4) give the Cancel result.
   void reject() override;
+  // Closing stops a Format still running.
+  void done(int result) override;
 
  protected:
   // Tab in the memo moves the focus and never types a tab character.
@@ -77,6 +85,14 @@ class TfrmSource final : public QDialog {
 
  private:
   void GiveShortcuts();
+  // Format on this thread, as for every text but a very large one.
+  void FormatNow();
+  void StartFormat(std::shared_ptr<const std::string> text);
+  void FinishFormat();
+  void CancelFormat();
+  void ShowFormatBusy(bool busy);
+  // The warning or error box for a text that is no JSON, then the fault marked.
+  void ReportFormatFailure(std::string_view text, const LoadFailure& failure);
   // Shows text (the library's bytes) in the memo or, when large, in the large view.
   void PutText(std::string text);
   // Replaces the whole memo text as one step that Undo takes back, leaving the
@@ -84,8 +100,9 @@ class TfrmSource final : public QDialog {
   void ReplaceText(const QString& text);
   // Shows text in the large view, keeping what it showed for Undo.
   void ShowLargeText(std::string text);
+  void ShowLargeLines(std::shared_ptr<const TextLines> lines);
   // The memo's Undo took back leaving the large view.
-  void ReopenLargeText(std::string text);
+  void ReopenLargeLines(std::shared_ptr<const TextLines> lines);
   void UndoLargeText();
   void ShowMemo();
   // A paste or drop in the memo: true when it was large and went to the large view.
@@ -97,6 +114,8 @@ class TfrmSource final : public QDialog {
   MemoLimits* memo_limits_;
   std::unique_ptr<LargeTextHistory> large_history_;
   std::size_t large_threshold_ = kLargeTextBytes;
+  std::size_t background_format_bytes_ = kLargeTextBytes;
+  std::unique_ptr<BackgroundFormat> format_;
   QByteArray pasted_bytes_;  // what the large view shows, as pasted
   bool placed_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "logic/text_lines.h"
 #include "widgets/fonts.h"
 #include "widgets/text_view.h"
 
@@ -40,14 +41,27 @@ LargeSourceView::LargeSourceView(QWidget* parent) : QWidget(parent) {
 }
 
 void LargeSourceView::SetText(std::string text) {
-  Note->setText(LargeTextNote(text.size()));
-  View->SetText(std::move(text));
+  SetLines(std::make_shared<const TextLines>(std::move(text)));
+}
+
+void LargeSourceView::SetLines(std::shared_ptr<const TextLines> lines) {
+  Note->setText(LargeTextNote(lines->Text().size()));
+  View->SetText(std::move(lines));
 }
 
 const std::string& LargeSourceView::Text() const noexcept {
   static const std::string kNone;
   const std::string* text = View->PlainText();
   return text == nullptr ? kNone : *text;
+}
+
+std::shared_ptr<const std::string> LargeSourceView::SharedText() const {
+  return View->SharedPlainText();
+}
+
+std::shared_ptr<const TextLines> LargeSourceView::SharedLines() const {
+  std::shared_ptr<const TextLines> lines = View->SharedLines();
+  return lines != nullptr ? lines : std::make_shared<const TextLines>();
 }
 
 void LargeSourceView::Clear() {

@@ -42,7 +42,7 @@ void LargeTextHistory::Open() {
   reaches_memo_ = true;
 }
 
-void LargeTextHistory::Keep(std::string replaced) {
+void LargeTextHistory::Keep(Text replaced) {
   MakeRoomInMemo(earlier_.size() + 1);
   earlier_.push_back(std::move(replaced));
   while (earlier_.size() > kMaxKeptTexts) {
@@ -51,14 +51,14 @@ void LargeTextHistory::Keep(std::string replaced) {
   }
 }
 
-std::optional<std::string> LargeTextHistory::TakeLast() {
-  if (earlier_.empty()) return std::nullopt;
-  std::string last = std::move(earlier_.back());
+LargeTextHistory::Text LargeTextHistory::TakeLast() {
+  if (earlier_.empty()) return nullptr;
+  Text last = std::move(earlier_.back());
   earlier_.pop_back();
   return last;
 }
 
-QAbstractUndoItem* LargeTextHistory::Close(std::string shown) {
+QAbstractUndoItem* LargeTextHistory::Close(Text shown) {
   Episode episode{std::move(earlier_), std::move(shown), reaches_memo_};
   Open();
   // The shown text counts as one.

@@ -9,7 +9,8 @@
 // brings the large view back.
 //
 // Large texts are costly to keep: the history holds at most kMaxKeptTexts of
-// them besides the one shown. A step that would keep more first drops the
+// them besides the one shown. It shares them with the view rather than copying
+// them, lines indexed as the view shows them. A step that would keep more first drops the
 // memo's older history, then the oldest texts of the large view, past which
 // Undo then does nothing.
 #pragma once
@@ -18,8 +19,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
 class QAbstractUndoItem;
@@ -27,19 +26,22 @@ class QTextDocument;
 
 namespace vantory {
 
+class TextLines;
+
 class LargeTextHistory {
  public:
   static constexpr std::size_t kMaxKeptTexts = 2;
 
+  using Text = std::shared_ptr<const TextLines>;
   // What the large view held when it was left for the memo.
   struct Episode {
-    std::vector<std::string> earlier;  // oldest first
-    std::string shown;
+    std::vector<Text> earlier;  // oldest first
+    Text shown;
     bool reaches_memo = true;
   };
   // Shows the large view again with episode's shown text, when the memo's
   // Undo takes back the step that left it.
-  using Reopen = std::function<void(std::string shown)>;
+  using Reopen = std::function<void(Text shown)>;
 
   // memo_document is the memo's, which holds the steps that leave the large view.
   LargeTextHistory(QTextDocument& memo_document, Reopen reopen);
@@ -47,14 +49,14 @@ class LargeTextHistory {
   // The large view is shown over the memo's text.
   void Open();
   // The large view's text is replaced; replaced is kept for Undo.
-  void Keep(std::string replaced);
-  // Undo in the large view: the text kept last, if any.
-  std::optional<std::string> TakeLast();
+  void Keep(Text replaced);
+  // Undo in the large view: the text kept last; nullptr for none.
+  Text TakeLast();
   // Whether Undo in the large view with no text kept shows the memo again.
   bool ReachesMemo() const noexcept { return reaches_memo_; }
   // The large view, which showed shown, is left for the memo: the undo step to
   // append to the memo's edit that replaces its text. The memo's document owns it.
-  QAbstractUndoItem* Close(std::string shown);
+  QAbstractUndoItem* Close(Text shown);
 
   // Large texts the memo's history holds, for tests.
   std::size_t KeptInMemo() const noexcept { return *kept_in_memo_; }
@@ -68,7 +70,7 @@ class LargeTextHistory {
 
   QTextDocument& memo_document_;
   Reopen reopen_;
-  std::vector<std::string> earlier_;
+  std::vector<Text> earlier_;
   bool reaches_memo_ = true;
   // Shared with the steps in the memo's history, which may outlive this object.
   std::shared_ptr<std::size_t> kept_in_memo_ = std::make_shared<std::size_t>(0);

@@ -4,15 +4,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -20,18 +17,19 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <utility>
 
-#include "logic/app_identity.h"
 #include "logic/clipboard_bytes.h"
 #include "logic/line_columns.h"
 #include "logic/row_layout.h"
+#include "logic/shared_text_lines.h"
 #include "logic/text_conversion.h"
 #include "logic/text_lines.h"
 #include "logic/text_range.h"
 #include "widgets/error_guard.h"
-#include "widgets/message_boxes.h"
 
 namespace vantory {
 namespace {
@@ -47,14 +45,13 @@ constexpr int64_t kFirstCountWork = 20'000;
 // Then, between events: slices of values, for about kCountSliceMs at a time.
 constexpr int64_t kCountSliceWork = 5'000;
 constexpr qint64 kCountSliceMs = 12;
-// A copy hands its text on in pieces of this size, so a large one asks early.
-constexpr std::size_t kCopyPieceBytes = std::size_t{1} << 20;
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
 }  // namespace
 
-TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
+TextView::TextView(QWidget* parent)
+    : QAbstractScrollArea(parent), clipboard_(*this, static_cast<qint64>(kCopyQuestionBytes)) {
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -69,14 +66,20 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
 TextView::~TextView() = default;
 
 void TextView::SetText(std::string text) {
+  SetText(std::make_shared<const TextLines>(std::move(text)));
+}
+
+void TextView::SetText(std::shared_ptr<const TextLines> lines) {
   ForgetLayouts();
-  geometry_.SetText(std::move(text));
+  geometry_.SetSource(std::make_unique<SharedTextLines>(lines));
+  copy_source_ = [lines] { return std::make_unique<SharedTextLines>(lines); };
   ShowNewText();
 }
 
-void TextView::SetLines(std::unique_ptr<LineSource> lines) {
+void TextView::SetLines(std::unique_ptr<LineSource> lines, CopySource copy_source) {
   ForgetLayouts();
   geometry_.SetSource(std::move(lines));
+  copy_source_ = std::move(copy_source);
   geometry_.CountSome(kFirstCountWork);
   ShowNewText();
 }
@@ -106,11 +109,25 @@ void TextView::CountLines() {
   viewport()->update();
 }
 
-void TextView::Clear() { SetText({}); }
+void TextView::Clear() { SetText(std::string()); }
 
 const std::string* TextView::PlainText() const noexcept {
+  if (const auto* shared = dynamic_cast<const SharedTextLines*>(&Lines())) {
+    return &shared->Lines().Text();
+  }
   const auto* plain = dynamic_cast<const TextLines*>(&Lines());
   return plain == nullptr ? nullptr : &plain->Text();
+}
+
+std::shared_ptr<const TextLines> TextView::SharedLines() const {
+  const auto* shared = dynamic_cast<const SharedTextLines*>(&Lines());
+  return shared == nullptr ? nullptr : shared->Shared();
+}
+
+std::shared_ptr<const std::string> TextView::SharedPlainText() const {
+  std::shared_ptr<const TextLines> lines = SharedLines();
+  if (lines == nullptr) return nullptr;
+  return {lines, &lines->Text()};
 }
 
 std::string TextView::Text() const {
@@ -166,36 +183,50 @@ QString TextView::SelectedText() const {
 
 void TextView::Copy() {
   if (!HasSelection()) return;
-  const uint64_t text = text_generation_;
-  std::optional<ClipboardBytes> bytes = CopiedBytes(copy_question_bytes_);
-  if (!bytes) {
-    // Asked with nothing in progress: the question's event loop may replace
-    // the text, and then there is nothing left to copy.
-    if (!AskToCopyLarge() || text != text_generation_ || !HasSelection()) return;
-    bytes = CopiedBytes(SIZE_MAX);
+  const TextPosition from = SelectionStart();
+  const TextPosition to = SelectionEnd();
+  std::shared_ptr<const LineSource> source;
+  if (copy_source_ && CopyMayTakeLong()) source = copy_source_();
+  if (source != nullptr) {
+    clipboard_.CopyAskingEarly(
+        [source, from, to](qint64 limit) -> std::optional<QByteArray> {
+          return ClipboardBytes::UpTo(limit, [&](const ClipboardBytes::Sink& sink) {
+            return WriteRange(*source, from, to, sink);
+          });
+        },
+        true);
+    return;
   }
-  QGuiApplication::clipboard()->setMimeData(bytes->TakeMimeData());
+  const uint64_t text = text_generation_;
+  clipboard_.CopyAskingEarly(
+      [this, from, to, text](qint64 limit) -> std::optional<QByteArray> {
+        // After the question: its event loop may have replaced the text, and
+        // then there is nothing left to copy.
+        if (text != text_generation_) return std::nullopt;
+        return ClipboardBytes::UpTo(limit, [&](const ClipboardBytes::Sink& sink) {
+          return WriteRange(geometry_.Lines(), from, to, sink);
+        });
+      },
+      false);
 }
 
-std::optional<ClipboardBytes> TextView::CopiedBytes(std::size_t limit) const {
-  ClipboardBytes bytes;
-  const bool whole =
-      WriteRange(geometry_.Lines(), SelectionStart(), SelectionEnd(), [&](std::string_view chunk) {
-        for (std::size_t at = 0; at < chunk.size(); at += kCopyPieceBytes) {
-          bytes.Append(chunk.substr(at, kCopyPieceBytes));
-          if (static_cast<std::size_t>(bytes.Size()) > limit) return false;
-        }
-        return true;
-      });
-  if (!whole) return std::nullopt;
-  return bytes;
+bool TextView::CopyMayTakeLong() const {
+  const TextPosition from = SelectionStart();
+  const TextPosition to = SelectionEnd();
+  if (to.line - from.line >= kBackgroundCopyLines) return true;
+  const PaneLines& lines = geometry_.Lines();
+  const std::size_t end_bytes = from.line == to.line
+                                    ? to.byte - from.byte
+                                    : lines.Line(from.line).size() - from.byte + to.byte;
+  return end_bytes >= kBackgroundCopyBytes;
 }
 
-bool TextView::AskToCopyLarge() {
-  const QString size = QLocale().formattedDataSize(static_cast<qint64>(copy_question_bytes_), 0,
-                                                   QLocale::DataSizeTraditionalFormat);
-  return MessageBoxes::Ask(this, {MessageBoxes::Icon::kWarning, ApplicationTitle(),
-                                  QStringLiteral("Copy more than %1 to the clipboard?").arg(size)});
+void TextView::SetCopyQuestionBytes(std::size_t bytes) noexcept {
+  clipboard_.SetAskAbove(static_cast<qint64>(std::min<std::size_t>(bytes, INT64_MAX)));
+}
+
+std::size_t TextView::CopyQuestionBytes() const noexcept {
+  return static_cast<std::size_t>(clipboard_.AskAbove());
 }
 
 int64_t TextView::TopLine() const noexcept { return geometry_.TopLine(); }
@@ -572,7 +603,7 @@ void TextView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* copy = menu.addAction(QStringLiteral("Copy"), [this] { Guarded([this] { Copy(); }); });
     copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(HasSelection());
+    copy->setEnabled(HasSelection() && !clipboard_.Writing());
     menu.addSeparator();
     QAction* all = menu.addAction(QStringLiteral("Select All"), [this] { SelectAll(); });
     all->setShortcut(QKeySequence::SelectAll);

@@ -15,21 +15,24 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "logic/clipboard_bytes.h"
 #include "logic/line_source.h"
 #include "logic/text_pane_geometry.h"
 #include "logic/text_position.h"
+#include "widgets/clipboard_writer.h"
 
 class QAction;
 class QTextLayout;
 
 namespace vantory {
+
+class TextLines;
 
 class TextView final : public QAbstractScrollArea {
   Q_OBJECT
@@ -41,13 +44,23 @@ class TextView final : public QAbstractScrollArea {
   // Shows text (bytes in the active code page, lines ending in CR LF or LF)
   // from its top, with nothing selected.
   void SetText(std::string text);
-  // The same for lines made on demand, such as a node's indented text.
-  void SetLines(std::unique_ptr<LineSource> lines);
+  // The same for a text whose lines are indexed already, shared with its maker.
+  void SetText(std::shared_ptr<const TextLines> lines);
+  // Makes a source of the same lines that a copy may read on another thread:
+  // it owns or shares all it reads. Nullptr when there is none.
+  using CopySource = std::function<std::unique_ptr<const LineSource>()>;
+  // The same for lines made on demand, such as a node's indented text. Without
+  // a copy source, copies are written at once, whatever their size.
+  void SetLines(std::unique_ptr<LineSource> lines, CopySource copy_source = {});
   void Clear();
   // The whole text, built afresh: for small texts.
   std::string Text() const;
   // The text given to SetText, without a copy; nullptr for lines made on demand.
   const std::string* PlainText() const noexcept;
+  // The same, shared, for work on another thread or to keep; nullptr for lines
+  // made on demand.
+  std::shared_ptr<const std::string> SharedPlainText() const;
+  std::shared_ptr<const TextLines> SharedLines() const;
   const LineSource& Lines() const noexcept { return geometry_.Lines().Source(); }
   const TextPaneGeometry& Geometry() const noexcept { return geometry_; }
   // Whether the line count is still being counted between events.
@@ -63,12 +76,19 @@ class TextView final : public QAbstractScrollArea {
   // The selected bytes converted through the code page layer, line breaks kept.
   QString SelectedText() const;
   // Puts the selection on the clipboard as UTF-8 with LF line ends, the
-  // platform's own; nothing happens without a selection. A copy larger than
-  // CopyQuestionBytes() asks first.
+  // platform's own; nothing happens without a selection, or while a copy is
+  // still being written. A copy larger than CopyQuestionBytes() asks first. A
+  // large selection is written in the background from the copy source.
   void Copy();
-  void SetCopyQuestionBytes(std::size_t bytes) noexcept { copy_question_bytes_ = bytes; }
-  std::size_t CopyQuestionBytes() const noexcept { return copy_question_bytes_; }
+  void SetCopyQuestionBytes(std::size_t bytes) noexcept;
+  std::size_t CopyQuestionBytes() const noexcept;
   static constexpr std::size_t kCopyQuestionBytes = std::size_t{256} << 20;
+  // Selections over this many lines, or with this many bytes in their first
+  // and last lines, are written in the background when there is a copy source.
+  static constexpr int64_t kBackgroundCopyLines = 10'000;
+  static constexpr std::size_t kBackgroundCopyBytes = std::size_t{4} << 20;
+  const ClipboardWriter& Clipboard() const noexcept { return clipboard_; }
+  ClipboardWriter& Clipboard() noexcept { return clipboard_; }
 
   // The first line in sight, and the wrapped row of it at the top.
   int64_t TopLine() const noexcept;
@@ -114,10 +134,7 @@ class TextView final : public QAbstractScrollArea {
   void SyncScrollBar();
   void ShowNewText();
   void CountLines();
-  // The selection as the clipboard takes it; nothing once it passes limit bytes.
-  std::optional<ClipboardBytes> CopiedBytes(std::size_t limit) const;
-  // Asks before a copy of more than CopyQuestionBytes(); false for "No".
-  bool AskToCopyLarge();
+  bool CopyMayTakeLong() const;
 
   int64_t CursorRow() const;
   // A place's UTF-16 column in its row's layout.
@@ -146,7 +163,8 @@ class TextView final : public QAbstractScrollArea {
   bool syncing_scroll_bar_ = false;
   QBasicTimer blink_;
   QBasicTimer count_timer_;
-  std::size_t copy_question_bytes_ = kCopyQuestionBytes;
+  CopySource copy_source_;
+  ClipboardWriter clipboard_;
   // Grows with every text shown.
   uint64_t text_generation_ = 0;
   // Layouts of rows by where they start, which stays put when a line learnt

@@ -186,7 +186,7 @@ int main(int argc, char* argv[]) {
                           },
                           true);
                       while (!copied)
-                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                     }));
     copy_stall = std::max(copy_stall, probe.Stop());
     QGuiApplication::clipboard()->clear();

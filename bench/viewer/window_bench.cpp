@@ -70,7 +70,7 @@ double Step(vantory::bench::StallProbe& probe, qint64& stall, const std::functio
   probe.Start();
   const auto start = Clock::now();
   step();
-  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   window.repaint();
   const double seconds = Seconds(start);
   stall = probe.Stop();

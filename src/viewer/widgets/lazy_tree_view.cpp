@@ -1,6 +1,7 @@
 // A tree view that lays out only the rows in sight.
 #include "widgets/lazy_tree_view.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -17,6 +18,8 @@ namespace {
 
 // Expand All works in slices this long between events.
 constexpr std::chrono::milliseconds kExpandSlice(30);
+// Typing searches this many rows at most, so a key never holds the window.
+constexpr int64_t kMaxRowsSearched = 200000;
 // A selection by rectangle takes at most this many rows (the tree selects one).
 constexpr int64_t kMaxRowsPerSelection = 10000;
 
@@ -323,6 +326,29 @@ QModelIndex LazyTreeView::indexAt(const QPoint& point) const {
   if (!UsesColumns() || !index.isValid()) return index;
   const int column = header_->logicalIndexAt(point.x());
   return column < 0 ? QModelIndex() : index.siblingAtColumn(column);
+}
+
+void LazyTreeView::keyboardSearch(const QString& search) {
+  const int64_t count = rows_.Count();
+  if (model() == nullptr || search.isEmpty() || count == 0) return;
+  const bool continuing =
+      typed_timer_.isValid() && typed_timer_.elapsed() < QApplication::keyboardInputInterval();
+  typed_ = continuing ? typed_ + search : search;
+  typed_timer_.start();
+  // The same letter again steps on to the next row that starts with it.
+  const bool repeated = typed_.size() > 1 && typed_.count(typed_.front()) == typed_.size();
+  const QString wanted = repeated ? typed_.left(1) : typed_;
+  const int64_t current = std::max<int64_t>(0, rows_.RowOf(currentIndex()));
+  const int64_t start = (!continuing || repeated) ? current + 1 : current;
+  const int64_t limit = std::min(count, kMaxRowsSearched);
+  for (int64_t step = 0; step < limit; ++step) {
+    const QModelIndex index = rows_.IndexAt((start + step) % count);
+    if (index.data().toString().startsWith(wanted, Qt::CaseInsensitive)) {
+      setCurrentIndex(index);
+      scrollTo(index);
+      return;
+    }
+  }
 }
 
 QModelIndex LazyTreeView::moveCursor(CursorAction action, Qt::KeyboardModifiers /*modifiers*/) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTimer>
 #include <vector>
@@ -51,6 +52,8 @@ class LazyTreeView final : public QAbstractItemView {
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   QModelIndex indexAt(const QPoint& point) const override;
   void reset() override;
+  // Typing goes to the next row in sight whose caption starts with what was typed.
+  void keyboardSearch(const QString& search) override;
 
  signals:
   void expanded(const QModelIndex& index);
@@ -105,6 +108,8 @@ class LazyTreeView final : public QAbstractItemView {
   QHeaderView* header_ = nullptr;
   bool all_columns_show_focus_ = false;
   bool updating_geometries_ = false;
+  QString typed_;
+  QElapsedTimer typed_timer_;
   QTimer expand_all_timer_;
   int indentation_ = 20;
   bool root_is_decorated_ = true;

@@ -33,9 +33,7 @@ int32_t MemberCount(const ujson::TZAbstractObject& value) {
 
 }  // namespace
 
-ElementTree::ElementTree(const ujson::TZAbstractObject& root) {
-  nodes_.push_back({&root, -1, 0, -1});
-}
+ElementTree::ElementTree(const ujson::TZAbstractObject& root) { nodes_.push_back({&root, -1, -1}); }
 
 const ElementNode& ElementTree::MakeChildren(int32_t node) const {
   ElementNode& parent = nodes_[static_cast<size_t>(node)];
@@ -43,31 +41,30 @@ const ElementNode& ElementTree::MakeChildren(int32_t node) const {
   const auto first = static_cast<int32_t>(nodes_.size());
   const ujson::TZAbstractObject& value = *parent.value;
   const int32_t count = MemberCount(value);
-  int32_t rows = 0;
   for (int32_t source = 0; source < count; ++source) {
     const ujson::TZAbstractObject* child = ChildAt(value, source);
-    if (GetsNode(child, value.Kind())) nodes_.push_back({child, node, rows++, source});
+    if (GetsNode(child, value.Kind())) nodes_.push_back({child, node, source});
   }
   parent.first_child = first;
-  parent.child_count = rows;
+  parent.child_count = static_cast<int32_t>(nodes_.size()) - first;
   return parent;
 }
 
 bool ElementTree::HasChildren(int32_t node) const {
   const ElementNode& element = Node(node);
   if (element.first_child != ElementNode::kUnknown) return element.child_count > 0;
-  if (element.has_children < 0) {
+  if (element.child_count == ElementNode::kUnknown) {
     // Views ask for every row they lay out, several times: the scan runs once.
-    element.has_children = 0;
+    element.child_count = 0;
     const int32_t count = MemberCount(*element.value);
     for (int32_t source = 0; source < count; ++source) {
       if (GetsNode(ChildAt(*element.value, source), element.value->Kind())) {
-        element.has_children = 1;
+        element.child_count = 1;
         break;
       }
     }
   }
-  return element.has_children == 1;
+  return element.child_count == 1;
 }
 
 void ElementTree::MakeLargeNodesNearTop(int32_t min_members) {

@@ -8,17 +8,16 @@
 
 namespace vantory {
 
+// 24 bytes: a gigabyte document can have millions of these made at once.
 struct ElementNode {
   const ujson::TZAbstractObject* value = nullptr;  // a TJSONObject or TJSONArray in the document
   int32_t parent = -1;                             // node index; -1 for the top-level node
-  int32_t row = 0;                                 // position among the parent's children
   int32_t source = -1;  // member or item index in the parent's value; -1 for the top level
   // The node's children are the nodes first_child .. first_child + child_count - 1,
-  // once first_child is no longer kUnknown.
+  // once first_child is no longer kUnknown. Until then child_count remembers
+  // whether any member gets a node: 1 or 0, or kUnknown before anyone asked.
   int32_t first_child = kUnknown;
-  int32_t child_count = 0;
-  // Whether any member gets a node, once asked: 1 or 0; -1 not yet.
-  mutable int8_t has_children = -1;
+  mutable int32_t child_count = kUnknown;
 
   static constexpr int32_t kUnknown = -1;
 };
@@ -44,6 +43,11 @@ class ElementTree {
   // The nodes made so far.
   int32_t Size() const noexcept { return static_cast<int32_t>(nodes_.size()); }
   const ElementNode& Node(int32_t index) const { return nodes_[static_cast<size_t>(index)]; }
+  // The node's position among its parent's children.
+  int32_t Row(int32_t index) const {
+    const int32_t parent = Node(index).parent;
+    return parent < 0 ? 0 : index - Node(parent).first_child;
+  }
   int32_t ChildCount(int32_t node) const;
   int32_t Child(int32_t node, int32_t row) const;
   // Whether node has any child, without making them.

@@ -61,7 +61,7 @@ QModelIndex ElementTreeModel::parent(const QModelIndex& child) const {
   if (node < 0) return {};
   const int32_t parent_node = tree_.Node(node).parent;
   if (parent_node < 0) return {};
-  return createIndex(tree_.Node(parent_node).row, 0, static_cast<quintptr>(parent_node));
+  return createIndex(tree_.Row(parent_node), 0, static_cast<quintptr>(parent_node));
 }
 
 int ElementTreeModel::rowCount(const QModelIndex& parent) const {
@@ -119,7 +119,7 @@ int32_t ElementTreeModel::NodeOf(const QModelIndex& index) const {
 
 QModelIndex ElementTreeModel::IndexOfNode(int32_t node) const {
   if (node < 0 || node >= tree_.Size()) return {};
-  return createIndex(tree_.Node(node).row, 0, static_cast<quintptr>(node));
+  return createIndex(tree_.Row(node), 0, static_cast<quintptr>(node));
 }
 
 QString ElementTreeModel::Caption(int32_t node) const {

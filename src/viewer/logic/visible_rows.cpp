@@ -2,7 +2,6 @@
 #include "logic/visible_rows.h"
 
 #include <algorithm>
-#include <deque>
 
 namespace vantory {
 
@@ -34,10 +33,9 @@ struct VisibleRows::Node {
 
   int64_t rows = 0;
   bool expanded = false;
-  // By row. A deque grows without moving what it holds: Expand All on an
-  // array of millions adds millions here, and a vector's last doubling alone
-  // would hold the window for a fraction of a second.
-  std::deque<Entry> open;
+  // By row. Expand All reserves what a node's children can need before adding
+  // the first, so an array of millions never moves its entries by doubling.
+  std::vector<Entry> open;
 };
 
 // One level of a walk from the root: the node's entry in its parent.
@@ -267,7 +265,10 @@ bool VisibleRows::ContinueExpandAll(std::chrono::steady_clock::time_point deadli
     }
     Frame done = std::move(pending_.back());
     pending_.pop_back();
-    Node& parent = *pending_.back().node;
+    const Frame& above = pending_.back();
+    Node& parent = *above.node;
+    if (parent.open.empty())
+      parent.open.reserve(static_cast<std::size_t>(above.count - above.next + 1));
     const int64_t before = parent.RowsBefore(parent.open.size());
     parent.rows += done.node->rows;
     parent.open.push_back(Entry{done.index.row(), before, std::move(done.node)});

@@ -123,8 +123,9 @@ bool DocumentParser::AtEndOfValues() {
   return false;
 }
 
-const TZAbstractObject* DocumentParser::MakeSequence() {
-  const ArrayContents contents = PlaceItems(0);
+const TZAbstractObject* DocumentParser::MakeSequence() { return MakeArray(PlaceItems(0)); }
+
+const TZAbstractObject* DocumentParser::MakeArray(const ArrayContents& contents) {
   void* place = arena_.Allocate(sizeof(TJSONArray), alignof(TJSONArray));
   return ::new (place) TJSONArray(contents.items, contents.count, contents.stride);
 }
@@ -157,7 +158,7 @@ void DocumentParser::OpenArray() {
 }
 
 const TZAbstractObject* DocumentParser::Run() {
-  const TZAbstractObject* closed = nullptr;
+  PendingItem closed{};
   bool delivering = false;
   for (;;) {
     CheckProgress();
@@ -167,7 +168,7 @@ const TZAbstractObject* DocumentParser::Run() {
     delivering = false;
     if (step == Step::kContinue) continue;
     closed = CloseTop();
-    if (frames_.empty()) return closed;
+    if (frames_.empty()) return closed.value;
     delivering = true;
   }
 }
@@ -188,15 +189,15 @@ DocumentParser::Step DocumentParser::Resume(Frame& frame) {
   return Step::kContinue;
 }
 
-DocumentParser::Step DocumentParser::Deliver(Frame& frame, const TZAbstractObject* value) {
+DocumentParser::Step DocumentParser::Deliver(Frame& frame, const PendingItem& closed) {
   switch (frame.state) {
     case State::kKeyReady:
-      frame.key = arena_.CopyText(value->AsText());
+      frame.key = arena_.CopyText(closed.value->AsText());
       return AfterKey(frame);
     case State::kValueReady:
-      return AfterMemberValue(frame, value);
+      return AfterMemberValue(frame, closed.value);
     default:
-      return AfterItem(frame, PendingItem::OfValue(value));
+      return AfterItem(frame, closed);
   }
 }
 
@@ -419,7 +420,7 @@ bool DocumentParser::IsObjectFrame(const Frame& frame) noexcept {
          frame.state == State::kValueReady;
 }
 
-const TZAbstractObject* DocumentParser::CloseTop() {
+PendingItem DocumentParser::CloseTop() {
   const Frame frame = frames_.back();
   frames_.pop_back();
   if (IsObjectFrame(frame)) {
@@ -432,24 +433,28 @@ const TZAbstractObject* DocumentParser::CloseTop() {
     }
     if (frames_.empty() && !outermost_in_arena_) {
       outer_object_ = {members, count};
-      return nullptr;
+      return PendingItem{};
     }
     void* place = arena_.Allocate(sizeof(TJSONObject), alignof(TJSONObject));
-    return ::new (place) TJSONObject(members, count, &arena_);
+    return PendingItem::OfValue(::new (place) TJSONObject(members, count, &arena_));
   }
   const ArrayContents contents = PlaceItems(frame.scratch_base);
-  if (frames_.empty() && !outermost_in_arena_) {
+  if (frames_.empty()) {
+    if (outermost_in_arena_) return PendingItem::OfValue(MakeArray(contents));
     outer_array_ = contents;
-    return nullptr;
+    return PendingItem{};
   }
-  void* place = arena_.Allocate(sizeof(TJSONArray), alignof(TJSONArray));
-  return ::new (place) TJSONArray(contents.items, contents.count, contents.stride);
+  if (frames_.back().state == State::kItemReady) return PendingItem::OfArray(contents);
+  return PendingItem::OfValue(MakeArray(contents));
 }
 
-// Numbers alone are placed side by side, each in a slot the size of the
-// larger of their classes; any other item makes a list of pointers.
+// Numbers alone, or arrays alone, are placed side by side, each number in a
+// slot the size of the larger of their classes; any other mix makes a list of
+// pointers.
 ArrayContents DocumentParser::PlaceItems(std::size_t base) {
   static_assert(sizeof(Integer) <= sizeof(Double) && alignof(Integer) <= alignof(Double));
+  static_assert(sizeof(TJSONArray) <= std::numeric_limits<uint8_t>::max());
+  using Kind = PendingItem::Kind;
   const std::size_t count = items_.size() - base;
   const auto pending = [this, base](std::size_t i) -> const PendingItem& {
     return items_[base + i];
@@ -458,16 +463,19 @@ ArrayContents DocumentParser::PlaceItems(std::size_t base) {
   if (count == 0) return contents;
   bool numbers = true;
   bool reals = false;
+  bool arrays = true;
   for (std::size_t i = 0; i < count; ++i) {
-    numbers = numbers && pending(i).kind != PendingItem::Kind::kValue;
-    reals = reals || pending(i).kind == PendingItem::Kind::kReal;
+    const Kind kind = pending(i).kind;
+    numbers = numbers && (kind == Kind::kInteger || kind == Kind::kReal);
+    reals = reals || kind == Kind::kReal;
+    arrays = arrays && kind == Kind::kArray;
   }
   if (numbers) {
     const std::size_t stride = reals ? sizeof(Double) : sizeof(Integer);
     char* block = static_cast<char*>(arena_.Allocate(stride * count, alignof(Double)));
     for (std::size_t i = 0; i < count; ++i) {
       char* place = block + i * stride;
-      if (pending(i).kind == PendingItem::Kind::kInteger) {
+      if (pending(i).kind == Kind::kInteger) {
         ::new (place) Integer(pending(i).integer);
       } else {
         ::new (place) Double(pending(i).real);
@@ -475,11 +483,19 @@ ArrayContents DocumentParser::PlaceItems(std::size_t base) {
     }
     contents.items = block;
     contents.stride = static_cast<uint8_t>(stride);
+  } else if (arrays) {
+    auto* block =
+        static_cast<char*>(arena_.Allocate(sizeof(TJSONArray) * count, alignof(TJSONArray)));
+    for (std::size_t i = 0; i < count; ++i) {
+      const PendingItem& item = pending(i);
+      ::new (block + i * sizeof(TJSONArray)) TJSONArray(item.items, item.count, item.stride);
+    }
+    contents.items = block;
+    contents.stride = sizeof(TJSONArray);
   } else {
     const TZAbstractObject** values = arena_.NewArray<const TZAbstractObject*>(count);
     for (std::size_t i = 0; i < count; ++i) {
-      values[i] =
-          pending(i).kind == PendingItem::Kind::kValue ? pending(i).value : MakeNumber(pending(i));
+      values[i] = pending(i).kind == Kind::kValue ? pending(i).value : MakeItem(pending(i));
     }
     contents.items = values;
   }
@@ -487,9 +503,18 @@ ArrayContents DocumentParser::PlaceItems(std::size_t base) {
   return contents;
 }
 
-const TZAbstractObject* DocumentParser::MakeNumber(const PendingItem& item) {
-  if (item.kind == PendingItem::Kind::kInteger) return arena_.New<Integer>(item.integer);
-  return arena_.New<Double>(item.real);
+const TZAbstractObject* DocumentParser::MakeItem(const PendingItem& item) {
+  switch (item.kind) {
+    case PendingItem::Kind::kInteger:
+      return arena_.New<Integer>(item.integer);
+    case PendingItem::Kind::kReal:
+      return arena_.New<Double>(item.real);
+    case PendingItem::Kind::kArray:
+      return MakeArray(item.Contents());
+    case PendingItem::Kind::kValue:
+      break;
+  }
+  return item.value;
 }
 
 }  // namespace ujson::detail

@@ -51,11 +51,11 @@ struct ArrayContents {
 };
 
 // An array item read but not yet placed: a value already built (nullptr for
-// a left-out item), or a number kept raw until its array closes, so that an
-// array made only of numbers holds them side by side instead of a pointer to
-// each.
+// a left-out item), a number kept raw, or a closed array's contents, kept until
+// the enclosing array closes, so that an array made only of numbers, or only
+// of arrays, holds them side by side instead of a pointer to each.
 struct PendingItem {
-  enum class Kind : uint8_t { kValue, kInteger, kReal };
+  enum class Kind : uint8_t { kValue, kInteger, kReal, kArray };
 
   static PendingItem OfValue(const TZAbstractObject* value) noexcept {
     PendingItem item{};
@@ -74,15 +74,28 @@ struct PendingItem {
     item.kind = Kind::kReal;
     return item;
   }
+  static PendingItem OfArray(const ArrayContents& contents) noexcept {
+    PendingItem item{};
+    item.items = contents.items;
+    item.count = contents.count;
+    item.stride = contents.stride;
+    item.kind = Kind::kArray;
+    return item;
+  }
+  ArrayContents Contents() const noexcept { return {items, count, stride}; }
 
   // PendingItem{} is a left-out item.
   union {
     const TZAbstractObject* value;
     int32_t integer;
     double real;
+    const void* items;  // kArray
   };
+  int32_t count;   // kArray
+  uint8_t stride;  // kArray
   Kind kind;
 };
+static_assert(sizeof(PendingItem) == 16);
 
 struct DocumentContents {
   const TZAbstractObject* root = nullptr;  // in the arena, or a shared constant
@@ -137,7 +150,7 @@ class DocumentParser {
   }
   void ReportProgress();
   Step Resume(Frame& frame);
-  Step Deliver(Frame& frame, const TZAbstractObject* value);
+  Step Deliver(Frame& frame, const PendingItem& closed);
 
   Step StartMember(Frame& frame);
   Step AfterKey(Frame& frame);
@@ -158,11 +171,14 @@ class DocumentParser {
 
   void OpenObject();
   void OpenArray();
-  // Builds the container of the top frame and pops it; nullptr for the outermost.
-  const TZAbstractObject* CloseTop();
+  // Builds the container of the top frame and pops it; nullptr for the
+  // outermost. An array inside an array stays as its contents.
+  PendingItem CloseTop();
+  const TZAbstractObject* MakeArray(const ArrayContents& contents);
   // Places the items from base on in the arena and drops them from the list.
   ArrayContents PlaceItems(std::size_t base);
-  const TZAbstractObject* MakeNumber(const PendingItem& item);
+  // The value of a raw number or of an array's contents.
+  const TZAbstractObject* MakeItem(const PendingItem& item);
 
   const TZAbstractObject* MakeScalar(const BareToken& token);
   const TZAbstractObject* MakeLongInteger(const BareToken& token);

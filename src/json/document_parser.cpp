@@ -325,7 +325,7 @@ PendingItem DocumentParser::ItemOfShortNumber(const ShortNumber& number) {
       number.integer <= std::numeric_limits<int32_t>::max()) {
     return PendingItem::OfInteger(static_cast<int32_t>(number.integer));
   }
-  return PendingItem::OfValue(arena_.New<Double>(Double::ExactSigned{}, number.integer));
+  return PendingItem::OfValue(MakeExact(number.integer));
 }
 
 // The key is the AsText of the value read in the key's place; scalars give
@@ -362,9 +362,9 @@ const TZAbstractObject* DocumentParser::MakeScalar(const BareToken& token) {
     case Kind::kDouble:
       return arena_.New<Double>(token.real);
     case Kind::kSigned:
-      return arena_.New<Double>(Double::ExactSigned{}, static_cast<int64_t>(token.exact));
+      return MakeExact(static_cast<int64_t>(token.exact));
     case Kind::kUnsigned:
-      return arena_.New<Double>(Double::ExactUnsigned{}, token.exact);
+      return MakeExact(token.exact);
     case Kind::kDigits:
       return MakeLongInteger(token);
     case Kind::kString:
@@ -411,6 +411,11 @@ const TZAbstractObject* DocumentParser::MakeLongInteger(const BareToken& token) 
   void* block = arena_.Allocate(Double::DigitsBlockSize(digits), alignof(double));
   return arena_.New<Double>(Double::BorrowedDigits{},
                             Double::FillDigitsBlock(block, digits, token.real));
+}
+
+template <typename Exact>
+const TZAbstractObject* DocumentParser::MakeExact(Exact value) {
+  return arena_.New<Double>(Double::BorrowedExact{}, arena_.New<Exact>(value));
 }
 
 std::string_view DocumentParser::InternKey(std::string_view key) { return arena_.CopyText(key); }

@@ -182,6 +182,9 @@ class DocumentParser {
 
   const TZAbstractObject* MakeScalar(const BareToken& token);
   const TZAbstractObject* MakeLongInteger(const BareToken& token);
+  // A Double that keeps a 64-bit integer, its value in the arena beside it.
+  template <typename Exact>
+  const TZAbstractObject* MakeExact(Exact value);
   std::string_view KeyOfScalar(const BareToken& token);
   std::string_view InternKey(std::string_view key);
 

@@ -15,7 +15,7 @@
 
 namespace ujson {
 
-TJSONArray::TJSONArray() noexcept : TZAbstractObject(ValueKind::kArray) {}
+TJSONArray::TJSONArray() noexcept = default;
 
 TJSONArray::TJSONArray(JSONTokener& tokener) : TJSONArray() {
   detail::TextCursor& cursor = tokener.cursor_;
@@ -28,7 +28,7 @@ TJSONArray::TJSONArray(JSONTokener& tokener) : TJSONArray() {
 }
 
 TJSONArray::TJSONArray(const void* items, int32_t count, uint8_t stride) noexcept
-    : TZAbstractObject(ValueKind::kArray), stride_(stride), count_(count), items_(items) {}
+    : stride_(stride), count_(count), items_(items) {}
 
 TJSONArray::~TJSONArray() = default;
 

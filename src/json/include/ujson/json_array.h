@@ -27,6 +27,7 @@ class TJSONArray final : public TZAbstractObject {
   // Reads an array from the tokenizer's position; stops after its "]".
   explicit TJSONArray(JSONTokener& tokener);
   ~TJSONArray() override;
+  ValueKind Kind() const noexcept override { return kKind; }
 
   // The item, or nullptr for an index out of range or an absent item.
   const TZAbstractObject* Find(int32_t index) const noexcept;
@@ -51,7 +52,6 @@ class TJSONArray final : public TZAbstractObject {
   TJSONArray(const void* items, int32_t count, uint8_t stride) noexcept;
   [[noreturn]] void RaiseNotFound(int32_t index) const;
 
-  // Kept in the tail of the base's storage, beside its kind.
   uint8_t stride_ = 0;
   int32_t count_ = 0;
   const void* items_ = nullptr;

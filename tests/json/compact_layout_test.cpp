@@ -8,12 +8,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <ujson/json_array.h>
 #include <ujson/json_document.h>
 #include <ujson/json_object.h>
+#include <ujson/number_text.h>
 #include <ujson/tokener.h>
 #include <ujson/values.h>
 
@@ -142,6 +145,47 @@ INSTANTIATE_TEST_SUITE_P(
                   -123456789012345678901234567890.0},
         ExactCase{"1.7976931348623157E308", Double::Form::kReal,
                   std::numeric_limits<double>::max()}));
+
+// Items of 16 to 19 digits are read in the array's own digit loop: each must
+// be the double the float rule gives, bit for bit, halfway cases included.
+TEST(LongDecimalItems, AreTheNearestDoubles) {
+  std::vector<std::string> tokens = {"9007199254740993.0",
+                                     "-9007199254740993.0",
+                                     "9007199254740995.0",
+                                     "0.1000000000000000055511151231257827",
+                                     "1.0000000000000001110223024625156540",
+                                     "0.000000000000000000",
+                                     "-0.000000000000000000",
+                                     "4503599627370496.5",
+                                     "4503599627370497.5",
+                                     "0.00000000000000001",
+                                     "123456789.0123456789"};
+  std::mt19937_64 random(20261216);
+  for (int i = 0; i < 20000; ++i) {
+    const int length = 16 + static_cast<int>(random() % 4);
+    std::string token = random() % 2 == 0 ? "-" : "";
+    const int point = 1 + static_cast<int>(random() % static_cast<uint64_t>(length - 1));
+    for (int d = 0; d < length; ++d) {
+      if (d == point) token.push_back('.');
+      token.push_back(static_cast<char>('0' + random() % 10));
+    }
+    tokens.push_back(token);
+  }
+  std::string text = "[";
+  for (const std::string& token : tokens) text.append(token).append(",");
+  text.back() = ']';
+  const auto document = TJSONDocument::Parse(text);
+  const TJSONArray& items = *document->Root().AsArray();
+  ASSERT_EQ(items.Count(), static_cast<int32_t>(tokens.size()));
+  for (int32_t i = 0; i < items.Count(); ++i) {
+    const std::string& token = tokens[static_cast<std::size_t>(i)];
+    double expected = 0;
+    ASSERT_EQ(TryFloatFromText(token, '.', expected), FloatStatus::kOk) << token;
+    const Double* number = items.Fetch(i).As<Double>();
+    ASSERT_NE(number, nullptr) << token;
+    EXPECT_EQ(std::bit_cast<uint64_t>(number->Value()), std::bit_cast<uint64_t>(expected)) << token;
+  }
+}
 
 }  // namespace
 }  // namespace ujson

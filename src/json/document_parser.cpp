@@ -127,7 +127,8 @@ const TZAbstractObject* DocumentParser::MakeSequence() { return MakeArray(PlaceI
 
 const TZAbstractObject* DocumentParser::MakeArray(const ArrayContents& contents) {
   void* place = arena_.Allocate(sizeof(TJSONArray), alignof(TJSONArray));
-  return ::new (place) TJSONArray(contents.items, contents.count, contents.stride);
+  return ::new (place)
+      TJSONArray(contents.items, contents.count, contents.stride, contents.item_kind);
 }
 
 void DocumentParser::ReportProgressTo(const ParseProgress& progress) noexcept {
@@ -468,11 +469,13 @@ ArrayContents DocumentParser::PlaceItems(std::size_t base) {
   if (count == 0) return contents;
   bool numbers = true;
   bool reals = false;
+  bool integers = false;
   bool arrays = true;
   for (std::size_t i = 0; i < count; ++i) {
     const Kind kind = pending(i).kind;
     numbers = numbers && (kind == Kind::kInteger || kind == Kind::kReal);
     reals = reals || kind == Kind::kReal;
+    integers = integers || kind == Kind::kInteger;
     arrays = arrays && kind == Kind::kArray;
   }
   if (numbers) {
@@ -488,15 +491,19 @@ ArrayContents DocumentParser::PlaceItems(std::size_t base) {
     }
     contents.items = block;
     contents.stride = static_cast<uint8_t>(stride);
+    if (!reals) contents.item_kind = ValueKind::kInteger;
+    if (!integers) contents.item_kind = ValueKind::kDouble;
   } else if (arrays) {
     auto* block =
         static_cast<char*>(arena_.Allocate(sizeof(TJSONArray) * count, alignof(TJSONArray)));
     for (std::size_t i = 0; i < count; ++i) {
       const PendingItem& item = pending(i);
-      ::new (block + i * sizeof(TJSONArray)) TJSONArray(item.items, item.count, item.stride);
+      ::new (block + i * sizeof(TJSONArray))
+          TJSONArray(item.items, item.count, item.stride, item.item_kind);
     }
     contents.items = block;
     contents.stride = sizeof(TJSONArray);
+    contents.item_kind = ValueKind::kArray;
   } else {
     const TZAbstractObject** values = arena_.NewArray<const TZAbstractObject*>(count);
     for (std::size_t i = 0; i < count; ++i) {

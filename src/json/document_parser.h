@@ -48,6 +48,7 @@ struct ArrayContents {
   const void* items = nullptr;
   int32_t count = 0;
   uint8_t stride = 0;
+  ValueKind item_kind = ValueKind::kAbstract;
 };
 
 // An array item read but not yet placed: a value already built (nullptr for
@@ -79,10 +80,11 @@ struct PendingItem {
     item.items = contents.items;
     item.count = contents.count;
     item.stride = contents.stride;
+    item.item_kind = contents.item_kind;
     item.kind = Kind::kArray;
     return item;
   }
-  ArrayContents Contents() const noexcept { return {items, count, stride}; }
+  ArrayContents Contents() const noexcept { return {items, count, stride, item_kind}; }
 
   // PendingItem{} is a left-out item.
   union {
@@ -91,8 +93,9 @@ struct PendingItem {
     double real;
     const void* items;  // kArray
   };
-  int32_t count;   // kArray
-  uint8_t stride;  // kArray
+  int32_t count;        // kArray
+  uint8_t stride;       // kArray
+  ValueKind item_kind;  // kArray
   Kind kind;
 };
 static_assert(sizeof(PendingItem) == 16);

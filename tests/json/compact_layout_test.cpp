@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <ujson/json_array.h>
@@ -79,6 +80,25 @@ TEST(ArraysOfArrays, AMeshKeepsEveryVertex) {
   EXPECT_EQ(last.FetchInteger(1), -4999);
   EXPECT_EQ(last.FetchDouble(2), 1e4);
   EXPECT_EQ(mesh.Fetch(17).AsText(), "[17.5,-17,100000000]");
+}
+
+TEST(ArrayItemKind, IsKnownOnlyWhenEveryItemShares) {
+  const std::pair<std::string_view, ValueKind> cases[] = {
+      {"[1,2,3]", ValueKind::kInteger},
+      {"[1.5,-2000.25]", ValueKind::kDouble},
+      {"[1,2.5]", ValueKind::kAbstract},
+      {"[[1],[]]", ValueKind::kArray},
+      {"[[1],{}]", ValueKind::kAbstract},
+      {"[\"a\",\"b\"]", ValueKind::kAbstract},
+      {"[1,,2]", ValueKind::kAbstract},
+      {"[]", ValueKind::kAbstract},
+      {"[1,12345678901234567890]", ValueKind::kAbstract}};
+  for (const auto& [text, kind] : cases) {
+    const auto document = TJSONDocument::Parse(text);
+    EXPECT_EQ(document->Root().AsArray()->ItemKind(), kind) << text;
+    EXPECT_EQ(document->Root().AsText(), text == "[1,,2]" ? "[1,null,2]" : text) << text;
+  }
+  EXPECT_EQ(TJSONArray().ItemKind(), ValueKind::kAbstract);
 }
 
 TEST(CompactDouble, IsItsTablePointerAndEightBytes) { EXPECT_EQ(sizeof(Double), 16u); }

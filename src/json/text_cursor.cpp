@@ -13,6 +13,7 @@
 #include <ujson/number_text.h>
 #include "ascii.h"
 #include "decimal_integer.h"
+#include "digit_run.h"
 #include "exact_decimal.h"
 #include "plain_number.h"
 
@@ -379,13 +380,13 @@ const char* TextCursor::ScanShortNumber(const char* start, const char* end,
   if (negative) ++p;
   const char* const digits_start = p;
   uint64_t digits = 0;
-  while (p != end && IsDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+  p = TakeDigitRun(p, end, digits);
   const auto integer_count = p - digits_start;
   if (integer_count == 0) return nullptr;
   long fraction_count = 0;
   if (p != end && *p == '.') {
     const char* const fraction_start = ++p;
-    while (p != end && IsDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    p = TakeDigitRun(p, end, digits);
     fraction_count = p - fraction_start;
     if (fraction_count == 0) return nullptr;
   }

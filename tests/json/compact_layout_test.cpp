@@ -166,6 +166,34 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"1.7976931348623157E308", Double::Form::kReal,
                   std::numeric_limits<double>::max()}));
 
+// Digits are read eight at a time where eight bytes remain, one at a time in
+// the text's last bytes: every run length must give its own value, whatever
+// follows it and wherever the text ends.
+TEST(DigitRuns, EveryLengthReadsItsValueAnywhereInTheText) {
+  const std::string_view all = "987654321098765432";
+  for (std::size_t length = 1; length <= all.size(); ++length) {
+    const std::string integer(all.substr(0, length));
+    const std::string real = integer + "." + std::string(all.substr(0, 19 - length));
+    for (const std::string& text : {integer, "[" + integer + "]", "[" + integer + ",1]",
+                                    "-" + integer, real, "[" + real + "]"}) {
+      const auto document = TJSONDocument::Parse(text);
+      const TZAbstractObject& root = document->Root();
+      const TZAbstractObject& number = root.AsArray() ? root.AsArray()->Fetch(0) : root;
+      double expected = 0;
+      const std::string token =
+          text.substr(text[0] == '[' ? 1 : 0,
+                      text[0] == '[' ? text.find_first_of(",]") - 1 : std::string::npos);
+      ASSERT_EQ(TryFloatFromText(token, '.', expected), FloatStatus::kOk) << text;
+      EXPECT_EQ(std::bit_cast<uint64_t>(number.As<Number>()->AsDouble()),
+                std::bit_cast<uint64_t>(expected))
+          << text;
+      if (token.find('.') == std::string::npos) {
+        EXPECT_EQ(number.AsText(), token) << text;
+      }
+    }
+  }
+}
+
 // Items of 16 to 19 digits are read in the array's own digit loop: each must
 // be the double the float rule gives, bit for bit, halfway cases included.
 TEST(LongDecimalItems, AreTheNearestDoubles) {

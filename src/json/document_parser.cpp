@@ -123,10 +123,12 @@ bool DocumentParser::AtEndOfValues() {
   return false;
 }
 
-const TZAbstractObject* DocumentParser::MakeSequence() {
-  const ArrayContents contents = PlaceItems(0);
+const TZAbstractObject* DocumentParser::MakeSequence() { return MakeArray(PlaceItems(0)); }
+
+const TZAbstractObject* DocumentParser::MakeArray(const ArrayContents& contents) {
   void* place = arena_.Allocate(sizeof(TJSONArray), alignof(TJSONArray));
-  return ::new (place) TJSONArray(contents.items, contents.count, contents.stride);
+  return ::new (place)
+      TJSONArray(contents.items, contents.count, contents.stride, contents.item_kind);
 }
 
 void DocumentParser::ReportProgressTo(const ParseProgress& progress) noexcept {
@@ -157,7 +159,7 @@ void DocumentParser::OpenArray() {
 }
 
 const TZAbstractObject* DocumentParser::Run() {
-  const TZAbstractObject* closed = nullptr;
+  PendingItem closed{};
   bool delivering = false;
   for (;;) {
     CheckProgress();
@@ -167,7 +169,7 @@ const TZAbstractObject* DocumentParser::Run() {
     delivering = false;
     if (step == Step::kContinue) continue;
     closed = CloseTop();
-    if (frames_.empty()) return closed;
+    if (frames_.empty()) return closed.value;
     delivering = true;
   }
 }
@@ -188,15 +190,15 @@ DocumentParser::Step DocumentParser::Resume(Frame& frame) {
   return Step::kContinue;
 }
 
-DocumentParser::Step DocumentParser::Deliver(Frame& frame, const TZAbstractObject* value) {
+DocumentParser::Step DocumentParser::Deliver(Frame& frame, const PendingItem& closed) {
   switch (frame.state) {
     case State::kKeyReady:
-      frame.key = arena_.CopyText(value->AsText());
+      frame.key = arena_.CopyText(closed.value->AsText());
       return AfterKey(frame);
     case State::kValueReady:
-      return AfterMemberValue(frame, value);
+      return AfterMemberValue(frame, closed.value);
     default:
-      return AfterItem(frame, PendingItem::OfValue(value));
+      return AfterItem(frame, closed);
   }
 }
 
@@ -324,7 +326,7 @@ PendingItem DocumentParser::ItemOfShortNumber(const ShortNumber& number) {
       number.integer <= std::numeric_limits<int32_t>::max()) {
     return PendingItem::OfInteger(static_cast<int32_t>(number.integer));
   }
-  return PendingItem::OfValue(arena_.New<Double>(Double::ExactSigned{}, number.integer));
+  return PendingItem::OfValue(MakeExact(number.integer));
 }
 
 // The key is the AsText of the value read in the key's place; scalars give
@@ -361,9 +363,9 @@ const TZAbstractObject* DocumentParser::MakeScalar(const BareToken& token) {
     case Kind::kDouble:
       return arena_.New<Double>(token.real);
     case Kind::kSigned:
-      return arena_.New<Double>(Double::ExactSigned{}, static_cast<int64_t>(token.exact));
+      return MakeExact(static_cast<int64_t>(token.exact));
     case Kind::kUnsigned:
-      return arena_.New<Double>(Double::ExactUnsigned{}, token.exact);
+      return MakeExact(token.exact);
     case Kind::kDigits:
       return MakeLongInteger(token);
     case Kind::kString:
@@ -412,6 +414,11 @@ const TZAbstractObject* DocumentParser::MakeLongInteger(const BareToken& token) 
                             Double::FillDigitsBlock(block, digits, token.real));
 }
 
+template <typename Exact>
+const TZAbstractObject* DocumentParser::MakeExact(Exact value) {
+  return arena_.New<Double>(Double::BorrowedExact{}, arena_.New<Exact>(value));
+}
+
 std::string_view DocumentParser::InternKey(std::string_view key) { return arena_.CopyText(key); }
 
 bool DocumentParser::IsObjectFrame(const Frame& frame) noexcept {
@@ -419,7 +426,7 @@ bool DocumentParser::IsObjectFrame(const Frame& frame) noexcept {
          frame.state == State::kValueReady;
 }
 
-const TZAbstractObject* DocumentParser::CloseTop() {
+PendingItem DocumentParser::CloseTop() {
   const Frame frame = frames_.back();
   frames_.pop_back();
   if (IsObjectFrame(frame)) {
@@ -432,24 +439,28 @@ const TZAbstractObject* DocumentParser::CloseTop() {
     }
     if (frames_.empty() && !outermost_in_arena_) {
       outer_object_ = {members, count};
-      return nullptr;
+      return PendingItem{};
     }
     void* place = arena_.Allocate(sizeof(TJSONObject), alignof(TJSONObject));
-    return ::new (place) TJSONObject(members, count, &arena_);
+    return PendingItem::OfValue(::new (place) TJSONObject(members, count, &arena_));
   }
   const ArrayContents contents = PlaceItems(frame.scratch_base);
-  if (frames_.empty() && !outermost_in_arena_) {
+  if (frames_.empty()) {
+    if (outermost_in_arena_) return PendingItem::OfValue(MakeArray(contents));
     outer_array_ = contents;
-    return nullptr;
+    return PendingItem{};
   }
-  void* place = arena_.Allocate(sizeof(TJSONArray), alignof(TJSONArray));
-  return ::new (place) TJSONArray(contents.items, contents.count, contents.stride);
+  if (frames_.back().state == State::kItemReady) return PendingItem::OfArray(contents);
+  return PendingItem::OfValue(MakeArray(contents));
 }
 
-// Numbers alone are placed side by side, each in a slot the size of the
-// larger of their classes; any other item makes a list of pointers.
+// Numbers alone, or arrays alone, are placed side by side, each number in a
+// slot the size of the larger of their classes; any other mix makes a list of
+// pointers.
 ArrayContents DocumentParser::PlaceItems(std::size_t base) {
   static_assert(sizeof(Integer) <= sizeof(Double) && alignof(Integer) <= alignof(Double));
+  static_assert(sizeof(TJSONArray) <= std::numeric_limits<uint8_t>::max());
+  using Kind = PendingItem::Kind;
   const std::size_t count = items_.size() - base;
   const auto pending = [this, base](std::size_t i) -> const PendingItem& {
     return items_[base + i];
@@ -458,16 +469,21 @@ ArrayContents DocumentParser::PlaceItems(std::size_t base) {
   if (count == 0) return contents;
   bool numbers = true;
   bool reals = false;
+  bool integers = false;
+  bool arrays = true;
   for (std::size_t i = 0; i < count; ++i) {
-    numbers = numbers && pending(i).kind != PendingItem::Kind::kValue;
-    reals = reals || pending(i).kind == PendingItem::Kind::kReal;
+    const Kind kind = pending(i).kind;
+    numbers = numbers && (kind == Kind::kInteger || kind == Kind::kReal);
+    reals = reals || kind == Kind::kReal;
+    integers = integers || kind == Kind::kInteger;
+    arrays = arrays && kind == Kind::kArray;
   }
   if (numbers) {
     const std::size_t stride = reals ? sizeof(Double) : sizeof(Integer);
     char* block = static_cast<char*>(arena_.Allocate(stride * count, alignof(Double)));
     for (std::size_t i = 0; i < count; ++i) {
       char* place = block + i * stride;
-      if (pending(i).kind == PendingItem::Kind::kInteger) {
+      if (pending(i).kind == Kind::kInteger) {
         ::new (place) Integer(pending(i).integer);
       } else {
         ::new (place) Double(pending(i).real);
@@ -475,11 +491,23 @@ ArrayContents DocumentParser::PlaceItems(std::size_t base) {
     }
     contents.items = block;
     contents.stride = static_cast<uint8_t>(stride);
+    if (!reals) contents.item_kind = ValueKind::kInteger;
+    if (!integers) contents.item_kind = ValueKind::kDouble;
+  } else if (arrays) {
+    auto* block =
+        static_cast<char*>(arena_.Allocate(sizeof(TJSONArray) * count, alignof(TJSONArray)));
+    for (std::size_t i = 0; i < count; ++i) {
+      const PendingItem& item = pending(i);
+      ::new (block + i * sizeof(TJSONArray))
+          TJSONArray(item.items, item.count, item.stride, item.item_kind);
+    }
+    contents.items = block;
+    contents.stride = sizeof(TJSONArray);
+    contents.item_kind = ValueKind::kArray;
   } else {
     const TZAbstractObject** values = arena_.NewArray<const TZAbstractObject*>(count);
     for (std::size_t i = 0; i < count; ++i) {
-      values[i] =
-          pending(i).kind == PendingItem::Kind::kValue ? pending(i).value : MakeNumber(pending(i));
+      values[i] = pending(i).kind == Kind::kValue ? pending(i).value : MakeItem(pending(i));
     }
     contents.items = values;
   }
@@ -487,9 +515,18 @@ ArrayContents DocumentParser::PlaceItems(std::size_t base) {
   return contents;
 }
 
-const TZAbstractObject* DocumentParser::MakeNumber(const PendingItem& item) {
-  if (item.kind == PendingItem::Kind::kInteger) return arena_.New<Integer>(item.integer);
-  return arena_.New<Double>(item.real);
+const TZAbstractObject* DocumentParser::MakeItem(const PendingItem& item) {
+  switch (item.kind) {
+    case PendingItem::Kind::kInteger:
+      return arena_.New<Integer>(item.integer);
+    case PendingItem::Kind::kReal:
+      return arena_.New<Double>(item.real);
+    case PendingItem::Kind::kArray:
+      return MakeArray(item.Contents());
+    case PendingItem::Kind::kValue:
+      break;
+  }
+  return item.value;
 }
 
 }  // namespace ujson::detail

@@ -48,14 +48,15 @@ struct ArrayContents {
   const void* items = nullptr;
   int32_t count = 0;
   uint8_t stride = 0;
+  ValueKind item_kind = ValueKind::kAbstract;
 };
 
 // An array item read but not yet placed: a value already built (nullptr for
-// a left-out item), or a number kept raw until its array closes, so that an
-// array made only of numbers holds them side by side instead of a pointer to
-// each.
+// a left-out item), a number kept raw, or a closed array's contents, kept until
+// the enclosing array closes, so that an array made only of numbers, or only
+// of arrays, holds them side by side instead of a pointer to each.
 struct PendingItem {
-  enum class Kind : uint8_t { kValue, kInteger, kReal };
+  enum class Kind : uint8_t { kValue, kInteger, kReal, kArray };
 
   static PendingItem OfValue(const TZAbstractObject* value) noexcept {
     PendingItem item{};
@@ -74,15 +75,30 @@ struct PendingItem {
     item.kind = Kind::kReal;
     return item;
   }
+  static PendingItem OfArray(const ArrayContents& contents) noexcept {
+    PendingItem item{};
+    item.items = contents.items;
+    item.count = contents.count;
+    item.stride = contents.stride;
+    item.item_kind = contents.item_kind;
+    item.kind = Kind::kArray;
+    return item;
+  }
+  ArrayContents Contents() const noexcept { return {items, count, stride, item_kind}; }
 
   // PendingItem{} is a left-out item.
   union {
     const TZAbstractObject* value;
     int32_t integer;
     double real;
+    const void* items;  // kArray
   };
+  int32_t count;        // kArray
+  uint8_t stride;       // kArray
+  ValueKind item_kind;  // kArray
   Kind kind;
 };
+static_assert(sizeof(PendingItem) == 16);
 
 struct DocumentContents {
   const TZAbstractObject* root = nullptr;  // in the arena, or a shared constant
@@ -137,7 +153,7 @@ class DocumentParser {
   }
   void ReportProgress();
   Step Resume(Frame& frame);
-  Step Deliver(Frame& frame, const TZAbstractObject* value);
+  Step Deliver(Frame& frame, const PendingItem& closed);
 
   Step StartMember(Frame& frame);
   Step AfterKey(Frame& frame);
@@ -158,14 +174,20 @@ class DocumentParser {
 
   void OpenObject();
   void OpenArray();
-  // Builds the container of the top frame and pops it; nullptr for the outermost.
-  const TZAbstractObject* CloseTop();
+  // Builds the container of the top frame and pops it; nullptr for the
+  // outermost. An array inside an array stays as its contents.
+  PendingItem CloseTop();
+  const TZAbstractObject* MakeArray(const ArrayContents& contents);
   // Places the items from base on in the arena and drops them from the list.
   ArrayContents PlaceItems(std::size_t base);
-  const TZAbstractObject* MakeNumber(const PendingItem& item);
+  // The value of a raw number or of an array's contents.
+  const TZAbstractObject* MakeItem(const PendingItem& item);
 
   const TZAbstractObject* MakeScalar(const BareToken& token);
   const TZAbstractObject* MakeLongInteger(const BareToken& token);
+  // A Double that keeps a 64-bit integer, its value in the arena beside it.
+  template <typename Exact>
+  const TZAbstractObject* MakeExact(Exact value);
   std::string_view KeyOfScalar(const BareToken& token);
   std::string_view InternKey(std::string_view key);
 

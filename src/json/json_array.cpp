@@ -15,7 +15,7 @@
 
 namespace ujson {
 
-TJSONArray::TJSONArray() noexcept : TZAbstractObject(ValueKind::kArray) {}
+TJSONArray::TJSONArray() noexcept = default;
 
 TJSONArray::TJSONArray(JSONTokener& tokener) : TJSONArray() {
   detail::TextCursor& cursor = tokener.cursor_;
@@ -24,11 +24,13 @@ TJSONArray::TJSONArray(JSONTokener& tokener) : TJSONArray() {
   items_ = contents.items;
   count_ = contents.count;
   stride_ = contents.stride;
+  item_kind_ = contents.item_kind;
   own_arena_ = std::move(arena);
 }
 
-TJSONArray::TJSONArray(const void* items, int32_t count, uint8_t stride) noexcept
-    : TZAbstractObject(ValueKind::kArray), stride_(stride), count_(count), items_(items) {}
+TJSONArray::TJSONArray(const void* items, int32_t count, uint8_t stride,
+                       ValueKind item_kind) noexcept
+    : stride_(stride), item_kind_(item_kind), count_(count), items_(items) {}
 
 TJSONArray::~TJSONArray() = default;
 

@@ -17,7 +17,7 @@
 
 namespace ujson {
 
-TJSONObject::TJSONObject() noexcept : TZAbstractObject(ValueKind::kObject) {}
+TJSONObject::TJSONObject() noexcept = default;
 
 TJSONObject::TJSONObject(JSONTokener& tokener) : TJSONObject() { Parse(tokener.cursor_); }
 
@@ -28,7 +28,7 @@ TJSONObject::TJSONObject(std::string_view text) : TJSONObject() {
 
 TJSONObject::TJSONObject(const detail::ObjectMember* members, int32_t count,
                          detail::Arena* arena) noexcept
-    : TZAbstractObject(ValueKind::kObject), count_(count), members_(members), arena_(arena) {}
+    : count_(count), members_(members), arena_(arena) {}
 
 TJSONObject::~TJSONObject() = default;
 

@@ -13,6 +13,8 @@
 #include <ujson/number_text.h>
 #include "ascii.h"
 #include "decimal_integer.h"
+#include "digit_run.h"
+#include "exact_decimal.h"
 #include "plain_number.h"
 
 #ifdef __SSE2__
@@ -362,12 +364,15 @@ bool TextCursor::TryPlainNumber(BareToken& token) noexcept {
 }
 
 // The usual numbers of data, read in one digit loop: an optional '-', up to
-// 15 digits with at most one '.' between digits, and no exponent. Below 10^15
-// the digits and the power of ten are exact doubles, so one division gives the
-// nearest double, as the float rule does; an integer fits 64 bits exactly.
+// 19 digits with at most one '.' between digits (18 without one), and no
+// exponent. Below 10^15 the digits and the power of ten are exact doubles, so
+// one division gives the nearest double, as the float rule does; longer
+// digits take the exact comparison. An integer fits 64 bits exactly.
 const char* TextCursor::ScanShortNumber(const char* start, const char* end,
                                         ShortNumber& number) noexcept {
-  constexpr int kShortDigits = 15;
+  constexpr int kExactDivisionDigits = 15;
+  constexpr int kShortIntegerDigits = 18;  // below 2^63
+  constexpr int kShortDigits = 19;         // below 2^64
   static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* p = start;
@@ -375,23 +380,29 @@ const char* TextCursor::ScanShortNumber(const char* start, const char* end,
   if (negative) ++p;
   const char* const digits_start = p;
   uint64_t digits = 0;
-  while (p != end && IsDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+  p = TakeDigitRun(p, end, digits);
   const auto integer_count = p - digits_start;
   if (integer_count == 0) return nullptr;
   long fraction_count = 0;
   if (p != end && *p == '.') {
     const char* const fraction_start = ++p;
-    while (p != end && IsDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    p = TakeDigitRun(p, end, digits);
     fraction_count = p - fraction_start;
     if (fraction_count == 0) return nullptr;
   }
-  if (integer_count + fraction_count > kShortDigits) return nullptr;
+  const auto count = integer_count + fraction_count;
+  if (count > (fraction_count > 0 ? kShortDigits : kShortIntegerDigits)) return nullptr;
   if (p != end && (*p == 'e' || *p == 'E' || kTokenChar[static_cast<unsigned char>(*p)])) {
     return nullptr;
   }
   number.is_real = fraction_count > 0;
   if (number.is_real) {
-    const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction_count];
+    double magnitude = 0;
+    if (count <= kExactDivisionDigits) {
+      magnitude = static_cast<double>(digits) / kPowersOfTen[fraction_count];
+    } else if (digits != 0) {
+      magnitude = *NearestDoubleOfShortDecimal(digits, -static_cast<int>(fraction_count));
+    }
     number.real = negative ? -magnitude : magnitude;
   } else {
     number.integer = negative ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);

@@ -25,6 +25,13 @@ namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 
+// The value as its class once a switch on its kind has chosen it: asking the
+// kind again would be a second virtual call per value.
+template <typename T>
+const T& OfKnownKind(const TZAbstractObject& value) noexcept {
+  return static_cast<const T&>(value);
+}
+
 class ValueWriter {
  public:
   // With a sink, the text goes to it in pieces of about kChunkBytes as it is
@@ -64,6 +71,11 @@ class ValueWriter {
         out_.Append(Layout::kKeySeparator);
       } else {
         child = frame.array->Find(index);
+        const ValueKind known = frame.array->ItemKind();
+        if (known != ValueKind::kAbstract) {
+          OpenOfKind(*child, known, child_indent);  // may grow the stack
+          continue;
+        }
       }
       Open(child, child_indent);  // may grow the stack: frame is not used after this
     }
@@ -93,37 +105,43 @@ class ValueWriter {
       out_.Append("null");
       return;
     }
-    switch (value->Kind()) {
+    OpenOfKind(*value, value->Kind(), indent);
+  }
+
+  // The same, kind being the value's own, known without asking it.
+  [[gnu::always_inline]] void OpenOfKind(const TZAbstractObject& value, ValueKind kind,
+                                         int64_t indent) {
+    switch (kind) {
       case ValueKind::kNull:
         out_.Append("null");
         return;
       case ValueKind::kInteger:
-        WriteInteger(value->As<Integer>()->Value());
+        WriteInteger(OfKnownKind<Integer>(value).Value());
         return;
       case ValueKind::kDouble:
-        WriteDouble(*value->As<Double>());
+        WriteDouble(OfKnownKind<Double>(value));
         return;
       case ValueKind::kBoolean:
-        out_.Append(value->As<Boolean>()->Value() ? "true" : "false");
+        out_.Append(OfKnownKind<Boolean>(value).Value() ? "true" : "false");
         return;
       case ValueKind::kString:
-        AppendQuoted(out_, value->As<String>()->Value());
+        AppendQuoted(out_, OfKnownKind<String>(value).Value());
         return;
       case ValueKind::kObject: {
-        const TJSONObject* object = value->As<TJSONObject>();
-        OpenContainer({object, nullptr, 0, object->Count(), indent}, "{}");
+        const auto& object = OfKnownKind<TJSONObject>(value);
+        OpenContainer({&object, nullptr, 0, object.Count(), indent}, "{}");
         return;
       }
       case ValueKind::kArray: {
-        const TJSONArray* array = value->As<TJSONArray>();
-        OpenContainer({nullptr, array, 0, array->Count(), indent}, "[]");
+        const auto& array = OfKnownKind<TJSONArray>(value);
+        OpenContainer({nullptr, &array, 0, array.Count(), indent}, "[]");
         return;
       }
       case ValueKind::kAbstract:
       case ValueKind::kTokener:
         break;
     }
-    AppendQuoted(out_, value->AsText());
+    AppendQuoted(out_, value.AsText());
   }
 
   void OpenContainer(const Frame& frame, std::string_view brackets) {

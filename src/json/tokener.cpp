@@ -9,8 +9,7 @@
 
 namespace ujson {
 
-JSONTokener::JSONTokener(std::string source)
-    : TZAbstractObject(ValueKind::kTokener), source_(std::move(source)), cursor_(source_) {}
+JSONTokener::JSONTokener(std::string source) : source_(std::move(source)), cursor_(source_) {}
 
 int32_t JSONTokener::Position() const noexcept { return cursor_.Position(); }
 

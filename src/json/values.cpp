@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include <ujson/code_page.h>
 #include <ujson/exceptions.h>
@@ -90,8 +91,7 @@ Boolean* Boolean::TrueValue() noexcept { return JsonTrue; }
 
 // ---- Integer ----------------------------------------------------------------
 
-Integer::Integer(std::string_view text)
-    : Number(ValueKind::kInteger), value_(IntegerFromText(text)) {}
+Integer::Integer(std::string_view text) : value_(IntegerFromText(text)) {}
 
 ValuePtr Integer::Clone() const { return ValuePtr(new Integer(value_)); }
 
@@ -126,7 +126,18 @@ std::string_view WithoutBlanks(std::string_view text) noexcept {
 
 }  // namespace
 
-static_assert(sizeof(Double) <= 24, "a Double's exact form costs no room of its own");
+static_assert(sizeof(Double) == 16, "a Double is its table pointer and 8 bytes");
+static_assert(sizeof(void*) == 8, "a block's address fits a NaN's payload");
+
+uint64_t Double::Box(const void* block, Form form, bool owned) noexcept {
+  const auto address = reinterpret_cast<uintptr_t>(block);
+  return kBoxTag | address | static_cast<uint64_t>(form) | (owned ? kOwnedBit : 0);
+}
+
+uint64_t Double::NewBox(std::size_t size, Form form) {
+  // new[] aligns for any scalar: the low bits stay free for the form.
+  return Box(new char[size], form, true);
+}
 
 std::size_t Double::DigitsBlockSize(std::string_view digits) noexcept {
   return sizeof(double) + digits.size() + 1;
@@ -140,89 +151,108 @@ const char* Double::FillDigitsBlock(void* block, std::string_view digits, double
   return bytes;
 }
 
-Double::Double(std::string_view digits, double nearest)
-    : Number(ValueKind::kDouble), form_(Form::kDigits), owns_digits_(true) {
-  char* block = new char[DigitsBlockSize(digits)];
-  digits_ = FillDigitsBlock(block, digits, nearest);
+Double::Double(ExactSigned, int64_t value) : bits_(NewBox(sizeof value, Form::kSigned)) {
+  std::memcpy(const_cast<char*>(Block()), &value, sizeof value);
 }
 
-Double::Double(std::string_view text)
-    : Number(ValueKind::kDouble), real_(FloatFromText(text, JsonFormatSettings())) {
+Double::Double(ExactUnsigned, uint64_t value) : bits_(NewBox(sizeof value, Form::kUnsigned)) {
+  std::memcpy(const_cast<char*>(Block()), &value, sizeof value);
+}
+
+Double::Double(std::string_view digits, double nearest)
+    : bits_(NewBox(DigitsBlockSize(digits), Form::kDigits)) {
+  FillDigitsBlock(const_cast<char*>(Block()), digits, nearest);
+}
+
+namespace {
+
+// The exact form a text gives, as the constructor that keeps it.
+Double DoubleOfText(std::string_view text) {
+  const double nearest = FloatFromText(text, JsonFormatSettings());
   const auto integer = detail::ReadDecimalInteger(WithoutBlanks(text));
   // Zero stays a double: it keeps the sign of "-0".
-  if (!integer || integer->digits.empty()) return;
+  if (!integer || integer->digits.empty()) return Double(nearest);
   switch (integer->fit) {
     case detail::DecimalInteger::Fit::kSigned:
-      form_ = Form::kSigned;
-      signed_ = integer->signed_value;
-      return;
+      return Double(Double::ExactSigned{}, integer->signed_value);
     case detail::DecimalInteger::Fit::kUnsigned:
-      form_ = Form::kUnsigned;
-      unsigned_ = integer->unsigned_value;
-      return;
+      return Double(Double::ExactUnsigned{}, integer->unsigned_value);
     case detail::DecimalInteger::Fit::kLonger:
       break;
   }
-  const std::string digits = detail::KeptDigits(WithoutBlanks(text));
-  const double nearest = real_;
-  char* block = new char[DigitsBlockSize(digits)];
-  digits_ = FillDigitsBlock(block, digits, nearest);
-  form_ = Form::kDigits;
-  owns_digits_ = true;
+  return Double(detail::KeptDigits(WithoutBlanks(text)), nearest);
+}
+
+}  // namespace
+
+Double::Double(std::string_view text) : bits_(0) {
+  Double read = DoubleOfText(text);
+  bits_ = std::exchange(read.bits_, 0);
 }
 
 Double::Double(const TZAbstractObject& value) : Double(std::string_view(value.AsText())) {}
 
 Double::~Double() {
-  if (owns_digits_) delete[] digits_;
+  if (IsBoxed(bits_) && (bits_ & kOwnedBit) != 0) delete[] Block();
 }
 
-double Double::Value() const noexcept {
-  switch (form_) {
-    case Form::kReal:
-      break;
+double Double::ExactNearest() const noexcept {
+  switch (NumberForm()) {
     case Form::kSigned:
-      return static_cast<double>(signed_);
+      return static_cast<double>(SignedValue());
     case Form::kUnsigned:
-      return static_cast<double>(unsigned_);
-    case Form::kDigits: {
-      double nearest = 0;
-      std::memcpy(&nearest, digits_, sizeof nearest);
-      return nearest;
-    }
+      return static_cast<double>(UnsignedValue());
+    case Form::kReal:
+    case Form::kDigits:
+      break;
   }
-  return real_;
+  double nearest = 0;
+  std::memcpy(&nearest, Block(), sizeof nearest);
+  return nearest;
+}
+
+int64_t Double::SignedValue() const noexcept {
+  int64_t value = 0;
+  if (NumberForm() == Form::kSigned) std::memcpy(&value, Block(), sizeof value);
+  return value;
+}
+
+uint64_t Double::UnsignedValue() const noexcept {
+  uint64_t value = 0;
+  if (NumberForm() == Form::kUnsigned) std::memcpy(&value, Block(), sizeof value);
+  return value;
 }
 
 std::string_view Double::Digits() const noexcept {
-  return form_ == Form::kDigits ? std::string_view(digits_ + sizeof(double)) : std::string_view();
+  return NumberForm() == Form::kDigits ? std::string_view(Block() + sizeof(double))
+                                       : std::string_view();
 }
 
 ValuePtr Double::Clone() const {
-  switch (form_) {
+  switch (NumberForm()) {
     case Form::kReal:
       break;
     case Form::kSigned:
-      return ValuePtr(new Double(ExactSigned{}, signed_));
+      return ValuePtr(new Double(ExactSigned{}, SignedValue()));
     case Form::kUnsigned:
-      return ValuePtr(new Double(ExactUnsigned{}, unsigned_));
+      return ValuePtr(new Double(ExactUnsigned{}, UnsignedValue()));
     case Form::kDigits:
       return ValuePtr(new Double(Digits(), Value()));
   }
-  return ValuePtr(new Double(real_));
+  return ValuePtr(new Double(Value()));
 }
 
 void Double::AppendText(std::string& out, char decimal_separator) const {
   char text[24];
-  switch (form_) {
+  switch (NumberForm()) {
     case Form::kReal:
-      AppendExactFloatText(out, real_, decimal_separator);
+      AppendExactFloatText(out, Value(), decimal_separator);
       return;
     case Form::kSigned:
-      out.append(text, std::to_chars(text, std::end(text), signed_).ptr);
+      out.append(text, std::to_chars(text, std::end(text), SignedValue()).ptr);
       return;
     case Form::kUnsigned:
-      out.append(text, std::to_chars(text, std::end(text), unsigned_).ptr);
+      out.append(text, std::to_chars(text, std::end(text), UnsignedValue()).ptr);
       return;
     case Form::kDigits:
       out.append(Digits());
@@ -242,7 +272,7 @@ int32_t Double::AsInteger() const { return TruncateToInt32(Value()); }
 
 // ---- String -----------------------------------------------------------------
 
-String::String(std::string text) : TZAbstractObject(ValueKind::kString) {
+String::String(std::string text) {
   if (text.empty()) return;
   owned_ = std::make_unique_for_overwrite<char[]>(text.size());
   std::memcpy(owned_.get(), text.data(), text.size());

@@ -27,6 +27,7 @@ class TJSONArray final : public TZAbstractObject {
   // Reads an array from the tokenizer's position; stops after its "]".
   explicit TJSONArray(JSONTokener& tokener);
   ~TJSONArray() override;
+  ValueKind Kind() const noexcept override { return kKind; }
 
   // The item, or nullptr for an index out of range or an absent item.
   const TZAbstractObject* Find(int32_t index) const noexcept;
@@ -36,6 +37,10 @@ class TJSONArray final : public TZAbstractObject {
   int32_t FetchInteger(int32_t index) const;  // truncates
   std::string FetchString(int32_t index) const;
   int32_t Count() const noexcept;
+  // The kind every item shares when the array knows it without asking each
+  // one (an array of a parsed document made only of Integers, only of
+  // Doubles or only of arrays); kAbstract otherwise.
+  ValueKind ItemKind() const noexcept { return item_kind_; }
 
   std::string JoinText(std::string_view separator) const;
   std::string AsText() const override;
@@ -48,11 +53,11 @@ class TJSONArray final : public TZAbstractObject {
   // A nested array of a parsed document: its items live in the document's
   // arena. A stride of 0 means items is a list of pointers; otherwise the
   // values themselves lie side by side, stride bytes apart.
-  TJSONArray(const void* items, int32_t count, uint8_t stride) noexcept;
+  TJSONArray(const void* items, int32_t count, uint8_t stride, ValueKind item_kind) noexcept;
   [[noreturn]] void RaiseNotFound(int32_t index) const;
 
-  // Kept in the tail of the base's storage, beside its kind.
   uint8_t stride_ = 0;
+  ValueKind item_kind_ = ValueKind::kAbstract;
   int32_t count_ = 0;
   const void* items_ = nullptr;
   // Set on a root only: the arena that holds everything below it.

@@ -32,6 +32,7 @@ class TJSONObject final : public TZAbstractObject {
   // Reads the object at the start of text; what follows it is never read.
   explicit TJSONObject(std::string_view text);
   ~TJSONObject() override;
+  ValueKind Kind() const noexcept override { return kKind; }
 
   void ReleaseMembers() noexcept;
 

@@ -18,7 +18,9 @@ class JSONTokener final : public TZAbstractObject {
  public:
   // Keeps its own copy of the source. Raises Exception for a text longer than
   // 2147483645 bytes, whose positions would not fit 32 bits.
+  static constexpr ValueKind kKind = ValueKind::kTokener;
   explicit JSONTokener(std::string source);
+  ValueKind Kind() const noexcept override { return kKind; }
 
   int32_t Position() const noexcept;
   const std::string& Source() const noexcept;

@@ -1,6 +1,7 @@
 // The JSON value class tree, its ownership handle and the three shared constants.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -50,9 +51,12 @@ class TZAbstractObject {
   virtual std::string AsText() const;
   virtual std::string_view ClassName() const { return "TZAbstractObject"; }
 
-  ValueKind Kind() const noexcept { return kind_; }
+  // Asked of the class rather than stored, so that a value spends no room
+  // of its own on it: a Double is its table pointer and 8 bytes.
+  virtual ValueKind Kind() const noexcept { return ValueKind::kAbstract; }
   bool IsNumber() const noexcept {
-    return kind_ == ValueKind::kInteger || kind_ == ValueKind::kDouble;
+    const ValueKind kind = Kind();
+    return kind == ValueKind::kInteger || kind == ValueKind::kDouble;
   }
 
   // The value as its own class, or nullptr when it is of another kind.
@@ -62,19 +66,13 @@ class TZAbstractObject {
   // T's definition is seen.
   template <typename T>
   const T* As() const noexcept;
-
- protected:
-  constexpr explicit TZAbstractObject(ValueKind kind) noexcept : kind_(kind) {}
-
- private:
-  ValueKind kind_ = ValueKind::kAbstract;
 };
 
 class Boolean final : public TZAbstractObject {
  public:
   static constexpr ValueKind kKind = ValueKind::kBoolean;
-  constexpr explicit Boolean(bool value) noexcept
-      : TZAbstractObject(ValueKind::kBoolean), value_(value) {}
+  constexpr explicit Boolean(bool value) noexcept : value_(value) {}
+  ValueKind Kind() const noexcept override { return kKind; }
   ValuePtr Clone() const override;
   std::string AsText() const override;
   std::string_view ClassName() const override { return "_Boolean"; }
@@ -95,15 +93,16 @@ class Number : public TZAbstractObject {
   std::string_view ClassName() const override { return "_Number"; }
 
  protected:
-  constexpr explicit Number(ValueKind kind) noexcept : TZAbstractObject(kind) {}
+  constexpr Number() noexcept = default;
 };
 
 class Integer final : public Number {
  public:
   static constexpr ValueKind kKind = ValueKind::kInteger;
-  constexpr explicit Integer(int32_t value) noexcept : Number(ValueKind::kInteger), value_(value) {}
+  constexpr explicit Integer(int32_t value) noexcept : value_(value) {}
   // Through the integer text rule; raises EConvertError.
   explicit Integer(std::string_view text);
+  ValueKind Kind() const noexcept override { return kKind; }
   ValuePtr Clone() const override;
   std::string AsText() const override;
   std::string_view ClassName() const override { return "_Integer"; }
@@ -124,6 +123,10 @@ class Integer final : public Number {
 // beyond the 32-bit range also keeps its exact value, which the writers write
 // digit for digit: a 64-bit one in place of the double, a longer one as its
 // digits. Value() is always the nearest double.
+//
+// The 8 bytes hold the double itself, or, for an exact integer, a pointer to a
+// block holding it, boxed in a negative quiet NaN whose low bits give the
+// form: a plain Double is 16 bytes and an exact one costs its block alone.
 class Double final : public Number {
  public:
   static constexpr ValueKind kKind = ValueKind::kDouble;
@@ -131,12 +134,11 @@ class Double final : public Number {
   struct ExactSigned {};
   struct ExactUnsigned {};
 
-  // The 64 bits of the double, unchanged.
-  constexpr explicit Double(double value) noexcept : Number(ValueKind::kDouble), real_(value) {}
-  constexpr Double(ExactSigned, int64_t value) noexcept
-      : Number(ValueKind::kDouble), form_(Form::kSigned), signed_(value) {}
-  constexpr Double(ExactUnsigned, uint64_t value) noexcept
-      : Number(ValueKind::kDouble), form_(Form::kUnsigned), unsigned_(value) {}
+  // The 64 bits of the double, unchanged; a NaN whose bits look boxed
+  // becomes the default negative NaN.
+  constexpr explicit Double(double value) noexcept : bits_(RealBits(value)) {}
+  Double(ExactSigned, int64_t value);
+  Double(ExactUnsigned, uint64_t value);
   // An integer beyond 64 bits: its digits, '-' first when negative, without
   // leading zeros; nearest is its double.
   Double(std::string_view digits, double nearest);
@@ -147,6 +149,7 @@ class Double final : public Number {
   explicit Double(const TZAbstractObject& value);
   ~Double() override;
 
+  ValueKind Kind() const noexcept override { return kKind; }
   ValuePtr Clone() const override;
   std::string AsText() const override;
   std::string_view ClassName() const override { return "_Double"; }
@@ -154,11 +157,17 @@ class Double final : public Number {
   // The nearest double truncated toward zero, low 32 bits; raises EInvalidOp
   // from 2^63 on.
   int32_t AsInteger() const override;
-  double Value() const noexcept;
+  double Value() const noexcept {
+    if (IsBoxed(bits_)) [[unlikely]]
+      return ExactNearest();
+    return std::bit_cast<double>(bits_);
+  }
 
-  Form NumberForm() const noexcept { return form_; }
-  int64_t SignedValue() const noexcept { return form_ == Form::kSigned ? signed_ : 0; }
-  uint64_t UnsignedValue() const noexcept { return form_ == Form::kUnsigned ? unsigned_ : 0; }
+  Form NumberForm() const noexcept {
+    return IsBoxed(bits_) ? static_cast<Form>(bits_ & kFormBits) : Form::kReal;
+  }
+  int64_t SignedValue() const noexcept;
+  uint64_t UnsignedValue() const noexcept;
   // kDigits: the integer's digits as kept.
   std::string_view Digits() const noexcept;
 
@@ -166,25 +175,41 @@ class Double final : public Number {
   void AppendText(std::string& out, char decimal_separator) const;
   std::string Text(char decimal_separator) const;
 
-  // Room for the digits of an integer beyond 64 bits in storage that outlives
-  // the value (a document's arena): the block's size, and the block filled in.
+  // Exact values in storage that outlives the value (a document's arena).
+  // The digits of an integer beyond 64 bits: the block's size, and the block
+  // filled in.
   static std::size_t DigitsBlockSize(std::string_view digits) noexcept;
   static const char* FillDigitsBlock(void* block, std::string_view digits, double nearest) noexcept;
   struct BorrowedDigits {};
-  Double(BorrowedDigits, const char* block) noexcept
-      : Number(ValueKind::kDouble), form_(Form::kDigits), digits_(block) {}
+  Double(BorrowedDigits, const char* block) noexcept : bits_(Box(block, Form::kDigits, false)) {}
+  // A 64-bit integer, 8-byte aligned.
+  struct BorrowedExact {};
+  Double(BorrowedExact, const int64_t* block) noexcept : bits_(Box(block, Form::kSigned, false)) {}
+  Double(BorrowedExact, const uint64_t* block) noexcept
+      : bits_(Box(block, Form::kUnsigned, false)) {}
 
  private:
-  // Kept in the tail of the base's storage: the value stays 24 bytes.
-  Form form_ = Form::kReal;
-  bool owns_digits_ = false;
-  union {
-    double real_;
-    int64_t signed_;
-    uint64_t unsigned_;
-    // The nearest double, then the digits and a NUL.
-    const char* digits_;
-  };
+  static constexpr uint64_t kBoxTag = 0xFFF8'0000'0000'0000;  // the default negative NaN
+  static constexpr uint64_t kFormBits = 3;
+  static constexpr uint64_t kOwnedBit = 4;
+  static constexpr uint64_t kPointerBits = ~kBoxTag & ~(kFormBits | kOwnedBit);
+
+  static constexpr bool IsBoxed(uint64_t bits) noexcept {
+    return (bits & kBoxTag) == kBoxTag && (bits & kFormBits) != 0;
+  }
+  static constexpr uint64_t RealBits(double value) noexcept {
+    const auto bits = std::bit_cast<uint64_t>(value);
+    return IsBoxed(bits) ? kBoxTag : bits;
+  }
+  static uint64_t Box(const void* block, Form form, bool owned) noexcept;
+  // An owned block of size bytes, boxed.
+  static uint64_t NewBox(std::size_t size, Form form);
+  const char* Block() const noexcept {
+    return reinterpret_cast<const char*>(static_cast<uintptr_t>(bits_ & kPointerBits));
+  }
+  double ExactNearest() const noexcept;
+
+  uint64_t bits_;
 };
 
 class String final : public TZAbstractObject {
@@ -193,8 +218,8 @@ class String final : public TZAbstractObject {
   explicit String(std::string text);
   // Text that lives elsewhere (a document's storage) and outlives this value.
   struct Borrowed {};
-  String(Borrowed, std::string_view text) noexcept
-      : TZAbstractObject(ValueKind::kString), text_(text) {}
+  String(Borrowed, std::string_view text) noexcept : text_(text) {}
+  ValueKind Kind() const noexcept override { return kKind; }
 
   bool IsEqual(const TZAbstractObject* other) const override;
   ValuePtr Clone() const override;
@@ -212,7 +237,8 @@ class String final : public TZAbstractObject {
 class Null final : public TZAbstractObject {
  public:
   static constexpr ValueKind kKind = ValueKind::kNull;
-  constexpr Null() noexcept : TZAbstractObject(ValueKind::kNull) {}
+  constexpr Null() noexcept = default;
+  ValueKind Kind() const noexcept override { return kKind; }
   bool IsEqual(const TZAbstractObject* other) const override;
   std::string AsText() const override { return "null"; }
   std::string_view ClassName() const override { return "NULL"; }
@@ -223,7 +249,7 @@ const T* TZAbstractObject::As() const noexcept {
   if constexpr (std::is_same_v<T, Number>) {
     return IsNumber() ? static_cast<const Number*>(this) : nullptr;
   } else {
-    return kind_ == T::kKind ? static_cast<const T*>(this) : nullptr;
+    return Kind() == T::kKind ? static_cast<const T*>(this) : nullptr;
   }
 }
 

@@ -35,8 +35,8 @@ struct BareToken {
   std::string_view text;  // a view into the source; kDigits: the digits to keep
 };
 
-// A number of the one-loop shape: '-'?, up to 15 digits with at most one '.'
-// between digits, no exponent.
+// A number of the one-loop shape: '-'?, up to 19 digits with at most one '.'
+// between digits (18 without one), no exponent.
 struct ShortNumber {
   bool is_real = false;
   int64_t integer = 0;  // when !is_real

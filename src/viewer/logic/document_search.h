@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "logic/document_path.h"
@@ -68,9 +69,11 @@ class DocumentSearch {
   bool started_ = false;
   bool done_ = false;
   // Match k's positions are positions_[offsets_[k] .. offsets_[k + 1]).
-  std::vector<int32_t> positions_;
-  std::vector<int64_t> offsets_{0};
-  std::vector<MatchPart> parts_;
+  // Deques: millions of matches grow them without the copy (and the fresh
+  // pages) of a vector's doubling landing in one slice of the count.
+  std::deque<int32_t> positions_;
+  std::deque<int64_t> offsets_{0};
+  std::deque<MatchPart> parts_;
 };
 
 }  // namespace vantory

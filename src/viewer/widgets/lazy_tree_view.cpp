@@ -100,16 +100,18 @@ QRect LazyTreeView::CellRect(const QModelIndex& index, int depth, int top) const
   return QRect(left + indent, top, std::max(0, width - indent), RowHeight());
 }
 
-bool LazyTreeView::isExpanded(const QModelIndex& index) const { return rows_.IsExpanded(index); }
+bool LazyTreeView::isExpanded(const QModelIndex& index) const {
+  return index.model() == model() && rows_.IsExpanded(index);
+}
 
 void LazyTreeView::expand(const QModelIndex& index) {
-  if (!rows_.Expand(index)) return;
+  if (index.model() != model() || !rows_.Expand(index)) return;
   emit expanded(index);
   RowsChanged();
 }
 
 void LazyTreeView::collapse(const QModelIndex& index) {
-  if (!rows_.Collapse(index)) return;
+  if (index.model() != model() || !rows_.Collapse(index)) return;
   emit collapsed(index);
   content_width_ = 0;
   RowsChanged();

@@ -536,11 +536,18 @@ void LazyTreeView::keyPressEvent(QKeyEvent* event) {
   QAbstractItemView::keyPressEvent(event);
 }
 
-void LazyTreeView::mousePressEvent(QMouseEvent* event) {
-  const QPoint point = event->position().toPoint();
+bool LazyTreeView::ToggledOnBranch(const QMouseEvent& event) {
+  const QPoint point = event.position().toPoint();
   const QModelIndex index = indexAt(point);
-  if (event->button() == Qt::LeftButton && HasChildren(index) && OnBranch(point, index)) {
-    Toggle(index);
+  if (event.button() != Qt::LeftButton || !HasChildren(index) || !OnBranch(point, index)) {
+    return false;
+  }
+  Toggle(index);
+  return true;
+}
+
+void LazyTreeView::mousePressEvent(QMouseEvent* event) {
+  if (ToggledOnBranch(*event)) {
     event->accept();
     return;
   }
@@ -548,13 +555,11 @@ void LazyTreeView::mousePressEvent(QMouseEvent* event) {
 }
 
 void LazyTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
-  const QPoint point = event->position().toPoint();
-  const QPersistentModelIndex index = indexAt(point);
-  if (event->button() == Qt::LeftButton && HasChildren(index) && OnBranch(point, index)) {
-    Toggle(index);
+  if (ToggledOnBranch(*event)) {
     event->accept();
     return;
   }
+  const QPersistentModelIndex index = indexAt(event->position().toPoint());
   QAbstractItemView::mouseDoubleClickEvent(event);
   if (event->button() == Qt::LeftButton && HasChildren(index)) Toggle(index);
 }

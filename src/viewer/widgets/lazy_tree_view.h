@@ -93,6 +93,8 @@ class LazyTreeView final : public QAbstractItemView {
   // The caption's width as the delegate asks for it.
   int ItemWidth(const QModelIndex& index) const;
   void Toggle(const QModelIndex& index);
+  // A left click on an expand box toggles it; returns whether it did.
+  bool ToggledOnBranch(const QMouseEvent& event);
   void RowsChanged();
   void ContinueExpandAll();
   void DrawRow(QPainter& painter, const QModelIndex& index, int top,

@@ -57,7 +57,10 @@ void CopyEntries(const T* from, std::size_t count, T* to) noexcept {
 // A nested parse (a tokenizer's caller reading inside another parse) finds the
 // spare lists taken and starts empty ones.
 DocumentParser::DocumentParser(TextCursor& cursor, Arena& arena) noexcept
-    : cursor_(cursor), arena_(arena), scratch_(std::move(spare_scratch)) {
+    : cursor_(cursor),
+      arena_(arena),
+      keys_(arena, cursor.Remaining()),
+      scratch_(std::move(spare_scratch)) {
   frames_.clear();
   members_.clear();
   items_.clear();
@@ -151,11 +154,11 @@ void DocumentParser::ReportProgress() {
 }
 
 void DocumentParser::OpenObject() {
-  frames_.push_back({State::kMemberStart, static_cast<uint32_t>(members_.size()), {}});
+  frames_.push_back({State::kMemberStart, static_cast<uint32_t>(members_.size()), nullptr});
 }
 
 void DocumentParser::OpenArray() {
-  frames_.push_back({State::kArrayStart, static_cast<uint32_t>(items_.size()), {}});
+  frames_.push_back({State::kArrayStart, static_cast<uint32_t>(items_.size()), nullptr});
 }
 
 const TZAbstractObject* DocumentParser::Run() {
@@ -193,7 +196,7 @@ DocumentParser::Step DocumentParser::Resume(Frame& frame) {
 DocumentParser::Step DocumentParser::Deliver(Frame& frame, const PendingItem& closed) {
   switch (frame.state) {
     case State::kKeyReady:
-      frame.key = arena_.CopyText(closed.value->AsText());
+      frame.key = InternKey(closed.value->AsText());
       return AfterKey(frame);
     case State::kValueReady:
       return AfterMemberValue(frame, closed.value);
@@ -208,7 +211,7 @@ DocumentParser::Step DocumentParser::StartMember(Frame& frame) {
   if (c == '}') return Step::kClose;
   cursor_.StepBack();
   frame.state = State::kKeyReady;
-  std::string_view key;
+  const KeyRecord* key = nullptr;
   if (!ReadKey(key)) return Step::kContinue;
   frame.key = key;
   return AfterKey(frame);
@@ -283,8 +286,7 @@ bool DocumentParser::ReadValue(const TZAbstractObject*& value) {
 
 bool DocumentParser::ReadValueFrom(char c, const TZAbstractObject*& value) {
   if (c == '"' || c == '\'') {
-    const std::string_view text = arena_.CopyText(cursor_.ReadQuoted(c, buffer_));
-    value = arena_.New<String>(String::Borrowed{}, text);
+    value = MakeString(cursor_.ReadQuoted(c, buffer_));
     return true;
   }
   if (c == '[') {
@@ -331,7 +333,7 @@ PendingItem DocumentParser::ItemOfShortNumber(const ShortNumber& number) {
 
 // The key is the AsText of the value read in the key's place; scalars give
 // it without building the value.
-bool DocumentParser::ReadKey(std::string_view& key) {
+bool DocumentParser::ReadKey(const KeyRecord*& key) {
   const char c = cursor_.NextSignificant();
   if (c == '"' || c == '\'') {
     key = InternKey(cursor_.ReadQuoted(c, buffer_));
@@ -371,18 +373,22 @@ const TZAbstractObject* DocumentParser::MakeScalar(const BareToken& token) {
     case Kind::kString:
       break;
   }
-  return arena_.New<String>(String::Borrowed{}, arena_.CopyText(token.text));
+  return MakeString(token.text);
 }
 
-std::string_view DocumentParser::KeyOfScalar(const BareToken& token) {
+const TZAbstractObject* DocumentParser::MakeString(std::string_view text) {
+  return String::PlaceAt(arena_.Allocate(String::PlacedSize(text.size()), alignof(String)), text);
+}
+
+const KeyRecord* DocumentParser::KeyOfScalar(const BareToken& token) {
   using Kind = BareToken::Kind;
   switch (token.kind) {
     case Kind::kTrue:
-      return "true";
+      return InternKey("true");
     case Kind::kFalse:
-      return "false";
+      return InternKey("false");
     case Kind::kNull:
-      return "null";
+      return InternKey("null");
     case Kind::kInteger:
       buffer_.clear();
       AppendIntegerText(buffer_, token.integer);
@@ -419,8 +425,6 @@ const TZAbstractObject* DocumentParser::MakeExact(Exact value) {
   return arena_.New<Double>(Double::BorrowedExact{}, arena_.New<Exact>(value));
 }
 
-std::string_view DocumentParser::InternKey(std::string_view key) { return arena_.CopyText(key); }
-
 bool DocumentParser::IsObjectFrame(const Frame& frame) noexcept {
   return frame.state == State::kMemberStart || frame.state == State::kKeyReady ||
          frame.state == State::kValueReady;
@@ -431,20 +435,22 @@ PendingItem DocumentParser::CloseTop() {
   frames_.pop_back();
   if (IsObjectFrame(frame)) {
     const auto count = static_cast<int32_t>(members_.size() - frame.scratch_base);
-    ObjectMember* members = nullptr;
+    const bool owner = frames_.empty() && !outermost_in_arena_;
+    ObjectMember* members = PlaceMembers(static_cast<std::size_t>(count),
+                                         owner || count > TJSONObject::kIndexThreshold);
     if (count > 0) {
-      members = arena_.NewArray<ObjectMember>(static_cast<std::size_t>(count));
       CopyEntries(members_.data() + frame.scratch_base, static_cast<std::size_t>(count), members);
       members_.resize(frame.scratch_base);
     }
-    if (frames_.empty() && !outermost_in_arena_) {
+    if (owner) {
       outer_object_ = {members, count};
       return PendingItem{};
     }
     void* place = arena_.Allocate(sizeof(TJSONObject), alignof(TJSONObject));
-    return PendingItem::OfValue(::new (place) TJSONObject(members, count, &arena_));
+    return PendingItem::OfValue(::new (place) TJSONObject(members, count));
   }
-  const ArrayContents contents = PlaceItems(frame.scratch_base);
+  const bool owner = frames_.empty() && !outermost_in_arena_;
+  const ArrayContents contents = PlaceItems(frame.scratch_base, owner);
   if (frames_.empty()) {
     if (outermost_in_arena_) return PendingItem::OfValue(MakeArray(contents));
     outer_array_ = contents;
@@ -454,10 +460,19 @@ PendingItem DocumentParser::CloseTop() {
   return PendingItem::OfValue(MakeArray(contents));
 }
 
+ObjectMember* DocumentParser::PlaceMembers(std::size_t count, bool with_extras) {
+  if (!with_extras) return count == 0 ? nullptr : arena_.NewArray<ObjectMember>(count);
+  static_assert(sizeof(ObjectExtras) % alignof(ObjectMember) == 0);
+  void* block =
+      arena_.Allocate(sizeof(ObjectExtras) + count * sizeof(ObjectMember), alignof(ObjectExtras));
+  auto* extras = ::new (block) ObjectExtras{&arena_, nullptr};
+  return reinterpret_cast<ObjectMember*>(extras + 1);
+}
+
 // Numbers alone, or arrays alone, are placed side by side, each number in a
 // slot the size of the larger of their classes; any other mix makes a list of
 // pointers.
-ArrayContents DocumentParser::PlaceItems(std::size_t base) {
+ArrayContents DocumentParser::PlaceItems(std::size_t base, bool owner_slot) {
   static_assert(sizeof(Integer) <= sizeof(Double) && alignof(Integer) <= alignof(Double));
   static_assert(sizeof(TJSONArray) <= std::numeric_limits<uint8_t>::max());
   using Kind = PendingItem::Kind;
@@ -465,8 +480,19 @@ ArrayContents DocumentParser::PlaceItems(std::size_t base) {
   const auto pending = [this, base](std::size_t i) -> const PendingItem& {
     return items_[base + i];
   };
+  // Every block here is aligned for a pointer, which the slot keeps.
+  const auto allocate = [this, owner_slot](std::size_t size) -> char* {
+    if (!owner_slot) return static_cast<char*>(arena_.Allocate(size, alignof(Double)));
+    auto* slot = static_cast<Arena**>(arena_.Allocate(sizeof(Arena*) + size, alignof(Double)));
+    *slot = &arena_;
+    return reinterpret_cast<char*>(slot + 1);
+  };
+  static_assert(alignof(Double) == sizeof(Arena*) && alignof(TJSONArray) <= alignof(Double));
   ArrayContents contents{nullptr, static_cast<int32_t>(count), 0};
-  if (count == 0) return contents;
+  if (count == 0) {
+    if (owner_slot) contents.items = allocate(0);
+    return contents;
+  }
   bool numbers = true;
   bool reals = false;
   bool integers = false;
@@ -480,7 +506,7 @@ ArrayContents DocumentParser::PlaceItems(std::size_t base) {
   }
   if (numbers) {
     const std::size_t stride = reals ? sizeof(Double) : sizeof(Integer);
-    char* block = static_cast<char*>(arena_.Allocate(stride * count, alignof(Double)));
+    char* block = allocate(stride * count);
     for (std::size_t i = 0; i < count; ++i) {
       char* place = block + i * stride;
       if (pending(i).kind == Kind::kInteger) {
@@ -494,8 +520,7 @@ ArrayContents DocumentParser::PlaceItems(std::size_t base) {
     if (!reals) contents.item_kind = ValueKind::kInteger;
     if (!integers) contents.item_kind = ValueKind::kDouble;
   } else if (arrays) {
-    auto* block =
-        static_cast<char*>(arena_.Allocate(sizeof(TJSONArray) * count, alignof(TJSONArray)));
+    char* block = allocate(sizeof(TJSONArray) * count);
     for (std::size_t i = 0; i < count; ++i) {
       const PendingItem& item = pending(i);
       ::new (block + i * sizeof(TJSONArray))
@@ -505,7 +530,7 @@ ArrayContents DocumentParser::PlaceItems(std::size_t base) {
     contents.stride = sizeof(TJSONArray);
     contents.item_kind = ValueKind::kArray;
   } else {
-    const TZAbstractObject** values = arena_.NewArray<const TZAbstractObject*>(count);
+    auto** values = reinterpret_cast<const TZAbstractObject**>(allocate(sizeof(void*) * count));
     for (std::size_t i = 0; i < count; ++i) {
       values[i] = pending(i).kind == Kind::kValue ? pending(i).value : MakeItem(pending(i));
     }

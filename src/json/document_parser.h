@@ -15,6 +15,7 @@
 #include <ujson/json_document.h>
 #include <ujson/json_object.h>
 #include <ujson/values.h>
+#include "key_pool.h"
 #include "segmented_stack.h"
 
 namespace ujson::detail {
@@ -35,7 +36,7 @@ enum class ParserState : uint8_t {
 struct ParserFrame {
   ParserState state;
   uint32_t scratch_base;
-  std::string_view key;
+  const KeyRecord* key;
 };
 
 struct ObjectContents {
@@ -167,7 +168,7 @@ class DocumentParser {
   bool ReadValue(const TZAbstractObject*& value);
   // The same, c being the value's first significant character, just read.
   bool ReadValueFrom(char c, const TZAbstractObject*& value);
-  bool ReadKey(std::string_view& key);
+  bool ReadKey(const KeyRecord*& key);
   // ReadValueFrom for an array item: a number stays raw.
   bool ReadItemFrom(char c, PendingItem& item);
   PendingItem ItemOfShortNumber(const ShortNumber& number);
@@ -178,21 +179,25 @@ class DocumentParser {
   // outermost. An array inside an array stays as its contents.
   PendingItem CloseTop();
   const TZAbstractObject* MakeArray(const ArrayContents& contents);
-  // Places the items from base on in the arena and drops them from the list.
-  ArrayContents PlaceItems(std::size_t base);
+  // Places the items from base on in the arena and drops them from the list;
+  // with owner_slot, a pointer's room is kept just before them.
+  ArrayContents PlaceItems(std::size_t base, bool owner_slot = false);
+  ObjectMember* PlaceMembers(std::size_t count, bool with_extras);
   // The value of a raw number or of an array's contents.
   const TZAbstractObject* MakeItem(const PendingItem& item);
 
   const TZAbstractObject* MakeScalar(const BareToken& token);
+  const TZAbstractObject* MakeString(std::string_view text);
   const TZAbstractObject* MakeLongInteger(const BareToken& token);
   // A Double that keeps a 64-bit integer, its value in the arena beside it.
   template <typename Exact>
   const TZAbstractObject* MakeExact(Exact value);
-  std::string_view KeyOfScalar(const BareToken& token);
-  std::string_view InternKey(std::string_view key);
+  const KeyRecord* KeyOfScalar(const BareToken& token);
+  const KeyRecord* InternKey(std::string_view key) { return keys_.Intern(key); }
 
   TextCursor& cursor_;
   Arena& arena_;
+  KeyPool keys_;
   ParserScratch scratch_;
   std::vector<Frame>& frames_ = scratch_.frames;
   std::vector<ObjectMember>& members_ = scratch_.members;

@@ -25,14 +25,20 @@ TJSONArray::TJSONArray(JSONTokener& tokener) : TJSONArray() {
   count_ = contents.count;
   stride_ = contents.stride;
   item_kind_ = contents.item_kind;
-  own_arena_ = std::move(arena);
+  owns_arena_ = true;
+  (void)arena.release();  // now named just before the items
 }
 
 TJSONArray::TJSONArray(const void* items, int32_t count, uint8_t stride,
                        ValueKind item_kind) noexcept
     : stride_(stride), item_kind_(item_kind), count_(count), items_(items) {}
 
-TJSONArray::~TJSONArray() = default;
+TJSONArray::~TJSONArray() {
+  if (!owns_arena_) return;
+  // The slot lies in the arena: read it before the arena goes.
+  detail::Arena* const arena = static_cast<detail::Arena* const*>(items_)[-1];
+  delete arena;
+}
 
 void TJSONArray::RaiseNotFound(int32_t index) const {
   throw NoSuchElementException("TJSONArray[" + IntegerText(index) + "] not found.");

@@ -26,38 +26,41 @@ TJSONObject::TJSONObject(std::string_view text) : TJSONObject() {
   Parse(cursor);
 }
 
-TJSONObject::TJSONObject(const detail::ObjectMember* members, int32_t count,
-                         detail::Arena* arena) noexcept
-    : count_(count), members_(members), arena_(arena) {}
+TJSONObject::TJSONObject(const detail::ObjectMember* members, int32_t count) noexcept
+    : count_(count), members_(members) {}
 
-TJSONObject::~TJSONObject() = default;
+TJSONObject::~TJSONObject() { ReleaseMembers(); }
 
 void TJSONObject::Parse(detail::TextCursor& cursor) {
   auto arena = std::make_unique<detail::Arena>(detail::Arena::MaxChunkForText(cursor.Remaining()));
   const detail::ObjectContents contents = detail::DocumentParser(cursor, *arena).ParseObject();
   members_ = contents.members;
   count_ = contents.count;
-  arena_ = arena.get();
-  own_arena_ = std::move(arena);
+  owns_arena_ = true;
+  (void)arena.release();  // now held by the extras before the members
 }
 
 void TJSONObject::ReleaseMembers() noexcept {
   // Values below a root live in its arena: freeing it releases them all.
-  own_arena_.reset();
-  arena_ = nullptr;
+  // The extras lie in the arena: read them before the arena goes.
+  detail::Arena* const arena = owns_arena_ ? Extras().arena : nullptr;
+  owns_arena_ = false;
+  delete arena;
   members_ = nullptr;
   count_ = 0;
-  index_ = nullptr;
 }
 
 int32_t TJSONObject::IndexOf(std::string_view key) const {
   if (key.empty()) throw NullPointerException("Null key");
   if (count_ > kIndexThreshold) {
-    if (index_ == nullptr) index_ = detail::KeyIndex::Build(members_, count_, *arena_);
-    return index_->Find(key, members_);
+    const detail::ObjectExtras& extras = Extras();
+    if (extras.index == nullptr) {
+      extras.index = detail::KeyIndex::Build(members_, count_, *extras.arena);
+    }
+    return extras.index->Find(key, members_);
   }
   for (int32_t i = 0; i < count_; ++i) {
-    if (detail::KeysMatch(members_[i].key, key)) return i;
+    if (detail::KeysMatch(members_[i].Key(), key)) return i;
   }
   return -1;
 }
@@ -97,7 +100,7 @@ std::string TJSONObject::FetchString(std::string_view key) const { return Fetch(
 std::vector<std::string> TJSONObject::KeyList() const {
   std::vector<std::string> keys;
   keys.reserve(static_cast<std::size_t>(count_));
-  for (int32_t i = 0; i < count_; ++i) keys.emplace_back(members_[i].key);
+  for (int32_t i = 0; i < count_; ++i) keys.emplace_back(members_[i].Key());
   return keys;
 }
 

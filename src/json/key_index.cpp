@@ -86,13 +86,13 @@ const KeyIndex* KeyIndex::Build(const ObjectMember* members, int32_t count, Aren
   // a large table is written at random far beyond the caches.
   uint32_t ahead[kLookahead];
   const auto hash_ahead = [&](int32_t member) {
-    const uint32_t hash = FoldedHash(members[member].key);
+    const uint32_t hash = FoldedHash(members[member].Key());
     ahead[member % kLookahead] = hash;
     __builtin_prefetch(&slots[hash & mask], 1);
   };
   for (int32_t member = 0; member < count && member < kLookahead; ++member) hash_ahead(member);
   for (int32_t member = 0; member < count; ++member) {
-    const std::string_view key = members[member].key;
+    const std::string_view key = members[member].Key();
     const uint32_t hash = ahead[member % kLookahead];
     if (member + kLookahead < count) hash_ahead(member + kLookahead);
     for (uint32_t at = hash & mask;; at = (at + 1) & mask) {
@@ -103,7 +103,7 @@ const KeyIndex* KeyIndex::Build(const ObjectMember* members, int32_t count, Aren
         break;
       }
       // A later member with a matching key is never found by key.
-      if (slot.hash == hash && KeysMatch(members[slot.member].key, key)) break;
+      if (slot.hash == hash && KeysMatch(members[slot.member].Key(), key)) break;
     }
   }
   return arena.New<KeyIndex>(KeyIndex(slots, mask, first_of_key, count));
@@ -111,7 +111,7 @@ const KeyIndex* KeyIndex::Build(const ObjectMember* members, int32_t count, Aren
 
 int32_t KeyIndex::Find(std::string_view key, const ObjectMember* members) const {
   const int32_t guess = next_guess_;
-  if (guess < count_ && IsFirstOfKey(guess) && KeysMatch(members[guess].key, key)) {
+  if (guess < count_ && IsFirstOfKey(guess) && KeysMatch(members[guess].Key(), key)) {
     next_guess_ = guess + 1;
     return guess;
   }
@@ -119,7 +119,7 @@ int32_t KeyIndex::Find(std::string_view key, const ObjectMember* members) const 
   for (uint32_t at = hash & mask_;; at = (at + 1) & mask_) {
     const Slot& slot = slots_[at];
     if (slot.member < 0) return -1;
-    if (slot.hash == hash && KeysMatch(members[slot.member].key, key)) {
+    if (slot.hash == hash && KeysMatch(members[slot.member].Key(), key)) {
       next_guess_ = slot.member + 1;
       return slot.member;
     }

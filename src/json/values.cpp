@@ -274,23 +274,40 @@ int32_t Double::AsInteger() const { return TruncateToInt32(Value()); }
 
 String::String(std::string text) {
   if (text.empty()) return;
-  owned_ = std::make_unique_for_overwrite<char[]>(text.size());
-  std::memcpy(owned_.get(), text.data(), text.size());
-  text_ = std::string_view(owned_.get(), text.size());
+  // Whole 8-byte words, so that the block is aligned for its length.
+  const std::size_t words = 1 + (text.size() + sizeof(uint64_t) - 1) / sizeof(uint64_t);
+  auto* block = new uint64_t[words];
+  block[0] = text.size();
+  std::memcpy(block + 1, text.data(), text.size());
+  word_ = reinterpret_cast<uintptr_t>(block);
+}
+
+String::~String() {
+  if (word_ != 0 && (word_ & kInlineBit) == 0) {
+    delete[] reinterpret_cast<uint64_t*>(static_cast<uintptr_t>(word_));
+  }
+}
+
+const String* String::PlaceAt(void* block, std::string_view text) noexcept {
+  auto* value = ::new (block) String(Inline{}, text.size());
+  if (!text.empty())
+    std::memcpy(static_cast<char*>(block) + sizeof(String), text.data(), text.size());
+  return value;
 }
 
 bool String::IsEqual(const TZAbstractObject* other) const {
   const String* text = other == nullptr ? nullptr : other->As<String>();
-  return text != nullptr && text->text_ == text_;
+  return text != nullptr && text->Value() == Value();
 }
 
-ValuePtr String::Clone() const { return ValuePtr(new String(std::string(text_))); }
+ValuePtr String::Clone() const { return ValuePtr(new String(std::string(Value()))); }
 
 bool String::MatchesText(std::string_view text) const {
-  if (detail::IsAscii(text_) && detail::IsAscii(text)) {
-    return detail::AsciiEqualIgnoringCase(text_, text);
+  const std::string_view own = Value();
+  if (detail::IsAscii(own) && detail::IsAscii(text)) {
+    return detail::AsciiEqualIgnoringCase(own, text);
   }
-  return LowerText(text_) == LowerText(text);
+  return LowerText(own) == LowerText(text);
 }
 
 // ---- Null -------------------------------------------------------------------

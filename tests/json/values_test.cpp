@@ -130,18 +130,20 @@ TEST(Clone, MakesNewObjectsWithTheSameValue) {
   }
 }
 
-TEST(Clone, OfABorrowedStringOwnsItsText) {
-  std::string storage = "borrowed";
+TEST(Clone, OfAPlacedStringOwnsItsText) {
+  alignas(String) char storage[64];
   ValuePtr copy;
   {
-    const String borrowed(String::Borrowed{}, storage);
-    EXPECT_EQ(borrowed.Value().data(), storage.data());
-    copy = borrowed.Clone();
+    const String* placed = String::PlaceAt(storage, "placed text");
+    EXPECT_EQ(placed->Value(), "placed text");
+    EXPECT_EQ(placed->Value().data(), storage + sizeof(String));
+    copy = placed->Clone();
   }
-  storage.assign("XXXXXXXX");
+  std::memset(storage, 'X', sizeof(storage));
   ASSERT_EQ(copy->Kind(), ValueKind::kString);
-  EXPECT_EQ(static_cast<String&>(*copy).Value(), "borrowed");
+  EXPECT_EQ(static_cast<String&>(*copy).Value(), "placed text");
   EXPECT_EQ(String("").Clone()->AsText(), "");
+  EXPECT_EQ(String::PlaceAt(storage, "")->Value(), "");
 }
 
 TEST(Clone, WithoutABodyRaisesNotImplemented) {

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -58,10 +57,11 @@ class TJSONArray final : public TZAbstractObject {
 
   uint8_t stride_ = 0;
   ValueKind item_kind_ = ValueKind::kAbstract;
+  // Set on a root only: the arena that holds everything below it is named
+  // just before the items.
+  bool owns_arena_ = false;
   int32_t count_ = 0;
   const void* items_ = nullptr;
-  // Set on a root only: the arena that holds everything below it.
-  std::unique_ptr<detail::Arena> own_arena_;
 };
 
 inline int32_t TJSONArray::Count() const noexcept { return count_; }

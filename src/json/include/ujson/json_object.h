@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,25 +66,27 @@ class TJSONObject final : public TZAbstractObject {
  private:
   friend class detail::DocumentParser;
 
-  // A nested object of a parsed document: it lives in the document's arena,
-  // which also receives its key index.
-  TJSONObject(const detail::ObjectMember* members, int32_t count, detail::Arena* arena) noexcept;
+  // A nested object of a parsed document: it lives in the document's arena.
+  // Its members follow ObjectExtras when count passes kIndexThreshold.
+  TJSONObject(const detail::ObjectMember* members, int32_t count) noexcept;
   void Parse(detail::TextCursor& cursor);
   int32_t IndexOf(std::string_view key) const;
   [[noreturn]] void RaiseNotFound(std::string_view key) const;
+  // Only for an object that owns its arena or passes kIndexThreshold.
+  const detail::ObjectExtras& Extras() const noexcept {
+    return reinterpret_cast<const detail::ObjectExtras*>(members_)[-1];
+  }
 
   int32_t count_ = 0;
+  // Set on a root only: its extras hold the arena that holds everything below it.
+  bool owns_arena_ = false;
   const detail::ObjectMember* members_ = nullptr;
-  detail::Arena* arena_ = nullptr;
-  // Set on a root only: the arena that holds everything below it.
-  std::unique_ptr<detail::Arena> own_arena_;
-  mutable const detail::KeyIndex* index_ = nullptr;
 };
 
 inline int32_t TJSONObject::Count() const noexcept { return count_; }
 
 inline std::string_view TJSONObject::KeyAt(int32_t index) const noexcept {
-  return index >= 0 && index < count_ ? members_[index].key : std::string_view();
+  return index >= 0 && index < count_ ? members_[index].Key() : std::string_view();
 }
 
 inline const TZAbstractObject* TJSONObject::ValueAt(int32_t index) const noexcept {

@@ -212,26 +212,42 @@ class Double final : public Number {
   uint64_t bits_;
 };
 
+// A string value. Its 8 bytes are either a pointer to a block of its own
+// (the length, then the text) or, for a document's strings, the length beside
+// a tag bit, the text following the value in the same block: a document
+// spends nothing on a pointer to each text.
 class String final : public TZAbstractObject {
  public:
   static constexpr ValueKind kKind = ValueKind::kString;
   explicit String(std::string text);
-  // Text that lives elsewhere (a document's storage) and outlives this value.
-  struct Borrowed {};
-  String(Borrowed, std::string_view text) noexcept : text_(text) {}
+  ~String() override;
   ValueKind Kind() const noexcept override { return kKind; }
 
   bool IsEqual(const TZAbstractObject* other) const override;
   ValuePtr Clone() const override;
-  std::string AsText() const override { return std::string(text_); }
+  std::string AsText() const override { return std::string(Value()); }
   std::string_view ClassName() const override { return "_String"; }
-  std::string_view Value() const noexcept { return text_; }
+  std::string_view Value() const noexcept {
+    if (word_ & kInlineBit) return {reinterpret_cast<const char*>(this + 1), word_ >> 1};
+    if (word_ == 0) return {};
+    const auto* block = reinterpret_cast<const uint64_t*>(static_cast<uintptr_t>(word_));
+    return {reinterpret_cast<const char*>(block + 1), static_cast<std::size_t>(*block)};
+  }
   // Both texts lower-cased by the code page's rules, then compared bytewise.
   bool MatchesText(std::string_view text) const;
 
+  // A value with its text in storage that outlives it (a document's arena):
+  // the bytes to reserve, aligned as a String, and the value made there.
+  static std::size_t PlacedSize(std::size_t length) noexcept { return sizeof(String) + length; }
+  static const String* PlaceAt(void* block, std::string_view text) noexcept;
+
  private:
-  std::unique_ptr<char[]> owned_;
-  std::string_view text_;
+  static constexpr uint64_t kInlineBit = 1;
+  struct Inline {};
+  constexpr String(Inline, std::size_t length) noexcept
+      : word_((uint64_t{length} << 1) | kInlineBit) {}
+
+  uint64_t word_ = 0;
 };
 
 class Null final : public TZAbstractObject {

@@ -302,7 +302,8 @@ bool DocumentParser::ReadValueFrom(char c, const TZAbstractObject*& value) {
 }
 
 bool DocumentParser::ReadItemFrom(char c, PendingItem& item) {
-  if (c == '"' || c == '\'' || c == '[' || c == '{') {
+  if (c == '[') return ReadNumberArray(item);
+  if (c == '"' || c == '\'' || c == '{') {
     item = PendingItem{};
     return ReadValueFrom(c, item.value);
   }
@@ -319,6 +320,32 @@ bool DocumentParser::ReadItemFrom(char c, PendingItem& item) {
   } else {
     item = PendingItem::OfValue(MakeScalar(token));
   }
+  return true;
+}
+
+// An array of short numbers inside an array (a vertex, a point) is read here
+// without a frame of its own. At anything else the general reader takes the
+// array over, from the item where it stopped.
+bool DocumentParser::ReadNumberArray(PendingItem& item) {
+  const std::size_t base = items_.size();
+  State resume = State::kArrayStart;
+  char c = cursor_.NextSignificant();
+  while (c != ']') {
+    ShortNumber number;
+    if (!(IsDigit(c) || c == '-') || !cursor_.ReadShortNumber(number)) {
+      cursor_.StepBack();
+      frames_.push_back({resume, static_cast<uint32_t>(base), nullptr});
+      return false;
+    }
+    items_.push_back(ItemOfShortNumber(number));
+    resume = State::kItemStart;
+    c = cursor_.NextSignificant();
+    if (c == ']') break;
+    if (c != ',' && c != ';') throw cursor_.MakeParseError(kArraySeparator);
+    CheckProgress();
+    c = cursor_.NextSignificant();
+  }
+  item = PendingItem::OfArray(PlaceItems(base));
   return true;
 }
 

@@ -172,6 +172,7 @@ class DocumentParser {
   // ReadValueFrom for an array item: a number stays raw.
   bool ReadItemFrom(char c, PendingItem& item);
   PendingItem ItemOfShortNumber(const ShortNumber& number);
+  bool ReadNumberArray(PendingItem& item);
 
   void OpenObject();
   void OpenArray();

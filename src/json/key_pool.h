@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -34,8 +35,13 @@ class KeyPool {
  private:
   const KeyRecord* Copy(std::string_view key);
 
+  struct Entry {
+    const KeyRecord* record;
+    uint64_t hash;
+  };
+
   Arena& arena_;
-  std::unique_ptr<const KeyRecord*[]> table_;
+  std::unique_ptr<Entry[]> table_;
 };
 
 }  // namespace ujson::detail

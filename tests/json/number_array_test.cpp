@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include <ujson/exceptions.h>
 #include <ujson/json_array.h>
 #include <ujson/json_document.h>
 #include <ujson/tokener.h>
@@ -93,6 +94,45 @@ TEST(NumberArray, RootArrayFromATokenizerHoldsItsNumbers) {
   EXPECT_EQ(array.AsText(), "[3,4.75,-5]");
   EXPECT_EQ(array.Fetch(1).Clone()->AsText(), "4.75");
 }
+
+// Arrays of numbers inside arrays are read on a short path that hands any
+// other item back to the general reader: the outcome must be the same.
+struct NestedCase {
+  std::string_view text;
+  std::string_view result;  // the compact text, or the error message
+};
+
+class NestedNumberArrays : public testing::TestWithParam<NestedCase> {};
+
+TEST_P(NestedNumberArrays, ReadAsAnyOtherArray) {
+  const NestedCase& c = GetParam();
+  std::string result;
+  try {
+    result = TJSONDocument::Parse(c.text)->AsText();
+  } catch (const ParseException& error) {
+    result = error.what();
+  }
+  EXPECT_EQ(result, c.result) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NestedNumberArrays,
+    testing::Values(NestedCase{"[[]]", "[[]]"},
+                    NestedCase{"[[1,,2],[,1]]", "[[1,null,2],[null,1]]"},
+                    NestedCase{"[[1,'a'],[1,true],[1,[2]]]", R"([[1,"a"],[1,true],[1,[2]]])"},
+                    NestedCase{"[[1e5,2],[12345678901234567890,-0,0.5]]",
+                               "[[100000,2],[12345678901234567890,0,0.5]]"},
+                    NestedCase{"[[1;2],[1,2,],[1 2],[1x]]", R"([[1,2],[1,2],["1 2"],["1x"]])"},
+                    NestedCase{"[[1,/*c*/2]/*c*/, [ 3 ] ]", "[[1,2],[3]]"},
+                    NestedCase{"[[1,2",
+                               "Expected a \",\" or \"]\" at character 7 of [[1,2 near: \n\r"
+                               " Error near character: 7"},
+                    NestedCase{"[[1,",
+                               "Missing value. at character 5 of [[1, near: \n\r"
+                               " Error near character: 5"},
+                    NestedCase{"[[1,2]x]",
+                               "Expected a \",\" or \"]\" at character 8 of [[1,2]x] near: ]\n\r"
+                               " Error near character: 8"}));
 
 }  // namespace
 }  // namespace ujson

@@ -29,7 +29,8 @@ std::string ManyRecords(int count) {
     if (i > 0) text += ',';
     text +=
         R"({"id":)" + std::to_string(i) + R"(,"abcdefgh-A-ijklmnop":1,"abcdefgh-B-ijklmnop":2,)";
-    text += R"("":3,")" + long_key + R"(":4,true:5,1.50:6,[1]:7,"\u00e9":8,"id":9})";
+    text += R"("":3,")" + long_key + R"(":4,true:5,1.50:6,[1]:7,"\u00e9":8,"id":9,)";
+    text += R"("aXb":1,"aYb":2,"abcdeXgh":3,"abcdeYgh":4,"abcdefXhijkl":5,"abcdefYhijkl":6})";
   }
   return text + "]";
 }
@@ -48,13 +49,20 @@ TEST(SharedKeys, EveryMemberKeepsItsOwnKeyInALargeDocument) {
                                              "1.5",
                                              "[1]",
                                              "\xC3\xA9",
-                                             "id"};
+                                             "id",
+                                             "aXb",
+                                             "aYb",
+                                             "abcdeXgh",
+                                             "abcdeYgh",
+                                             "abcdefXhijkl",
+                                             "abcdefYhijkl"};
   for (const int32_t i : {0, 1, 1999}) {
     const TJSONObject& record = *records.Find(i)->AsObject();
     ASSERT_EQ(record.KeyList(), expected) << i;
     EXPECT_EQ(record.FetchInteger("id"), i);  // the first of two equal keys
     EXPECT_EQ(record.FetchInteger(kLookAlikeB), 2);
     EXPECT_EQ(record.FetchInteger("TRUE"), 5);
+    EXPECT_EQ(record.FetchInteger("abcdefYhijkl"), 6);
   }
   // One copy of a repeated key serves every record.
   EXPECT_EQ(records.Find(0)->AsObject()->KeyAt(0).data(),
@@ -62,7 +70,8 @@ TEST(SharedKeys, EveryMemberKeepsItsOwnKeyInALargeDocument) {
   EXPECT_EQ(records.Find(7)->AsText(),
             R"({"id":7,"abcdefgh-A-ijklmnop":1,"abcdefgh-B-ijklmnop":2,"":3,")" +
                 std::string(100, 'k') +
-                "\":4,\"true\":5,\"1.5\":6,\"[1]\":7,\"\xC3\xA9\":8,\"id\":9}");
+                "\":4,\"true\":5,\"1.5\":6,\"[1]\":7,\"\xC3\xA9\":8,\"id\":9,"
+                R"("aXb":1,"aYb":2,"abcdeXgh":3,"abcdeYgh":4,"abcdefXhijkl":5,"abcdefYhijkl":6})");
 }
 
 TEST(OwnedRoots, OfEveryShapeReadAndReleaseTheirValues) {

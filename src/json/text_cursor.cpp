@@ -41,6 +41,17 @@ unsigned BlankMask(const char* p) noexcept {
   const __m128i blank = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 32)));
   return static_cast<unsigned>(_mm_movemask_epi8(blank));
 }
+
+// Bit i set when byte i of the 16 at p ends a quoted string's plain run: the
+// quote, a backslash, a line break or NUL.
+unsigned StringStopMask(const char* p, char quote) noexcept {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto equal = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  const __m128i stop =
+      _mm_or_si128(_mm_or_si128(equal(quote), equal('\\')),
+                   _mm_or_si128(_mm_or_si128(equal('\n'), equal('\r')), equal('\0')));
+  return static_cast<unsigned>(_mm_movemask_epi8(stop));
+}
 #endif
 
 // Characters that continue a bare token: codes from 32 on, except the twelve
@@ -259,6 +270,16 @@ std::string_view TextCursor::ReadQuoted(char quote, std::string& buffer) {
       const char* run = data_ + position_ - 1;
       const char* end = data_ + length_;
       const char* p = run;
+#ifdef __SSE2__
+      while (end - p >= 16) {
+        const unsigned stop = StringStopMask(p, quote);
+        if (stop != 0) {
+          p += std::countr_zero(stop);
+          break;
+        }
+        p += 16;
+      }
+#endif
       while (p < end && PlainInString(*p, quote)) ++p;
       if (!escaped && p < end && *p == quote) {
         position_ += static_cast<int32_t>(p - run) + 1;

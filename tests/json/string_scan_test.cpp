@@ -1,0 +1,43 @@
+// Quoted strings are scanned sixteen bytes at a time where the text allows:
+// a character that ends the plain run must be found at any offset, in either
+// quote, near the end of the text as well as far from it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <ujson/exceptions.h>
+#include <ujson/json_document.h>
+#include <ujson/values.h>
+
+namespace ujson {
+namespace {
+
+std::string ParsedString(const std::string& text) {
+  const auto document = TJSONDocument::Parse(text);
+  return std::string(document->Root().As<String>()->Value());
+}
+
+TEST(StringScan, FindsEachStopAtEveryOffset) {
+  for (std::size_t before = 0; before < 40; ++before) {
+    SCOPED_TRACE(before);
+    const std::string lead(before, 'a');
+    const std::string tail(20, 'b');
+    EXPECT_EQ(ParsedString("\"" + lead + "\\n" + tail + "\""), lead + "\n" + tail);
+    EXPECT_EQ(ParsedString("'" + lead + "\"" + tail + "'"), lead + "\"" + tail);
+    EXPECT_EQ(ParsedString("\"" + lead + "'" + tail + "\""), lead + "'" + tail);
+    EXPECT_EQ(ParsedString("\"" + lead + "\" "), lead);
+    for (const char stop : {'\n', '\r', '\0'}) {
+      const std::string text = "\"" + lead + stop + tail + "\"";
+      try {
+        (void)TJSONDocument::Parse(text);
+        ADD_FAILURE() << "no error for stop " << int(stop);
+      } catch (const ParseException& error) {
+        EXPECT_EQ(error.Reason(), "Unterminated string");
+        EXPECT_EQ(error.Position(), static_cast<int32_t>(before + 3));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ujson

@@ -19,8 +19,8 @@ QString CopyValueText(const ujson::TZAbstractObject* value, const DisplayFormat&
     case ValueKind::kDouble:
       return RowValueText(value, format).value_or(QString());
     case ValueKind::kBoolean:
-      return static_cast<const ujson::Boolean*>(value)->Value() ? QStringLiteral("true")
-                                                                : QStringLiteral("false");
+      return value->As<ujson::Boolean>()->Value() ? QStringLiteral("true")
+                                                  : QStringLiteral("false");
     case ValueKind::kObject:
     case ValueKind::kArray:
       return FromDocumentText(value->AsText());
@@ -38,7 +38,7 @@ QByteArray CopyValueBytes(const ujson::TZAbstractObject* value, const DisplayFor
 
 std::optional<QString> CopyKeyText(const ujson::TZAbstractObject& container, int32_t row) {
   if (container.Kind() != ValueKind::kObject) return std::nullopt;
-  const auto& object = static_cast<const ujson::TJSONObject&>(container);
+  const auto& object = *container.As<ujson::TJSONObject>();
   if (row < 0 || row >= object.Count()) return std::nullopt;
   return FromDocumentText(object.KeyAt(row));
 }

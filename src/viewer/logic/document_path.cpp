@@ -99,12 +99,12 @@ DocumentPath PathFromPositions(const ujson::TZAbstractObject& root,
   for (const int32_t position : positions) {
     if (value == nullptr) break;
     if (value->Kind() == ValueKind::kObject) {
-      const auto& object = static_cast<const ujson::TJSONObject&>(*value);
+      const auto& object = *value->As<ujson::TJSONObject>();
       if (position < 0 || position >= object.Count()) break;
       path.push_back(PathStep::Member(object.KeyAt(position), position));
       value = object.ValueAt(position);
     } else if (value->Kind() == ValueKind::kArray) {
-      const auto& array = static_cast<const ujson::TJSONArray&>(*value);
+      const auto& array = *value->As<ujson::TJSONArray>();
       if (position < 0 || position >= array.Count()) break;
       path.push_back(PathStep::Item(position));
       value = array.Find(position);
@@ -121,9 +121,9 @@ const ujson::TZAbstractObject* ValueAtPath(const ujson::TZAbstractObject& root,
   for (const PathStep& step : path) {
     if (value == nullptr) return nullptr;
     if (value->Kind() == ValueKind::kObject && step.member) {
-      value = static_cast<const ujson::TJSONObject&>(*value).ValueAt(step.index);
+      value = value->As<ujson::TJSONObject>()->ValueAt(step.index);
     } else if (value->Kind() == ValueKind::kArray && !step.member) {
-      value = static_cast<const ujson::TJSONArray&>(*value).Find(step.index);
+      value = value->As<ujson::TJSONArray>()->Find(step.index);
     } else {
       return nullptr;
     }

@@ -38,11 +38,11 @@ bool DocumentSearch::Step(int64_t budget) {
     --budget;
     const ujson::TZAbstractObject* child = nullptr;
     if (frame.object) {
-      const auto& object = static_cast<const ujson::TJSONObject&>(*frame.container);
+      const auto& object = *frame.container->As<ujson::TJSONObject>();
       if (matcher_.Text().Matches(object.KeyAt(index))) Record(MatchPart::kKey);
       child = object.ValueAt(index);
     } else {
-      child = static_cast<const ujson::TJSONArray&>(*frame.container).Find(index);
+      child = frame.container->As<ujson::TJSONArray>()->Find(index);
     }
     Visit(child);  // may grow the stack: frame is not used after this
   }
@@ -74,10 +74,10 @@ bool DocumentSearch::ReachFor(int64_t index, std::chrono::nanoseconds time) {
 
 void DocumentSearch::Visit(const ujson::TZAbstractObject* value) {
   if (value != nullptr && value->Kind() == ValueKind::kObject) {
-    const int32_t count = static_cast<const ujson::TJSONObject*>(value)->Count();
+    const int32_t count = value->As<ujson::TJSONObject>()->Count();
     if (count > 0) stack_.push_back({value, 0, count, true});
   } else if (value != nullptr && value->Kind() == ValueKind::kArray) {
-    const int32_t count = static_cast<const ujson::TJSONArray*>(value)->Count();
+    const int32_t count = value->As<ujson::TJSONArray>()->Count();
     if (count > 0) stack_.push_back({value, 0, count, false});
   } else if (matcher_.Matches(value)) {
     Record(MatchPart::kValue);

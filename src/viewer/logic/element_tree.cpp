@@ -1,6 +1,7 @@
 // The nodes of the tree pane: one per object or array the walk reaches.
 #include "logic/element_tree.h"
 
+#include <ujson/children.h>
 #include <ujson/json_array.h>
 
 namespace vantory {
@@ -15,22 +16,6 @@ bool GetsNode(const ujson::TZAbstractObject* child, ValueKind container) {
   return child->Kind() == ValueKind::kArray && container == ValueKind::kObject;
 }
 
-const ujson::TZAbstractObject* ChildAt(const ujson::TZAbstractObject& value, int32_t index) {
-  if (value.Kind() == ValueKind::kObject) {
-    return static_cast<const ujson::TJSONObject&>(value).ValueAt(index);
-  }
-  return static_cast<const ujson::TJSONArray&>(value).Find(index);
-}
-
-int32_t MemberCount(const ujson::TZAbstractObject& value) {
-  if (value.Kind() == ValueKind::kObject) {
-    return static_cast<const ujson::TJSONObject&>(value).Count();
-  }
-  if (value.Kind() == ValueKind::kArray)
-    return static_cast<const ujson::TJSONArray&>(value).Count();
-  return 0;  // a scalar at the top has no members
-}
-
 }  // namespace
 
 ElementTree::ElementTree(const ujson::TZAbstractObject& root) { nodes_.push_back({&root, -1, -1}); }
@@ -40,9 +25,9 @@ const ElementNode& ElementTree::MakeChildren(int32_t node) const {
   if (parent.first_child != ElementNode::kUnknown) return parent;
   const auto first = static_cast<int32_t>(nodes_.size());
   const ujson::TZAbstractObject& value = *parent.value;
-  const int32_t count = MemberCount(value);
+  const int32_t count = ujson::ChildCount(value);
   for (int32_t source = 0; source < count; ++source) {
-    const ujson::TZAbstractObject* child = ChildAt(value, source);
+    const ujson::TZAbstractObject* child = ujson::ChildAt(value, source);
     if (GetsNode(child, value.Kind())) nodes_.push_back({child, node, source});
   }
   parent.first_child = first;
@@ -56,9 +41,9 @@ bool ElementTree::HasChildren(int32_t node) const {
   if (element.child_count == ElementNode::kUnknown) {
     // Views ask for every row they lay out, several times: the scan runs once.
     element.child_count = 0;
-    const int32_t count = MemberCount(*element.value);
+    const int32_t count = ujson::ChildCount(*element.value);
     for (int32_t source = 0; source < count; ++source) {
-      if (GetsNode(ChildAt(*element.value, source), element.value->Kind())) {
+      if (GetsNode(ujson::ChildAt(*element.value, source), element.value->Kind())) {
         element.child_count = 1;
         break;
       }
@@ -73,7 +58,7 @@ void ElementTree::MakeLargeNodesNearTop(int32_t min_members) {
   const int32_t first = top.first_child;
   const int32_t count = top.child_count;
   for (int32_t child = first; child < first + count; ++child) {
-    if (MemberCount(*Node(child).value) >= min_members) MakeChildren(child);
+    if (ujson::ChildCount(*Node(child).value) >= min_members) MakeChildren(child);
   }
 }
 

@@ -130,8 +130,7 @@ QString ElementTreeModel::Caption(int32_t node) const {
   if (element.parent < 0) return top_caption_;
   const ujson::TZAbstractObject& container = *tree_.Node(element.parent).value;
   if (container.Kind() == ujson::ValueKind::kObject) {
-    return FromDocumentText(
-        static_cast<const ujson::TJSONObject&>(container).KeyAt(element.source));
+    return FromDocumentText(container.As<ujson::TJSONObject>()->KeyAt(element.source));
   }
   return QStringLiteral("Element %1").arg(element.source + 1);
 }

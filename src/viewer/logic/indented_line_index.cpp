@@ -1,6 +1,7 @@
 // Line counts of indented text, kept for large subtrees.
 #include "logic/indented_line_index.h"
 
+#include <ujson/children.h>
 #include <ujson/json_array.h>
 #include <ujson/json_object.h>
 
@@ -14,22 +15,11 @@ using ujson::TZAbstractObject;
 using ujson::ValueKind;
 
 int32_t MemberCount(const TZAbstractObject* value) noexcept {
-  if (value == nullptr) return 0;
-  switch (value->Kind()) {
-    case ValueKind::kObject:
-      return static_cast<const ujson::TJSONObject*>(value)->Count();
-    case ValueKind::kArray:
-      return static_cast<const ujson::TJSONArray*>(value)->Count();
-    default:
-      return 0;
-  }
+  return value == nullptr ? 0 : ujson::ChildCount(*value);
 }
 
 const TZAbstractObject* MemberValue(const TZAbstractObject* container, int32_t index) noexcept {
-  if (container->Kind() == ValueKind::kObject) {
-    return static_cast<const ujson::TJSONObject*>(container)->ValueAt(index);
-  }
-  return static_cast<const ujson::TJSONArray*>(container)->Find(index);
+  return ujson::ChildAt(*container, index);
 }
 
 namespace {

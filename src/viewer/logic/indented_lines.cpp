@@ -173,7 +173,7 @@ class LineWalk {
     }
     const TZAbstractObject* container = frame.container;
     if (frame.IsObject()) {
-      const auto& object = static_cast<const ujson::TJSONObject&>(*container);
+      const auto& object = *container->As<ujson::TJSONObject>();
       out_.Append(ujson::TJSONObject::QuoteText(object.KeyAt(index)));
       out_.Append(": ");
     }

@@ -12,7 +12,7 @@ NodeLines::NodeLines(const ujson::TZAbstractObject& value, bool sequence)
 
 LineSpan NodeLines::Row(int32_t row) {
   if (!sequence_) return members_.Row(row);
-  const auto& values = static_cast<const ujson::TJSONArray&>(value_);
+  const auto& values = *value_.As<ujson::TJSONArray>();
   if (row < 0 || row >= values.Count()) return {};
   while (static_cast<int32_t>(starts_.size()) <= row + 1) {
     const auto done = static_cast<int32_t>(starts_.size()) - 1;
@@ -27,7 +27,7 @@ LineSpan NodeLines::PathSpan(std::span<const PathStep> path) {
   if (path.empty()) return {};
   const LineSpan row = Row(path.front().index);
   if (path.size() == 1 || row.count == 0) return row;
-  const auto& values = static_cast<const ujson::TJSONArray&>(value_);
+  const auto& values = *value_.As<ujson::TJSONArray>();
   const ujson::TZAbstractObject* item = values.Find(path.front().index);
   const LineSpan inside = MemberLines::PathSpan(item, path.subspan(1));
   if (inside.count == 0) return {};

@@ -10,9 +10,9 @@ std::string NodeText(const ujson::TZAbstractObject& value) {
   constexpr int32_t kStep = 2;
   switch (value.Kind()) {
     case ujson::ValueKind::kObject:
-      return static_cast<const ujson::TJSONObject&>(value).AsIndentedText(kStep);
+      return value.As<ujson::TJSONObject>()->AsIndentedText(kStep);
     case ujson::ValueKind::kArray:
-      return static_cast<const ujson::TJSONArray&>(value).AsIndentedText(kStep);
+      return value.As<ujson::TJSONArray>()->AsIndentedText(kStep);
     default:
       // A scalar at the top of a document shows as its JSON text.
       return ujson::TJSONObject::ValueText(&value);

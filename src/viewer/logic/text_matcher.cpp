@@ -80,17 +80,17 @@ bool ValueMatcher::Matches(const ujson::TZAbstractObject* value) const {
   if (value == nullptr) return text_.Matches("null");
   switch (value->Kind()) {
     case ujson::ValueKind::kString:
-      return text_.Matches(static_cast<const ujson::String*>(value)->Value());
+      return text_.Matches(value->As<ujson::String>()->Value());
     case ujson::ValueKind::kInteger: {
       char digits[16];
-      const int32_t number = static_cast<const ujson::Integer*>(value)->Value();
+      const int32_t number = value->As<ujson::Integer>()->Value();
       const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
       return text_.Matches(std::string_view(digits, static_cast<size_t>(end - digits)));
     }
     case ujson::ValueKind::kDouble:
-      return DoubleMatches(static_cast<const ujson::Double*>(value)->Value());
+      return DoubleMatches(value->As<ujson::Double>()->Value());
     case ujson::ValueKind::kBoolean:
-      if (static_cast<const ujson::Boolean*>(value)->Value()) {
+      if (value->As<ujson::Boolean>()->Value()) {
         return text_.Matches("true") || text_.Matches("True");
       }
       return text_.Matches("false") || text_.Matches("False");

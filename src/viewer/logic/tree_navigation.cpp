@@ -11,8 +11,7 @@ namespace {
 // The step from a container to its member or item at position.
 PathStep StepInto(const ujson::TZAbstractObject& container, int32_t position) {
   if (container.Kind() == ujson::ValueKind::kObject) {
-    return PathStep::Member(static_cast<const ujson::TJSONObject&>(container).KeyAt(position),
-                            position);
+    return PathStep::Member(container.As<ujson::TJSONObject>()->KeyAt(position), position);
   }
   return PathStep::Item(position);
 }

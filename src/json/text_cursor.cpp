@@ -42,15 +42,16 @@ unsigned BlankMask(const char* p) noexcept {
   return static_cast<unsigned>(_mm_movemask_epi8(blank));
 }
 
-// Bit i set when byte i of the 16 at p ends a quoted string's plain run: the
-// quote, a backslash, a line break or NUL.
-unsigned StringStopMask(const char* p, char quote) noexcept {
+// Bit i set when byte i of the 16 at p may end a quoted string's plain run:
+// either quote, a backslash, a line break or NUL. Constants only: a quote
+// broadcast afresh for every string costs more than a short string's scan.
+unsigned StringStopMask(const char* p) noexcept {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const auto equal = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-  const __m128i stop =
-      _mm_or_si128(_mm_or_si128(equal(quote), equal('\\')),
-                   _mm_or_si128(_mm_or_si128(equal('\n'), equal('\r')), equal('\0')));
-  return static_cast<unsigned>(_mm_movemask_epi8(stop));
+  const __m128i quotes = _mm_or_si128(equal('"'), equal('\''));
+  const __m128i breaks = _mm_or_si128(_mm_or_si128(equal('\n'), equal('\r')), equal('\0'));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quotes, breaks), equal('\\'))));
 }
 #endif
 
@@ -271,13 +272,15 @@ std::string_view TextCursor::ReadQuoted(char quote, std::string& buffer) {
       const char* end = data_ + length_;
       const char* p = run;
 #ifdef __SSE2__
-      while (end - p >= 16) {
-        const unsigned stop = StringStopMask(p, quote);
-        if (stop != 0) {
-          p += std::countr_zero(stop);
-          break;
+      while ((quote == '"' || quote == '\'') && end - p >= 16) {
+        const unsigned stop = StringStopMask(p);
+        if (stop == 0) {
+          p += 16;
+          continue;
         }
-        p += 16;
+        p += std::countr_zero(stop);
+        if (!PlainInString(*p, quote)) break;
+        ++p;  // the other quote, plain in this string
       }
 #endif
       while (p < end && PlainInString(*p, quote)) ++p;

@@ -56,7 +56,7 @@ void CopyEntries(const T* from, std::size_t count, T* to) noexcept {
 
 // A nested parse (a tokenizer's caller reading inside another parse) finds the
 // spare lists taken and starts empty ones.
-DocumentParser::DocumentParser(TextCursor& cursor, Arena& arena) noexcept
+DocumentParser::DocumentParser(TextCursor& cursor, Arena& arena)
     : cursor_(cursor),
       arena_(arena),
       keys_(arena, cursor.Remaining()),

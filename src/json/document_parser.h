@@ -117,7 +117,7 @@ struct ParserScratch {
 
 class DocumentParser {
  public:
-  DocumentParser(TextCursor& cursor, Arena& arena) noexcept;
+  DocumentParser(TextCursor& cursor, Arena& arena);
   ~DocumentParser();
   DocumentParser(const DocumentParser&) = delete;
   DocumentParser& operator=(const DocumentParser&) = delete;

@@ -11,6 +11,15 @@ namespace ujson::detail {
 
 static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
 
+// The value of eight digit values 0 to 9, one a byte, the first in the lowest
+// byte: pairs, then quads, then all eight, most significant first.
+inline uint64_t ValueOfEightDigits(uint64_t word) noexcept {
+  word = (word * 10) + (word >> 8);
+  return (((word & 0x000000FF000000FF) * (100 + (1000000ull << 32))) +
+          (((word >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32)))) >>
+         32;
+}
+
 // How many of the eight bytes at p are digits before the first that is not
 // one, and the value of those digits.
 inline int LeadingDigitsOfWord(const char* p, uint64_t& value) noexcept {
@@ -25,13 +34,8 @@ inline int LeadingDigitsOfWord(const char* p, uint64_t& value) noexcept {
     value = 0;
     return 0;
   }
-  // The digits to the top bytes, zeros before them, then pairs, quads and all eight.
-  word <<= 8 * (8 - count);
-  word = (word * 10) + (word >> 8);
-  word = (((word & 0x000000FF000000FF) * (100 + (1000000ull << 32))) +
-          (((word >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32)))) >>
-         32;
-  value = word;
+  // The digits to the top bytes, zeros before them.
+  value = ValueOfEightDigits(word << 8 * (8 - count));
   return count;
 }
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "ascii.h"
+#include "digit_run.h"
 #include "exact_decimal.h"
 
 namespace ujson::detail {
@@ -26,13 +27,7 @@ bool EightDigits(const char* p, uint64_t& value) noexcept {
   if ((word & kHighNibbles) != kZeros || ((word + 0x0606060606060606) & kHighNibbles) != kZeros) {
     return false;
   }
-  word -= kZeros;
-  // Pairs, then quads, then the eight digits, most significant first.
-  word = (word * 10) + (word >> 8);
-  word = (((word & 0x000000FF000000FF) * (100 + (1000000ull << 32))) +
-          (((word >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32)))) >>
-         32;
-  value = word;
+  value = ValueOfEightDigits(word - kZeros);
   return true;
 }
 

@@ -275,6 +275,7 @@ DocumentParser::Step DocumentParser::AfterItem(Frame& frame, PendingItem item) {
       item = PendingItem{};
       continue;
     }
+    if (ReadShortNumberItem(next, item)) continue;
     frame.state = State::kItemReady;
     if (!ReadItemFrom(next, item)) return Step::kContinue;
   }
@@ -307,11 +308,7 @@ bool DocumentParser::ReadItemFrom(char c, PendingItem& item) {
     item = PendingItem{};
     return ReadValueFrom(c, item.value);
   }
-  ShortNumber number;
-  if ((IsDigit(c) || c == '-') && cursor_.ReadShortNumber(number)) {
-    item = ItemOfShortNumber(number);
-    return true;
-  }
+  if (ReadShortNumberItem(c, item)) return true;
   const BareToken token = cursor_.ReadBareToken(c);
   if (token.kind == BareToken::Kind::kInteger) {
     item = PendingItem::OfInteger(token.integer);
@@ -331,13 +328,13 @@ bool DocumentParser::ReadNumberArray(PendingItem& item) {
   State resume = State::kArrayStart;
   char c = cursor_.NextSignificant();
   while (c != ']') {
-    ShortNumber number;
-    if (!(IsDigit(c) || c == '-') || !cursor_.ReadShortNumber(number)) {
+    PendingItem number;
+    if (!ReadShortNumberItem(c, number)) {
       cursor_.StepBack();
       frames_.push_back({resume, static_cast<uint32_t>(base), nullptr});
       return false;
     }
-    items_.push_back(ItemOfShortNumber(number));
+    items_.push_back(number);
     resume = State::kItemStart;
     c = cursor_.NextSignificant();
     if (c == ']') break;
@@ -349,13 +346,8 @@ bool DocumentParser::ReadNumberArray(PendingItem& item) {
   return true;
 }
 
-PendingItem DocumentParser::ItemOfShortNumber(const ShortNumber& number) {
-  if (number.is_real) return PendingItem::OfReal(number.real);
-  if (number.integer >= std::numeric_limits<int32_t>::min() &&
-      number.integer <= std::numeric_limits<int32_t>::max()) {
-    return PendingItem::OfInteger(static_cast<int32_t>(number.integer));
-  }
-  return PendingItem::OfValue(MakeExact(number.integer));
+const TZAbstractObject* DocumentParser::MakeWideInteger(int64_t integer) {
+  return MakeExact(integer);
 }
 
 // The key is the AsText of the value read in the key's place; scalars give

@@ -17,6 +17,7 @@
 #include <ujson/values.h>
 #include "key_pool.h"
 #include "segmented_stack.h"
+#include "short_number.h"
 
 namespace ujson::detail {
 
@@ -171,7 +172,26 @@ class DocumentParser {
   bool ReadKey(const KeyRecord*& key);
   // ReadValueFrom for an array item: a number stays raw.
   bool ReadItemFrom(char c, PendingItem& item);
-  PendingItem ItemOfShortNumber(const ShortNumber& number);
+  // The item of a number of ShortNumber's shape whose first character, c,
+  // was just read; false, the cursor unmoved, for any other token.
+  [[gnu::always_inline]] bool ReadShortNumberItem(char c, PendingItem& item) {
+    if (!IsDigit(c) && c != '-') return false;
+    ShortNumber number;
+    const char* const end = ScanShortNumber(cursor_.LastRead(), cursor_.End(), number);
+    if (end == nullptr) return false;
+    cursor_.ResumeAt(end);
+    item = ItemOfShortNumber(number);
+    return true;
+  }
+  [[gnu::always_inline]] PendingItem ItemOfShortNumber(const ShortNumber& number) {
+    if (number.is_real) return PendingItem::OfReal(number.real);
+    if (number.integer >= std::numeric_limits<int32_t>::min() &&
+        number.integer <= std::numeric_limits<int32_t>::max()) [[likely]] {
+      return PendingItem::OfInteger(static_cast<int32_t>(number.integer));
+    }
+    return PendingItem::OfValue(MakeWideInteger(number.integer));
+  }
+  const TZAbstractObject* MakeWideInteger(int64_t integer);
   bool ReadNumberArray(PendingItem& item);
 
   void OpenObject();

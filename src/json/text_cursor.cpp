@@ -12,10 +12,12 @@
 #include <ujson/code_page.h>
 #include <ujson/number_text.h>
 #include "ascii.h"
+#include "bare_token_chars.h"
 #include "decimal_integer.h"
 #include "digit_run.h"
 #include "exact_decimal.h"
 #include "plain_number.h"
+#include "short_number.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -54,17 +56,6 @@ unsigned StringStopMask(const char* p) noexcept {
       _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quotes, breaks), equal('\\'))));
 }
 #endif
-
-// Characters that continue a bare token: codes from 32 on, except the twelve
-// stop characters.
-constexpr std::array<bool, 256> MakeTokenTable() {
-  std::array<bool, 256> table{};
-  for (int code = 32; code < 256; ++code) table[code] = true;
-  for (char stop : std::string_view(",:]}/\\\"[{;=#"))
-    table[static_cast<unsigned char>(stop)] = false;
-  return table;
-}
-constexpr std::array<bool, 256> kTokenChar = MakeTokenTable();
 
 // Characters copied as they are inside a quoted string (either quote aside).
 constexpr std::array<bool, 256> MakeStringTable() {
@@ -374,7 +365,7 @@ bool TextCursor::TryPlainNumber(BareToken& token) noexcept {
   if (TryShortNumber(start, end, token)) return true;
   PlainNumber number;
   if (!ReadPlainNumber(start, end, number)) return false;
-  if (number.end != end && kTokenChar[static_cast<unsigned char>(*number.end)]) return false;
+  if (number.end != end && ContinuesBareToken(*number.end)) return false;
   const std::string_view text(start, static_cast<std::size_t>(number.end - start));
   if (number.is_integer) {
     token = {BareToken::Kind::kInteger, number.integer, 0, 0, text};
@@ -385,53 +376,6 @@ bool TextCursor::TryPlainNumber(BareToken& token) noexcept {
   }
   position_ = static_cast<int32_t>(number.end - data_) + 1;
   return true;
-}
-
-// The usual numbers of data, read in one digit loop: an optional '-', up to
-// 19 digits with at most one '.' between digits (18 without one), and no
-// exponent. Below 10^15 the digits and the power of ten are exact doubles, so
-// one division gives the nearest double, as the float rule does; longer
-// digits take the exact comparison. An integer fits 64 bits exactly.
-const char* TextCursor::ScanShortNumber(const char* start, const char* end,
-                                        ShortNumber& number) noexcept {
-  constexpr int kExactDivisionDigits = 15;
-  constexpr int kShortIntegerDigits = 18;  // below 2^63
-  constexpr int kShortDigits = 19;         // below 2^64
-  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const char* p = start;
-  const bool negative = *p == '-';
-  if (negative) ++p;
-  const char* const digits_start = p;
-  uint64_t digits = 0;
-  p = TakeDigitRun(p, end, digits);
-  const auto integer_count = p - digits_start;
-  if (integer_count == 0) return nullptr;
-  long fraction_count = 0;
-  if (p != end && *p == '.') {
-    const char* const fraction_start = ++p;
-    p = TakeDigitRun(p, end, digits);
-    fraction_count = p - fraction_start;
-    if (fraction_count == 0) return nullptr;
-  }
-  const auto count = integer_count + fraction_count;
-  if (count > (fraction_count > 0 ? kShortDigits : kShortIntegerDigits)) return nullptr;
-  if (p != end && (*p == 'e' || *p == 'E' || kTokenChar[static_cast<unsigned char>(*p)])) {
-    return nullptr;
-  }
-  number.is_real = fraction_count > 0;
-  if (number.is_real) {
-    double magnitude = 0;
-    if (count <= kExactDivisionDigits) {
-      magnitude = static_cast<double>(digits) / kPowersOfTen[fraction_count];
-    } else if (digits != 0) {
-      magnitude = *NearestDoubleOfShortDecimal(digits, -static_cast<int>(fraction_count));
-    }
-    number.real = negative ? -magnitude : magnitude;
-  } else {
-    number.integer = negative ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);
-  }
-  return p;
 }
 
 bool TextCursor::TryShortNumber(const char* start, const char* end, BareToken& token) noexcept {
@@ -452,13 +396,6 @@ bool TextCursor::TryShortNumber(const char* start, const char* end, BareToken& t
   return true;
 }
 
-bool TextCursor::ReadShortNumber(ShortNumber& number) noexcept {
-  const char* const p = ScanShortNumber(data_ + position_ - 2, data_ + length_, number);
-  if (p == nullptr) return false;
-  position_ = static_cast<int32_t>(p - data_) + 1;
-  return true;
-}
-
 BareToken TextCursor::ReadBareToken(char first) {
   if (IsDigit(first) || first == '-') {
     BareToken token;
@@ -466,8 +403,8 @@ BareToken TextCursor::ReadBareToken(char first) {
   }
   // first sits at position_ - 1 whenever it can start a token.
   const int32_t start = position_ - 1;
-  if (kTokenChar[static_cast<unsigned char>(first)]) {
-    while (position_ <= length_ && kTokenChar[static_cast<unsigned char>(data_[position_ - 1])]) {
+  if (ContinuesBareToken(first)) {
+    while (position_ <= length_ && ContinuesBareToken(data_[position_ - 1])) {
       ++position_;
     }
     ReadChar();  // the character that ends the token...
@@ -475,7 +412,7 @@ BareToken TextCursor::ReadBareToken(char first) {
   StepBack();  // ...is read again by the caller
 
   std::string_view text;
-  if (kTokenChar[static_cast<unsigned char>(first)]) {
+  if (ContinuesBareToken(first)) {
     text = {data_ + start - 1, static_cast<std::size_t>(position_ - start)};
   }
   while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);

@@ -35,14 +35,6 @@ struct BareToken {
   std::string_view text;  // a view into the source; kDigits: the digits to keep
 };
 
-// A number of the one-loop shape: '-'?, up to 19 digits with at most one '.'
-// between digits (18 without one), no exponent.
-struct ShortNumber {
-  bool is_real = false;
-  int64_t integer = 0;  // when !is_real
-  double real = 0;      // when is_real: the nearest double
-};
-
 class TextCursor {
  public:
   // The largest text whose every position fits a 32-bit signed integer.
@@ -88,10 +80,11 @@ class TextCursor {
   std::string_view ReadQuoted(char quote, std::string& buffer);
   // A bare token that begins with first, the character just read.
   BareToken ReadBareToken(char first);
-  // ReadBareToken's first step, for a token of ShortNumber's shape whose
-  // first character, a digit or '-', was just read; false, the cursor
-  // unmoved, for any other token.
-  bool ReadShortNumber(ShortNumber& number) noexcept;
+  // For readers that scan the text themselves: the character just read, the
+  // end of the text, and the move to p, a place they found within it.
+  const char* LastRead() const noexcept { return data_ + position_ - 2; }
+  const char* End() const noexcept { return data_ + length_; }
+  void ResumeAt(const char* p) noexcept { position_ = static_cast<int32_t>(p - data_) + 1; }
 
   ParseException MakeParseError(std::string_view message) const;
   // " at character N of SOURCE"
@@ -105,9 +98,6 @@ class TextCursor {
   void SkipBlanks() noexcept;
   bool TryPlainNumber(BareToken& token) noexcept;
   bool TryShortNumber(const char* start, const char* end, BareToken& token) noexcept;
-  // Reads the number that starts at start; returns its end, or nullptr.
-  static const char* ScanShortNumber(const char* start, const char* end,
-                                     ShortNumber& number) noexcept;
   void SkipLineComment() noexcept;
   void SkipBlockComment();
   void AppendEscape(std::string& buffer);

@@ -210,14 +210,26 @@ DocumentParser::Step DocumentParser::StartMember(Frame& frame) {
   if (c == '\0') throw cursor_.MakeParseError(kObjectEnd);
   if (c == '}') return Step::kClose;
   cursor_.StepBack();
-  frame.state = State::kKeyReady;
-  const KeyRecord* key = nullptr;
-  if (!ReadKey(key)) return Step::kContinue;
-  frame.key = key;
-  return AfterKey(frame);
+  const TZAbstractObject* value = nullptr;
+  if (!ReadMember(frame, value)) return Step::kContinue;
+  return AfterMemberValue(frame, value);
 }
 
 DocumentParser::Step DocumentParser::AfterKey(Frame& frame) {
+  const TZAbstractObject* value = nullptr;
+  if (!ReadMemberValue(frame, value)) return Step::kContinue;
+  return AfterMemberValue(frame, value);
+}
+
+bool DocumentParser::ReadMember(Frame& frame, const TZAbstractObject*& value) {
+  frame.state = State::kKeyReady;
+  const KeyRecord* key = nullptr;
+  if (!ReadKey(key)) return false;
+  frame.key = key;
+  return ReadMemberValue(frame, value);
+}
+
+bool DocumentParser::ReadMemberValue(Frame& frame, const TZAbstractObject*& value) {
   const char c = cursor_.NextSignificant();
   if (c == '=') {
     if (cursor_.ReadChar() != '>') cursor_.StepBack();
@@ -225,22 +237,24 @@ DocumentParser::Step DocumentParser::AfterKey(Frame& frame) {
     throw cursor_.MakeParseError(kKeySeparator);
   }
   frame.state = State::kValueReady;
-  const TZAbstractObject* value = nullptr;
-  if (!ReadValue(value)) return Step::kContinue;
-  return AfterMemberValue(frame, value);
+  return ReadValue(value);
 }
 
+// Members with scalar values follow one another here without a return to
+// Run, as array items do in AfterItem.
 DocumentParser::Step DocumentParser::AfterMemberValue(Frame& frame, const TZAbstractObject* value) {
-  members_.push_back({frame.key, value});
-  const char c = cursor_.NextSignificant();
-  if (c == ',' || c == ';') {
-    if (cursor_.NextSignificant() == '}') return Step::kClose;
+  for (;;) {
+    members_.push_back({frame.key, value});
+    const char c = cursor_.NextSignificant();
+    if (c == '}') return Step::kClose;
+    if (c != ',' && c != ';') throw cursor_.MakeParseError(kObjectSeparator);
+    const char next = cursor_.NextSignificant();
+    if (next == '}') return Step::kClose;
+    if (next == '\0') throw cursor_.MakeParseError(kObjectEnd);
     cursor_.StepBack();
-    frame.state = State::kMemberStart;
-    return Step::kContinue;
+    CheckProgress();
+    if (!ReadMember(frame, value)) return Step::kContinue;
   }
-  if (c == '}') return Step::kClose;
-  throw cursor_.MakeParseError(kObjectSeparator);
 }
 
 DocumentParser::Step DocumentParser::StartArray(Frame& frame) {

@@ -166,6 +166,11 @@ class DocumentParser {
 
   // Each returns false when the value is a container: its frame was pushed
   // and the value arrives through Deliver when it closes.
+  // A member's key, its separator and its value; false also when the key is a
+  // container.
+  bool ReadMember(Frame& frame, const TZAbstractObject*& value);
+  // From the separator after the key to the end of the value.
+  bool ReadMemberValue(Frame& frame, const TZAbstractObject*& value);
   bool ReadValue(const TZAbstractObject*& value);
   // The same, c being the value's first significant character, just read.
   bool ReadValueFrom(char c, const TZAbstractObject*& value);

@@ -237,7 +237,7 @@ bool DocumentParser::ReadMemberValue(Frame& frame, const TZAbstractObject*& valu
     throw cursor_.MakeParseError(kKeySeparator);
   }
   frame.state = State::kValueReady;
-  return ReadValue(value);
+  return ReadValueFrom(cursor_.NextSignificantPastSpace(), value);
 }
 
 // Members with scalar values follow one another here without a return to

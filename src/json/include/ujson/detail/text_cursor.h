@@ -75,6 +75,18 @@ class TextCursor {
     }
     return NextSignificantSlow();
   }
+  // NextSignificant where one space is the usual blank (after a key's
+  // separator in indented text): that space costs no blank scan.
+  char NextSignificantPastSpace() {
+    if (position_ < length_ && data_[position_ - 1] == ' ') {
+      const char c = data_[position_];
+      if (static_cast<unsigned char>(c) > 32 && c != '/' && c != '#') {
+        position_ += 2;
+        return c;
+      }
+    }
+    return NextSignificant();
+  }
   // The content of a quoted string whose opening quote was just read: a view
   // into the source when it holds no escape, otherwise into buffer.
   std::string_view ReadQuoted(char quote, std::string& buffer);

@@ -7,6 +7,7 @@
 #include "document_parser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -17,6 +18,7 @@
 #include <ujson/number_text.h>
 #include "arena.h"
 #include "ascii.h"
+#include "bare_token_chars.h"
 #include "decimal_integer.h"
 
 namespace ujson::detail {
@@ -50,6 +52,29 @@ void CopyEntries(const T* from, std::size_t count, T* to) noexcept {
     return;
   }
   for (std::size_t i = 0; i < count; ++i) ::new (to + i) T(from[i]);
+}
+
+// The lower-case true, false or null that starts at start and ends where a
+// bare token ends, with its end; nullptr for any other token, which the
+// general token rules read.
+const TZAbstractObject* ScanLiteral(const char* start, const char* end,
+                                    const char*& after) noexcept {
+  const auto is = [start, end, &after](std::string_view word) {
+    const auto size = static_cast<std::ptrdiff_t>(word.size());
+    if (end - start < size || std::memcmp(start, word.data(), word.size()) != 0) return false;
+    after = start + size;
+    return after == end || !ContinuesBareToken(*after);
+  };
+  switch (*start) {
+    case 'n':
+      return is("null") ? JsonNull : nullptr;
+    case 't':
+      return is("true") ? JsonTrue : nullptr;
+    case 'f':
+      return is("false") ? JsonFalse : nullptr;
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace
@@ -312,6 +337,12 @@ bool DocumentParser::ReadValueFrom(char c, const TZAbstractObject*& value) {
     OpenObject();
     return false;
   }
+  PendingItem number;
+  if (ReadShortNumberItem(c, number)) {
+    value = MakeItem(number);
+    return true;
+  }
+  if ((value = ReadLiteral()) != nullptr) return true;
   value = MakeScalar(cursor_.ReadBareToken(c));
   return true;
 }
@@ -323,6 +354,10 @@ bool DocumentParser::ReadItemFrom(char c, PendingItem& item) {
     return ReadValueFrom(c, item.value);
   }
   if (ReadShortNumberItem(c, item)) return true;
+  if (const TZAbstractObject* literal = ReadLiteral()) {
+    item = PendingItem::OfValue(literal);
+    return true;
+  }
   const BareToken token = cursor_.ReadBareToken(c);
   if (token.kind == BareToken::Kind::kInteger) {
     item = PendingItem::OfInteger(token.integer);
@@ -358,6 +393,13 @@ bool DocumentParser::ReadNumberArray(PendingItem& item) {
   }
   item = PendingItem::OfArray(PlaceItems(base));
   return true;
+}
+
+const TZAbstractObject* DocumentParser::ReadLiteral() noexcept {
+  const char* end = nullptr;
+  const TZAbstractObject* literal = ScanLiteral(cursor_.LastRead(), cursor_.End(), end);
+  if (literal != nullptr) cursor_.ResumeAt(end);
+  return literal;
 }
 
 const TZAbstractObject* DocumentParser::MakeWideInteger(int64_t integer) {

@@ -197,6 +197,9 @@ class DocumentParser {
     return PendingItem::OfValue(MakeWideInteger(number.integer));
   }
   const TZAbstractObject* MakeWideInteger(int64_t integer);
+  // The shared constant of a lower-case true, false or null whose first
+  // character was just read; nullptr, the cursor unmoved, for any other token.
+  const TZAbstractObject* ReadLiteral() noexcept;
   bool ReadNumberArray(PendingItem& item);
 
   void OpenObject();

@@ -58,6 +58,30 @@ TEST(TJSONDocumentTop, KeywordsAreTheSharedConstants) {
   EXPECT_EQ(JsonTrue->AsText(), "true");
 }
 
+// Keywords have a quick path of their own; a keyword that runs on into other
+// token characters is still one bare word.
+TEST(TJSONDocumentTop, KeywordsEndWhereBareTokensEnd) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"[null,true,false]", "[null,true,false]"},
+      {R"({"a":null,"b":true,"c":false})", R"({"a":null,"b":true,"c":false})"},
+      {"[nullx,truer,falsey]", R"(["nullx","truer","falsey"])"},
+      {R"({"a":null x,"b":true 1})", R"({"a":"null x","b":"true 1"})"},
+      {"[nul,tru,fals]", R"(["nul","tru","fals"])"},
+      {"[null ,true\t,false\n]", "[null,true,false]"},
+      {"[null/*c*/,true#c\n]", "[null,true]"},
+      {R"({"a":True,"b":NULL})", R"({"a":true,"b":null})"},
+      {"[null", ""},
+      {"[nu", ""},
+  };
+  for (const auto& [text, compact] : cases) {
+    if (compact.empty()) {
+      EXPECT_THROW(Parse(text), ParseException) << text;
+      continue;
+    }
+    EXPECT_EQ(Parse(text)->AsText(), compact) << text;
+  }
+}
+
 TEST(TJSONDocumentTop, TopLevelArrayIsReadable) {
   const auto document = Parse("[1, \"x\", , [true]]");
   const auto& array = *document->Root().AsArray();

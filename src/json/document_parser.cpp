@@ -299,10 +299,12 @@ DocumentParser::Step DocumentParser::StartItem(Frame& frame) {
 }
 
 // Scalar items follow one another here without a return to Run: an array
-// of numbers or strings is read in this one loop.
+// of numbers or strings is read in this one loop. A number goes to the list
+// straight from the scan: an item built in memory first and read back whole
+// would stall on its two halves.
 DocumentParser::Step DocumentParser::AfterItem(Frame& frame, PendingItem item) {
+  items_.push_back(item);
   for (;;) {
-    items_.push_back(item);
     const char c = cursor_.NextSignificant();
     if (c == ']') return Step::kClose;
     if (c != ',' && c != ';') throw cursor_.MakeParseError(kArraySeparator);
@@ -311,12 +313,18 @@ DocumentParser::Step DocumentParser::AfterItem(Frame& frame, PendingItem item) {
     CheckProgress();
     if (next == ',') {  // a left-out item; its comma is read again as the separator
       cursor_.StepBack();
-      item = PendingItem{};
+      items_.push_back(PendingItem{});
       continue;
     }
-    if (ReadShortNumberItem(next, item)) continue;
+    ShortNumber number;
+    if (ReadShortNumber(next, number)) {
+      items_.push_back(ItemOfShortNumber(number));
+      continue;
+    }
     frame.state = State::kItemReady;
-    if (!ReadItemFrom(next, item)) return Step::kContinue;
+    PendingItem read{};
+    if (!ReadItemFrom(next, read)) return Step::kContinue;
+    items_.push_back(read);
   }
 }
 
@@ -337,9 +345,9 @@ bool DocumentParser::ReadValueFrom(char c, const TZAbstractObject*& value) {
     OpenObject();
     return false;
   }
-  PendingItem number;
-  if (ReadShortNumberItem(c, number)) {
-    value = MakeItem(number);
+  ShortNumber number;
+  if (ReadShortNumber(c, number)) {
+    value = MakeItem(ItemOfShortNumber(number));
     return true;
   }
   if ((value = ReadLiteral()) != nullptr) return true;
@@ -353,7 +361,11 @@ bool DocumentParser::ReadItemFrom(char c, PendingItem& item) {
     item = PendingItem{};
     return ReadValueFrom(c, item.value);
   }
-  if (ReadShortNumberItem(c, item)) return true;
+  ShortNumber number;
+  if (ReadShortNumber(c, number)) {
+    item = ItemOfShortNumber(number);
+    return true;
+  }
   if (const TZAbstractObject* literal = ReadLiteral()) {
     item = PendingItem::OfValue(literal);
     return true;
@@ -377,13 +389,13 @@ bool DocumentParser::ReadNumberArray(PendingItem& item) {
   State resume = State::kArrayStart;
   char c = cursor_.NextSignificant();
   while (c != ']') {
-    PendingItem number;
-    if (!ReadShortNumberItem(c, number)) {
+    ShortNumber number;
+    if (!ReadShortNumber(c, number)) {
       cursor_.StepBack();
       frames_.push_back({resume, static_cast<uint32_t>(base), nullptr});
       return false;
     }
-    items_.push_back(number);
+    items_.push_back(ItemOfShortNumber(number));
     resume = State::kItemStart;
     c = cursor_.NextSignificant();
     if (c == ']') break;

@@ -177,15 +177,13 @@ class DocumentParser {
   bool ReadKey(const KeyRecord*& key);
   // ReadValueFrom for an array item: a number stays raw.
   bool ReadItemFrom(char c, PendingItem& item);
-  // The item of a number of ShortNumber's shape whose first character, c,
-  // was just read; false, the cursor unmoved, for any other token.
-  [[gnu::always_inline]] bool ReadShortNumberItem(char c, PendingItem& item) {
+  // A number of ShortNumber's shape whose first character, c, was just read;
+  // false, the cursor unmoved, for any other token.
+  [[gnu::always_inline]] bool ReadShortNumber(char c, ShortNumber& number) {
     if (!IsDigit(c) && c != '-') return false;
-    ShortNumber number;
     const char* const end = ScanShortNumber(cursor_.LastRead(), cursor_.End(), number);
     if (end == nullptr) return false;
     cursor_.ResumeAt(end);
-    item = ItemOfShortNumber(number);
     return true;
   }
   [[gnu::always_inline]] PendingItem ItemOfShortNumber(const ShortNumber& number) {

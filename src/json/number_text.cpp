@@ -328,14 +328,25 @@ bool FewDigitsOf(double magnitude, DecimalForm& form) noexcept {
   auto scale = static_cast<std::size_t>(14 - decimal_exponent);
   double scaled = magnitude * kExactPowersOfTen[scale];
   if (scaled >= 1e15) scaled = magnitude * kExactPowersOfTen[--scale];
-  const auto integer = static_cast<uint64_t>(scaled + 0.5);
+  auto integer = static_cast<uint64_t>(scaled + 0.5);
   if (integer >= 1'000'000'000'000'000 ||
       static_cast<double>(integer) / kExactPowersOfTen[scale] != magnitude) {
     return false;
   }
+  // Short decimals scale to many trailing zeros: drop them before writing
+  // the digits (at most 14, as integer >= 10^14).
+  int zeros = 0;
+  for (const auto& [power, count] :
+       {std::pair{uint64_t{100'000'000}, 8}, std::pair{uint64_t{10'000}, 4},
+        std::pair{uint64_t{100}, 2}, std::pair{uint64_t{10}, 1}}) {
+    if (integer % power == 0) {
+      integer /= power;
+      zeros += count;
+    }
+  }
   const char* const end = std::to_chars(form.digits, std::end(form.digits), integer).ptr;
   form.count = static_cast<int>(end - form.digits);
-  form.exponent = form.count - static_cast<int>(scale);
+  form.exponent = form.count + zeros - static_cast<int>(scale);
   return true;
 }
 
@@ -560,7 +571,14 @@ char* WriteExactFloatText(char* out, double value, char decimal_separator) noexc
       return end;
     }
   }
-  DecimalForm form = ShortestDigitsOf(magnitude);
+  DecimalForm form;
+  if (FewDigitsOf(magnitude, form)) return WriteForm(out, value < 0, form, decimal_separator);
+  // Well inside the fixed notation's range, the standard library's shortest
+  // fixed text has these same digits and layout, written in one step.
+  if (magnitude >= 1e-3 && magnitude < 1e14 && decimal_separator == '.') {
+    return std::to_chars(out, out + kLongestFloatText, value, std::chars_format::fixed).ptr;
+  }
+  form = ShortestDigitsOf(magnitude);
   return WriteForm(out, value < 0, form, decimal_separator);
 }
 

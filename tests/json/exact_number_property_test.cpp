@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -60,6 +61,56 @@ TEST(ExactNumberProperty, RandomDecimalsOfUpToSeventeenDigitsReadBackBitForBit) 
     const std::string text = Double(value).AsText();
     ASSERT_EQ(std::bit_cast<uint64_t>(ReadBack(text)), std::bit_cast<uint64_t>(value))
         << source << " -> " << text;
+  }
+}
+
+// The text of a value's shortest digits in the writer's layout, built from
+// the standard library's shortest scientific form: fixed notation while the
+// decimal point falls from three places before the digits to fifteen after the
+// first, "E" notation otherwise.
+std::string ShortestText(double value) {
+  char scientific[40];
+  const char* end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                  std::chars_format::scientific)
+                        .ptr;
+  std::string text(static_cast<const char*>(scientific), end);
+  const bool negative = text.front() == '-';
+  if (negative) text.erase(0, 1);
+  const std::size_t e = text.find('e');
+  const int exponent = std::stoi(text.substr(e + 1));
+  std::string digits = text.substr(0, e);
+  if (digits.size() > 1) digits.erase(1, 1);  // the point
+  std::string out = negative ? "-" : "";
+  const int point = exponent + 1;  // digits before the point
+  const auto size = static_cast<int>(digits.size());
+  if (point < -3 || point > 15) {
+    out += digits.front();
+    if (size > 1) out.append(".").append(digits, 1);
+    return out.append("E").append(std::to_string(exponent));
+  }
+  if (point <= 0) {
+    return out.append("0.").append(static_cast<std::size_t>(-point), '0').append(digits);
+  }
+  if (size <= point) return out.append(digits).append(static_cast<std::size_t>(point - size), '0');
+  const auto whole = static_cast<std::size_t>(point);
+  return out.append(digits, 0, whole).append(".").append(digits, whole);
+}
+
+// Values of every decimal scale around the fixed notation's range, both with
+// all seventeen digits and as short decimals, come out in their fewest digits.
+TEST(ExactNumberProperty, DoublesAreWrittenInTheirShortestDigits) {
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  std::uniform_int_distribution<int> scale(-7, 17);
+  std::uniform_int_distribution<int> kept(1, 17);
+  for (int i = 0; i < kRounds; ++i) {
+    const double full = mantissa(random) * std::pow(10.0, scale(random));
+    char text[40];
+    const int digits = kept(random);
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, full);
+    for (double value : {full, -full, std::stod(text)}) {
+      ASSERT_EQ(Double(value).AsText(), ShortestText(value)) << text;
+    }
   }
 }
 

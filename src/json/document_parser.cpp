@@ -382,20 +382,31 @@ bool DocumentParser::ReadItemFrom(char c, PendingItem& item) {
 }
 
 // An array of short numbers inside an array (a vertex, a point) is read here
-// without a frame of its own. At anything else the general reader takes the
-// array over, from the item where it stopped.
+// without a frame of its own; the first few numbers are gathered on the stack
+// and a short array is placed from there, without the item list. At anything
+// else the general reader takes the array over, from the item where it
+// stopped.
 bool DocumentParser::ReadNumberArray(PendingItem& item) {
+  GatheredNumbers gathered;
   const std::size_t base = items_.size();
+  bool listed = false;  // the items so far are on the item list instead
+  const auto list_gathered = [&] {
+    for (std::size_t i = 0; i < gathered.count; ++i) items_.push_back(gathered.items[i]);
+    listed = true;
+  };
   State resume = State::kArrayStart;
   char c = cursor_.NextSignificant();
   while (c != ']') {
     ShortNumber number;
     if (!ReadShortNumber(c, number)) {
       cursor_.StepBack();
+      if (!listed) list_gathered();
       frames_.push_back({resume, static_cast<uint32_t>(base), nullptr});
       return false;
     }
-    items_.push_back(ItemOfShortNumber(number));
+    const PendingItem next = ItemOfShortNumber(number);
+    if (!listed && !gathered.Add(next)) list_gathered();
+    if (listed) items_.push_back(next);
     resume = State::kItemStart;
     c = cursor_.NextSignificant();
     if (c == ']') break;
@@ -403,8 +414,22 @@ bool DocumentParser::ReadNumberArray(PendingItem& item) {
     CheckProgress();
     c = cursor_.NextSignificant();
   }
-  item = PendingItem::OfArray(PlaceItems(base));
+  item = PendingItem::OfArray(listed ? PlaceItems(base) : PlaceGathered(gathered));
   return true;
+}
+
+ArrayContents DocumentParser::PlaceGathered(const GatheredNumbers& gathered) {
+  ArrayContents contents{nullptr, static_cast<int32_t>(gathered.count), 0};
+  if (gathered.count == 0) return contents;
+  const std::size_t stride = gathered.reals ? sizeof(Double) : sizeof(Integer);
+  char* block = static_cast<char*>(arena_.Allocate(stride * gathered.count, alignof(Double)));
+  PlaceNumbers(block, stride, gathered.count,
+               [&gathered](std::size_t i) -> const PendingItem& { return gathered.items[i]; });
+  contents.items = block;
+  contents.stride = static_cast<uint8_t>(stride);
+  if (!gathered.reals) contents.item_kind = ValueKind::kInteger;
+  if (!gathered.integers) contents.item_kind = ValueKind::kDouble;
+  return contents;
 }
 
 const TZAbstractObject* DocumentParser::ReadLiteral() noexcept {
@@ -594,14 +619,7 @@ ArrayContents DocumentParser::PlaceItems(std::size_t base, bool owner_slot) {
   if (numbers) {
     const std::size_t stride = reals ? sizeof(Double) : sizeof(Integer);
     char* block = allocate(stride * count);
-    for (std::size_t i = 0; i < count; ++i) {
-      char* place = block + i * stride;
-      if (pending(i).kind == Kind::kInteger) {
-        ::new (place) Integer(pending(i).integer);
-      } else {
-        ::new (place) Double(pending(i).real);
-      }
-    }
+    PlaceNumbers(block, stride, count, pending);
     contents.items = block;
     contents.stride = static_cast<uint8_t>(stride);
     if (!reals) contents.item_kind = ValueKind::kInteger;

@@ -102,6 +102,25 @@ struct PendingItem {
 };
 static_assert(sizeof(PendingItem) == 16);
 
+// The first numbers of an array, gathered before they are placed.
+struct GatheredNumbers {
+  static constexpr std::size_t kCapacity = 8;
+
+  // False, nothing added, when the list is full or the item is not a raw number.
+  bool Add(const PendingItem& item) noexcept {
+    if (count == kCapacity || item.kind == PendingItem::Kind::kValue) return false;
+    reals = reals || item.kind == PendingItem::Kind::kReal;
+    integers = integers || item.kind == PendingItem::Kind::kInteger;
+    items[count++] = item;
+    return true;
+  }
+
+  PendingItem items[kCapacity];
+  std::size_t count = 0;
+  bool reals = false;
+  bool integers = false;
+};
+
 struct DocumentContents {
   const TZAbstractObject* root = nullptr;  // in the arena, or a shared constant
   bool is_sequence = false;
@@ -210,6 +229,19 @@ class DocumentParser {
   // with owner_slot, a pointer's room is kept just before them.
   ArrayContents PlaceItems(std::size_t base, bool owner_slot = false);
   ObjectMember* PlaceMembers(std::size_t count, bool with_extras);
+  ArrayContents PlaceGathered(const GatheredNumbers& gathered);
+  // Builds count numbers side by side from block on, stride bytes apart.
+  template <typename ItemAt>
+  static void PlaceNumbers(char* block, std::size_t stride, std::size_t count, ItemAt item_at) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const PendingItem& item = item_at(i);
+      if (item.kind == PendingItem::Kind::kInteger) {
+        ::new (block + i * stride) Integer(item.integer);
+      } else {
+        ::new (block + i * stride) Double(item.real);
+      }
+    }
+  }
   // The value of a raw number or of an array's contents.
   const TZAbstractObject* MakeItem(const PendingItem& item);
 

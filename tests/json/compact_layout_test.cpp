@@ -101,6 +101,29 @@ TEST(ArrayItemKind, IsKnownOnlyWhenEveryItemShares) {
   EXPECT_EQ(TJSONArray().ItemKind(), ValueKind::kAbstract);
 }
 
+// Inside an array, a short array of numbers is placed from the parser's
+// stack and a long one from its item list: both know their items' kind.
+TEST(ArrayItemKind, NestedArraysOfNumbersKnowItAtAnyLength) {
+  const std::pair<std::string_view, ValueKind> cases[] = {
+      {"[1,2,3]", ValueKind::kInteger},
+      {"[1.5,-2.25]", ValueKind::kDouble},
+      {"[1,2.5]", ValueKind::kAbstract},
+      {"[1,3000000000]", ValueKind::kAbstract},
+      {"[1,2,3,4,5,6,7,8]", ValueKind::kInteger},
+      {"[1,2,3,4,5,6,7,8,9]", ValueKind::kInteger},
+      {"[0.5,1.5,2.5,3.5,4.5,5.5,6.5,7.5,8.5]", ValueKind::kDouble},
+      {"[1,2,3,4,5,6,7,8,9.5]", ValueKind::kAbstract},
+      {"[1,2,3,4,5,6,7,8,3000000000]", ValueKind::kAbstract}};
+  for (const auto& [text, kind] : cases) {
+    std::string outer = "[";
+    outer.append(text).append("]");
+    const auto document = TJSONDocument::Parse(outer);
+    const TJSONArray& inner = *document->Root().AsArray()->Fetch(0).AsArray();
+    EXPECT_EQ(inner.ItemKind(), kind) << text;
+    EXPECT_EQ(inner.AsText(), text);
+  }
+}
+
 TEST(CompactDouble, IsItsTablePointerAndEightBytes) { EXPECT_EQ(sizeof(Double), 16u); }
 
 // Negative quiet NaNs with payload bits set look like boxes; they must stay

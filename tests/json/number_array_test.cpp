@@ -124,6 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "[[100000,2],[12345678901234567890,0,0.5]]"},
                     NestedCase{"[[1;2],[1,2,],[1 2],[1x]]", R"([[1,2],[1,2],["1 2"],["1x"]])"},
                     NestedCase{"[[1,/*c*/2]/*c*/, [ 3 ] ]", "[[1,2],[3]]"},
+                    NestedCase{"[[1,2,3,4,5,6,7,'x'],[1,2,3,4,5,6,7,8,'x',9]]",
+                               R"([[1,2,3,4,5,6,7,"x"],[1,2,3,4,5,6,7,8,"x",9]])"},
+                    NestedCase{"[[1,2,3,4,5,6,7,8,9,,10]]", "[[1,2,3,4,5,6,7,8,9,null,10]]"},
+                    NestedCase{"[[1,2,3,4,5,6,7,8,9",
+                               "Expected a \",\" or \"]\" at character 21 of [[1,2,3,4,5,6,7,8,9 "
+                               "near: \n\r Error near character: 21"},
                     NestedCase{"[[1,2",
                                "Expected a \",\" or \"]\" at character 7 of [[1,2 near: \n\r"
                                " Error near character: 7"},

@@ -609,17 +609,22 @@ ArrayContents DocumentParser::PlaceItems(std::size_t base, bool owner_slot) {
   bool reals = false;
   bool integers = false;
   bool arrays = true;
-  for (std::size_t i = 0; i < count; ++i) {
-    const Kind kind = pending(i).kind;
-    numbers = numbers && (kind == Kind::kInteger || kind == Kind::kReal);
-    reals = reals || kind == Kind::kReal;
-    integers = integers || kind == Kind::kInteger;
-    arrays = arrays && kind == Kind::kArray;
-  }
+  items_.ForEachStretch(base, [&](const PendingItem* stretch, std::size_t n, std::size_t) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const Kind kind = stretch[i].kind;
+      numbers = numbers && (kind == Kind::kInteger || kind == Kind::kReal);
+      reals = reals || kind == Kind::kReal;
+      integers = integers || kind == Kind::kInteger;
+      arrays = arrays && kind == Kind::kArray;
+    }
+  });
   if (numbers) {
     const std::size_t stride = reals ? sizeof(Double) : sizeof(Integer);
     char* block = allocate(stride * count);
-    PlaceNumbers(block, stride, count, pending);
+    items_.ForEachStretch(base, [&](const PendingItem* stretch, std::size_t n, std::size_t at) {
+      PlaceNumbers(block + at * stride, stride, n,
+                   [stretch](std::size_t i) -> const PendingItem& { return stretch[i]; });
+    });
     contents.items = block;
     contents.stride = static_cast<uint8_t>(stride);
     if (!reals) contents.item_kind = ValueKind::kInteger;

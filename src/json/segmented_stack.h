@@ -6,6 +6,7 @@
 // of millions of entries pays that on each of its doublings.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -36,6 +37,18 @@ class SegmentedStack {
   }
   const T& operator[](std::size_t index) const noexcept {
     return segments_[index / kSegmentLength][index % kSegmentLength];
+  }
+  // Calls visit(entries, count, offset) for each stretch of consecutive
+  // entries from `from` on; offset counts from `from`. Loops over a stretch
+  // need no segment arithmetic per entry.
+  template <typename Visit>
+  void ForEachStretch(std::size_t from, Visit visit) const {
+    for (std::size_t i = from; i < size_;) {
+      const std::size_t offset = i % kSegmentLength;
+      const std::size_t count = std::min(kSegmentLength - offset, size_ - i);
+      visit(segments_[i / kSegmentLength].get() + offset, count, i - from);
+      i += count;
+    }
   }
   std::size_t size() const noexcept { return size_; }
   // Drops the entries from size on; the segments stay for reuse.

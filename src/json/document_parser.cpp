@@ -537,11 +537,6 @@ const TZAbstractObject* DocumentParser::MakeExact(Exact value) {
   return arena_.New<Double>(Double::BorrowedExact{}, arena_.New<Exact>(value));
 }
 
-bool DocumentParser::IsObjectFrame(const Frame& frame) noexcept {
-  return frame.state == State::kMemberStart || frame.state == State::kKeyReady ||
-         frame.state == State::kValueReady;
-}
-
 PendingItem DocumentParser::CloseTop() {
   const Frame frame = frames_.back();
   frames_.pop_back();

@@ -160,7 +160,10 @@ class DocumentParser {
 
   using Frame = ParserFrame;
 
-  static bool IsObjectFrame(const Frame& frame) noexcept;
+  static bool IsObjectFrame(const Frame& frame) noexcept {
+    return frame.state == State::kMemberStart || frame.state == State::kKeyReady ||
+           frame.state == State::kValueReady;
+  }
 
   // Returns the outermost container once it closes (nullptr unless the
   // outermost containers go into the arena).

@@ -54,10 +54,11 @@ void CopyEntries(const T* from, std::size_t count, T* to) noexcept {
   for (std::size_t i = 0; i < count; ++i) ::new (to + i) T(from[i]);
 }
 
-// The lower-case true, false or null that starts at start and ends where a
-// bare token ends, with its end; nullptr for any other token, which the
-// general token rules read.
-const TZAbstractObject* ScanLiteral(const char* start, const char* end,
+// The lower-case true, false or null that starts at start, with first, and
+// ends where a bare token ends, with its end; nullptr for any other token,
+// which the general token rules read. start is before end whenever first is
+// a letter: only the text's own characters are letters.
+const TZAbstractObject* ScanLiteral(char first, const char* start, const char* end,
                                     const char*& after) noexcept {
   const auto is = [start, end, &after](std::string_view word) {
     const auto size = static_cast<std::ptrdiff_t>(word.size());
@@ -65,7 +66,7 @@ const TZAbstractObject* ScanLiteral(const char* start, const char* end,
     after = start + size;
     return after == end || !ContinuesBareToken(*after);
   };
-  switch (*start) {
+  switch (first) {
     case 'n':
       return is("null") ? JsonNull : nullptr;
     case 't':
@@ -350,7 +351,7 @@ bool DocumentParser::ReadValueFrom(char c, const TZAbstractObject*& value) {
     value = MakeItem(ItemOfShortNumber(number));
     return true;
   }
-  if ((value = ReadLiteral()) != nullptr) return true;
+  if ((value = ReadLiteral(c)) != nullptr) return true;
   value = MakeScalar(cursor_.ReadBareToken(c));
   return true;
 }
@@ -366,7 +367,7 @@ bool DocumentParser::ReadItemFrom(char c, PendingItem& item) {
     item = ItemOfShortNumber(number);
     return true;
   }
-  if (const TZAbstractObject* literal = ReadLiteral()) {
+  if (const TZAbstractObject* literal = ReadLiteral(c)) {
     item = PendingItem::OfValue(literal);
     return true;
   }
@@ -432,9 +433,9 @@ ArrayContents DocumentParser::PlaceGathered(const GatheredNumbers& gathered) {
   return contents;
 }
 
-const TZAbstractObject* DocumentParser::ReadLiteral() noexcept {
+const TZAbstractObject* DocumentParser::ReadLiteral(char first) noexcept {
   const char* end = nullptr;
-  const TZAbstractObject* literal = ScanLiteral(cursor_.LastRead(), cursor_.End(), end);
+  const TZAbstractObject* literal = ScanLiteral(first, cursor_.LastRead(), cursor_.End(), end);
   if (literal != nullptr) cursor_.ResumeAt(end);
   return literal;
 }

@@ -218,8 +218,9 @@ class DocumentParser {
   }
   const TZAbstractObject* MakeWideInteger(int64_t integer);
   // The shared constant of a lower-case true, false or null whose first
-  // character was just read; nullptr, the cursor unmoved, for any other token.
-  const TZAbstractObject* ReadLiteral() noexcept;
+  // character, first, was just read; nullptr, the cursor unmoved, for any
+  // other token (and for the end of the text).
+  const TZAbstractObject* ReadLiteral(char first) noexcept;
   bool ReadNumberArray(PendingItem& item);
 
   void OpenObject();

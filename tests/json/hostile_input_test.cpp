@@ -2,7 +2,9 @@
 // document or in one of the library's exceptions with the right message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -42,6 +44,24 @@ TEST(HostileInput, EveryPrefixOfADocumentIsAParseError) {
     }
     EXPECT_TRUE(parsed.empty()) << "prefixes of these lengths parsed: "
                                 << testing::PrintToString(parsed);
+  }
+}
+
+// Each prefix sits in a heap block of exactly its size, so that the address
+// sanitizer sees any read past the text's end; the document parser's quick
+// paths for keywords and numbers read ahead of the general rules.
+TEST(HostileInput, NoPrefixIsReadPastItsEnd) {
+  const std::string document =
+      "[true,false,null,12,-3.5,[1,2,3,4,5,6,7,8,9,nul],{\"a\": true,\"b\":null,\"c\": 7,"
+      "\"d\":fals}, 1e5, tru]";
+  for (size_t length = 0; length <= document.size(); ++length) {
+    const auto block = std::make_unique<char[]>(length);
+    std::copy_n(document.data(), length, block.get());
+    try {
+      TJSONDocument::Parse(std::string_view(block.get(), length));
+    } catch (const Exception&) {
+      // Unfinished prefixes are errors; only a read past the end would fail here.
+    }
   }
 }
 

@@ -350,14 +350,20 @@ bool FewDigitsOf(double magnitude, DecimalForm& form) noexcept {
   return true;
 }
 
-DecimalForm ShortestDigitsOf(double magnitude) noexcept {
+// The shortest digits through the general conversion.
+DecimalForm ConvertedShortestDigitsOf(double magnitude) noexcept {
   char text[40];
   DecimalForm form;
-  if (FewDigitsOf(magnitude, form)) return form;
   const auto shortest =
       std::to_chars(text, std::end(text), magnitude, std::chars_format::scientific);
   ReadScientific(text, shortest.ptr, form);
   return form;
+}
+
+DecimalForm ShortestDigitsOf(double magnitude) noexcept {
+  DecimalForm form;
+  if (FewDigitsOf(magnitude, form)) return form;
+  return ConvertedShortestDigitsOf(magnitude);
 }
 
 DecimalForm DigitsOf(double magnitude) noexcept {
@@ -578,7 +584,7 @@ char* WriteExactFloatText(char* out, double value, char decimal_separator) noexc
   if (magnitude >= 1e-3 && magnitude < 1e14 && decimal_separator == '.') {
     return std::to_chars(out, out + kLongestFloatText, value, std::chars_format::fixed).ptr;
   }
-  form = ShortestDigitsOf(magnitude);
+  form = ConvertedShortestDigitsOf(magnitude);  // FewDigitsOf has already said no
   return WriteForm(out, value < 0, form, decimal_separator);
 }
 

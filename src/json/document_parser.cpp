@@ -235,9 +235,8 @@ DocumentParser::Step DocumentParser::StartMember(Frame& frame) {
   const char c = cursor_.NextSignificant();
   if (c == '\0') throw cursor_.MakeParseError(kObjectEnd);
   if (c == '}') return Step::kClose;
-  cursor_.StepBack();
   const TZAbstractObject* value = nullptr;
-  if (!ReadMember(frame, value)) return Step::kContinue;
+  if (!ReadMember(frame, c, value)) return Step::kContinue;
   return AfterMemberValue(frame, value);
 }
 
@@ -247,23 +246,34 @@ DocumentParser::Step DocumentParser::AfterKey(Frame& frame) {
   return AfterMemberValue(frame, value);
 }
 
-bool DocumentParser::ReadMember(Frame& frame, const TZAbstractObject*& value) {
+bool DocumentParser::ReadMember(Frame& frame, char first, const TZAbstractObject*& value) {
   frame.state = State::kKeyReady;
   const KeyRecord* key = nullptr;
-  if (!ReadKey(key)) return false;
+  if (!ReadKey(first, key)) return false;
   frame.key = key;
   return ReadMemberValue(frame, value);
 }
 
 bool DocumentParser::ReadMemberValue(Frame& frame, const TZAbstractObject*& value) {
-  const char c = cursor_.NextSignificant();
-  if (c == '=') {
+  const char separator = cursor_.NextSignificant();
+  if (separator == '=') {
     if (cursor_.ReadChar() != '>') cursor_.StepBack();
-  } else if (c != ':') {
+  } else if (separator != ':') {
     throw cursor_.MakeParseError(kKeySeparator);
   }
   frame.state = State::kValueReady;
-  return ReadValueFrom(cursor_.NextSignificantPastSpace(), value);
+  const char c = cursor_.NextSignificantPastSpace();
+  if (c == '[') return ReadArrayValue(value);
+  return ReadValueFrom(c, value);
+}
+
+// Members hold many empty arrays and short lists of ids: those are read
+// without a frame of their own, as a number array inside an array is.
+bool DocumentParser::ReadArrayValue(const TZAbstractObject*& value) {
+  PendingItem array{};
+  if (!ReadNumberArray(array)) return false;
+  value = MakeArray(array.Contents());
+  return true;
 }
 
 // Members with scalar values follow one another here without a return to
@@ -277,9 +287,8 @@ DocumentParser::Step DocumentParser::AfterMemberValue(Frame& frame, const TZAbst
     const char next = cursor_.NextSignificant();
     if (next == '}') return Step::kClose;
     if (next == '\0') throw cursor_.MakeParseError(kObjectEnd);
-    cursor_.StepBack();
     CheckProgress();
-    if (!ReadMember(frame, value)) return Step::kContinue;
+    if (!ReadMember(frame, next, value)) return Step::kContinue;
   }
 }
 
@@ -335,7 +344,7 @@ bool DocumentParser::ReadValue(const TZAbstractObject*& value) {
 
 bool DocumentParser::ReadValueFrom(char c, const TZAbstractObject*& value) {
   if (c == '"' || c == '\'') {
-    value = MakeString(cursor_.ReadQuoted(c, buffer_));
+    value = MakeString(ReadString(c));
     return true;
   }
   if (c == '[') {
@@ -446,10 +455,9 @@ const TZAbstractObject* DocumentParser::MakeWideInteger(int64_t integer) {
 
 // The key is the AsText of the value read in the key's place; scalars give
 // it without building the value.
-bool DocumentParser::ReadKey(const KeyRecord*& key) {
-  const char c = cursor_.NextSignificant();
+bool DocumentParser::ReadKey(char c, const KeyRecord*& key) {
   if (c == '"' || c == '\'') {
-    key = InternKey(cursor_.ReadQuoted(c, buffer_));
+    key = InternKey(ReadString(c));
     return true;
   }
   if (c == '[') {

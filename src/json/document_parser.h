@@ -18,6 +18,7 @@
 #include "key_pool.h"
 #include "segmented_stack.h"
 #include "short_number.h"
+#include "string_stops.h"
 
 namespace ujson::detail {
 
@@ -188,15 +189,15 @@ class DocumentParser {
 
   // Each returns false when the value is a container: its frame was pushed
   // and the value arrives through Deliver when it closes.
-  // A member's key, its separator and its value; false also when the key is a
-  // container.
-  bool ReadMember(Frame& frame, const TZAbstractObject*& value);
+  // A member's key, its separator and its value, first being the key's first
+  // significant character, just read; false also when the key is a container.
+  bool ReadMember(Frame& frame, char first, const TZAbstractObject*& value);
   // From the separator after the key to the end of the value.
   bool ReadMemberValue(Frame& frame, const TZAbstractObject*& value);
   bool ReadValue(const TZAbstractObject*& value);
   // The same, c being the value's first significant character, just read.
   bool ReadValueFrom(char c, const TZAbstractObject*& value);
-  bool ReadKey(const KeyRecord*& key);
+  bool ReadKey(char c, const KeyRecord*& key);
   // ReadValueFrom for an array item: a number stays raw.
   bool ReadItemFrom(char c, PendingItem& item);
   // A number of ShortNumber's shape whose first character, c, was just read;
@@ -217,11 +218,25 @@ class DocumentParser {
     return PendingItem::OfValue(MakeWideInteger(number.integer));
   }
   const TZAbstractObject* MakeWideInteger(int64_t integer);
+  // The content of a quoted string whose opening quote was just read; a
+  // short plain one is found without the general reader.
+  [[gnu::always_inline]] std::string_view ReadString(char quote) {
+    if (quote == '"') {
+      const char* const start = cursor_.LastRead() + 1;
+      if (const char* const close = FindShortStringEnd(start, cursor_.End())) {
+        cursor_.ResumeAt(close + 1);
+        return {start, static_cast<std::size_t>(close - start)};
+      }
+    }
+    return cursor_.ReadQuoted(quote, buffer_);
+  }
   // The shared constant of a lower-case true, false or null whose first
   // character, first, was just read; nullptr, the cursor unmoved, for any
   // other token (and for the end of the text).
   const TZAbstractObject* ReadLiteral(char first) noexcept;
   bool ReadNumberArray(PendingItem& item);
+  // A member's value that opens an array, its '[' just read.
+  bool ReadArrayValue(const TZAbstractObject*& value);
 
   void OpenObject();
   void OpenArray();

@@ -18,6 +18,7 @@
 #include "exact_decimal.h"
 #include "plain_number.h"
 #include "short_number.h"
+#include "string_stops.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -42,18 +43,6 @@ unsigned BlankMask(const char* p) noexcept {
       _mm_xor_si128(_mm_sub_epi8(bytes, _mm_set1_epi8(1)), _mm_set1_epi8(static_cast<char>(0x80)));
   const __m128i blank = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 32)));
   return static_cast<unsigned>(_mm_movemask_epi8(blank));
-}
-
-// Bit i set when byte i of the 16 at p may end a quoted string's plain run:
-// either quote, a backslash, a line break or NUL. Constants only: a quote
-// broadcast afresh for every string costs more than a short string's scan.
-unsigned StringStopMask(const char* p) noexcept {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const auto equal = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-  const __m128i quotes = _mm_or_si128(equal('"'), equal('\''));
-  const __m128i breaks = _mm_or_si128(_mm_or_si128(equal('\n'), equal('\r')), equal('\0'));
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quotes, breaks), equal('\\'))));
 }
 #endif
 

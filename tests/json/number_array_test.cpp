@@ -95,8 +95,9 @@ TEST(NumberArray, RootArrayFromATokenizerHoldsItsNumbers) {
   EXPECT_EQ(array.Fetch(1).Clone()->AsText(), "4.75");
 }
 
-// Arrays of numbers inside arrays are read on a short path that hands any
-// other item back to the general reader: the outcome must be the same.
+// Arrays of numbers inside arrays, and arrays as members' values, are read
+// on a short path that hands any other item back to the general reader: the
+// outcome must be the same.
 struct NestedCase {
   std::string_view text;
   std::string_view result;  // the compact text, or the error message
@@ -138,7 +139,18 @@ INSTANTIATE_TEST_SUITE_P(
                                " Error near character: 5"},
                     NestedCase{"[[1,2]x]",
                                "Expected a \",\" or \"]\" at character 8 of [[1,2]x] near: ]\n\r"
-                               " Error near character: 8"}));
+                               " Error near character: 8"},
+                    NestedCase{R"({"a":[],"b":[1,,2],"c":[1,'x'],"d":[1,[2]],"e":{"f":[]}})",
+                               R"({"a":[],"b":[1,null,2],"c":[1,"x"],"d":[1,[2]],"e":{"f":[]}})"},
+                    NestedCase{R"({"a":[1,2,3,4,5,6,7,8,9,true],"b":[0.5, -3] ,"c":[1 2]})",
+                               R"({"a":[1,2,3,4,5,6,7,8,9,true],"b":[0.5,-3],"c":["1 2"]})"},
+                    NestedCase{R"({"a":[[1],[]]})", R"({"a":[[1],[]]})"},
+                    NestedCase{R"({"a":[1,2)",
+                               "Expected a \",\" or \"]\" at character 11 of {\"a\":[1,2 near: \n\r"
+                               " Error near character: 11"},
+                    NestedCase{R"({"a":[1,2]x})",
+                               "Expected a \",\" or \"}\" at character 12 of {\"a\":[1,2]x} near: }"
+                               "\n\r Error near character: 12"}));
 
 }  // namespace
 }  // namespace ujson

@@ -39,6 +39,7 @@
 #include "logic/node_text.h"
 #include "logic/text_conversion.h"
 #include "logic/value_list_model.h"
+#include "widgets/clipboard_writer.h"
 #include "widgets/frm_main.h"
 #include "widgets/frm_source.h"
 #include "widgets/text_view.h"
@@ -194,14 +195,23 @@ int main(int argc, char* argv[]) {
       }),
       parse);
   frmMain.Json->SetCopyQuestionBytes(SIZE_MAX);  // no question box in a timed run
+  // A large text reaches the clipboard from a worker: the copy is done when
+  // the writer says so, not when Copy returns.
+  bool copied = false;
+  QObject::connect(&frmMain.Json->Clipboard(), &vantory::ClipboardWriter::Done,
+                   [&] { copied = true; });
   Report("text pane: select all and copy", Time([&] {
            frmMain.Json->SelectAll();
            frmMain.Json->Copy();
+           while (!copied && frmMain.Json->Clipboard().Writing()) {
+             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+           }
          }),
          parse);
+  const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
   std::printf(
       "  clipboard: %.1f MB of UTF-8\n",
-      QGuiApplication::clipboard()->mimeData()->data("text/plain;charset=utf-8").size() / 1e6);
+      clipboard != nullptr ? clipboard->data("text/plain;charset=utf-8").size() / 1e6 : 0.0);
   QGuiApplication::clipboard()->clear();
 
   const QModelIndex first_child = frmMain.ElementsModel().index(0, 0, root);

@@ -12,6 +12,7 @@
 
 #include <ujson/exceptions.h>
 #include "ascii.h"
+#include "decimal_text.h"
 #include "exact_decimal.h"
 
 namespace ujson {
@@ -344,7 +345,9 @@ bool FewDigitsOf(double magnitude, DecimalForm& form) noexcept {
       zeros += count;
     }
   }
-  const char* const end = std::to_chars(form.digits, std::end(form.digits), integer).ptr;
+  const char* const end = integer <= UINT32_MAX
+                              ? detail::PutDecimal(form.digits, static_cast<uint32_t>(integer))
+                              : std::to_chars(form.digits, std::end(form.digits), integer).ptr;
   form.count = static_cast<int>(end - form.digits);
   form.exponent = form.count + zeros - static_cast<int>(scale);
   return true;

@@ -17,6 +17,7 @@
 #include <ujson/number_text.h>
 #include <ujson/text_output.h>
 #include <ujson/values.h>
+#include "decimal_text.h"
 #include "text_buffer.h"
 #include "text_quote.h"
 
@@ -156,8 +157,8 @@ class ValueWriter {
   void WriteInteger(int32_t value) {
     constexpr std::size_t kLongest = 11;  // "-2147483648"
     out_.Reserve(kLongest);
-    const auto result = std::to_chars(out_.Cursor(), out_.Cursor() + kLongest, value);
-    out_.Advance(static_cast<std::size_t>(result.ptr - out_.Cursor()));
+    out_.Advance(
+        static_cast<std::size_t>(detail::PutDecimal(out_.Cursor(), value) - out_.Cursor()));
   }
 
   void WriteDouble(const Double& number) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include <ujson/exceptions.h>
 #include <ujson/json_document.h>
+#include <ujson/json_object.h>
 #include <ujson/values.h>
 
 namespace ujson {
@@ -35,6 +37,23 @@ TEST(StringScan, FindsEachStopAtEveryOffset) {
         EXPECT_EQ(error.Reason(), "Unterminated string");
         EXPECT_EQ(error.Position(), static_cast<int32_t>(before + 3));
       }
+    }
+  }
+}
+
+// Keys take the same scan, with a value and more text after them.
+TEST(StringScan, KeysEndAtTheirOwnQuoteAtEveryOffset) {
+  // How the key ends as written, and as read.
+  const std::pair<std::string, std::string> endings[] = {{"", ""}, {"'", "'"}, {"\\\"", "\""}};
+  for (std::size_t before = 0; before < 40; ++before) {
+    SCOPED_TRACE(before);
+    const std::string lead(before, 'k');
+    for (const auto& [written, read] : endings) {
+      const std::string text = "{\"" + lead + written + "\": 1, \"next\": \"" + lead + "\"}";
+      const auto document = TJSONDocument::Parse(text);
+      const TJSONObject& object = *document->Root().AsObject();
+      EXPECT_EQ(object.KeyAt(0), lead + read) << text;
+      EXPECT_EQ(object.FetchString("next"), lead) << text;
     }
   }
 }

@@ -1,8 +1,11 @@
 // The compact and indented writers: quoting, numbers, layouts and the size guard.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -83,6 +86,31 @@ TEST(NumberTextTest, IntegersAndDoubles) {
   EXPECT_EQ(TJSONObject::NumberText(&negative_zero), "0");
   // The 15-digit "0.3" would read back as another double.
   EXPECT_EQ(TJSONObject::NumberText(&sum), "0.30000000000000004");
+}
+
+// Integers are written two digits a step: a slip at a power of ten or at
+// either end of the range would change a value.
+TEST(NumberTextTest, IntegerDigitsAreThoseOfToChars) {
+  const auto expect_to_chars_digits = [](int32_t value) {
+    char text[16];
+    const Integer integer(value);
+    ASSERT_EQ(TJSONObject::NumberText(&integer),
+              std::string(text, std::to_chars(text, text + sizeof text, value).ptr));
+  };
+  for (int64_t power = 1; power <= std::numeric_limits<int32_t>::max(); power *= 10) {
+    for (const int64_t near : {power - 1, power, power + 1}) {
+      if (near > std::numeric_limits<int32_t>::max()) continue;
+      expect_to_chars_digits(static_cast<int32_t>(near));
+      expect_to_chars_digits(static_cast<int32_t>(-near));
+    }
+  }
+  expect_to_chars_digits(std::numeric_limits<int32_t>::max());
+  expect_to_chars_digits(std::numeric_limits<int32_t>::min());
+  // A stride prime to ten meets every digit pattern at every length.
+  for (int64_t value = std::numeric_limits<int32_t>::min();
+       value <= std::numeric_limits<int32_t>::max(); value += 9973) {
+    expect_to_chars_digits(static_cast<int32_t>(value));
+  }
 }
 
 TEST(ValueTextTest, ScalarsInBothLayouts) {

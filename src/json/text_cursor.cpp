@@ -195,6 +195,22 @@ void TextCursor::SkipBlanks() noexcept {
 }
 
 char TextCursor::NextSignificantSlow() {
+#ifdef __SSE2__
+  // The usual run, a line break and an indentation, ends within 32 bytes:
+  // found without a loop when a plain character ends it.
+  if (length_ - position_ + 1 >= 32) {
+    const char* const p = data_ + position_ - 1;
+    const uint32_t blank = BlankMask(p) | BlankMask(p + 16) << 16;
+    if (blank != 0xFFFFFFFF) {
+      const int run = std::countr_one(blank);
+      const char c = p[run];
+      if (c != '/' && c != '#') {
+        position_ += run + 1;
+        return c;
+      }
+    }
+  }
+#endif
   for (;;) {
     SkipBlanks();
     const char c = ReadChar();

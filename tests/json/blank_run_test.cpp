@@ -32,6 +32,17 @@ TEST(BlankRuns, ValuesAfterRunsOfEveryLength) {
   }
 }
 
+// A comment may end a run of any length: the run's quick path leaves it to
+// the comment rules.
+TEST(BlankRuns, CommentsAfterRunsOfEveryLength) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    const std::string text = "{\"a\":1," + Blanks(length, 1) + "// line\n" + Blanks(length, 2) +
+                             "# line\n" + Blanks(length, 3) + "/* block */" + Blanks(length, 4) +
+                             "\"b\":2" + Blanks(length, 5) + "}" + std::string(40, ' ');
+    EXPECT_EQ(TJSONDocument::Parse(text)->AsText(), "{\"a\":1,\"b\":2}") << length;
+  }
+}
+
 // An error stands just after the character that raised it.
 TEST(BlankRuns, ErrorPositionIsJustAfterTheFirstSignificantCharacter) {
   // 0x7F and 0x80 up are not blanks.

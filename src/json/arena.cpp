@@ -2,6 +2,7 @@
 #include "arena.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,11 +18,28 @@ constexpr std::size_t kHeader = alignof(std::max_align_t) > sizeof(void*)
 // being read.
 constexpr std::size_t kPrefaultBytes = 32 * 1024;
 
+// Bytes held by every arena of the process, and the most they ever held.
+// Below that peak, a new chunk is most likely memory a released document gave
+// back to the heap, mapped already: faulting it in again would only walk its
+// pages, which costs more than the parse saves.
+std::atomic<std::size_t> live_bytes{0};
+std::atomic<std::size_t> peak_bytes{0};
+
+bool RaisesThePeak(std::size_t bytes) noexcept {
+  const std::size_t live = live_bytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+  std::size_t peak = peak_bytes.load(std::memory_order_relaxed);
+  while (live > peak) {
+    if (peak_bytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Arena::Arena(std::size_t max_chunk) noexcept : max_chunk_(std::max(max_chunk, kFirstChunk)) {}
 
 Arena::~Arena() {
+  live_bytes.fetch_sub(reserved_, std::memory_order_relaxed);
   while (chunks_ != nullptr) {
     Chunk* next = chunks_->next;
     std::free(chunks_);
@@ -39,7 +57,9 @@ std::size_t Arena::MaxChunkForText(std::size_t text_length) noexcept {
 char* Arena::NewChunk(std::size_t payload) {
   void* memory = std::malloc(kHeader + payload);
   if (memory == nullptr) throw std::bad_alloc();
-  if (payload >= kPrefaultBytes) PrefaultForWriting(memory, kHeader + payload);
+  if (RaisesThePeak(kHeader + payload) && payload >= kPrefaultBytes) {
+    PrefaultForWriting(memory, kHeader + payload);
+  }
   auto* chunk = static_cast<Chunk*>(memory);
   chunk->next = chunks_;
   chunks_ = chunk;

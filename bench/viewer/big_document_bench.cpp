@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "logic/indented_lines.h"
-#include "logic/mapped_file.h"
-#include "logic/pane_lines.h"
+#include "lines/indented_lines.h"
+#include "load/mapped_file.h"
 #include "mixed_documents.h"
+#include "text_pane/pane_lines.h"
 
 namespace {
 

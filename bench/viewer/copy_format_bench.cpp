@@ -24,17 +24,17 @@
 #include <memory>
 #include <string>
 
+#include "app/message_boxes.h"
+#include "app/vantory_application.h"
 #include "bench_support.h"
 #include "large_document.h"
-#include "logic/element_tree_model.h"
-#include "logic/indented_line_index.h"
-#include "logic/indented_lines.h"
-#include "widgets/frm_main.h"
-#include "widgets/frm_source.h"
-#include "widgets/large_source_view.h"
-#include "widgets/message_boxes.h"
-#include "widgets/text_view.h"
-#include "widgets/vantory_application.h"
+#include "lines/indented_line_index.h"
+#include "lines/indented_lines.h"
+#include "main_window/frm_main.h"
+#include "model/element_tree_model.h"
+#include "source_window/frm_source.h"
+#include "source_window/large_source_view.h"
+#include "views/text_view.h"
 
 namespace {
 

@@ -22,13 +22,13 @@
 #include <memory>
 #include <string>
 
+#include "app/vantory_application.h"
 #include "bench_support.h"
 #include "large_document.h"
-#include "logic/element_tree_model.h"
-#include "widgets/frm_main.h"
-#include "widgets/frm_source.h"
-#include "widgets/large_source_view.h"
-#include "widgets/vantory_application.h"
+#include "main_window/frm_main.h"
+#include "model/element_tree_model.h"
+#include "source_window/frm_source.h"
+#include "source_window/large_source_view.h"
 
 namespace {
 

@@ -24,16 +24,16 @@
 #include <optional>
 #include <string>
 
+#include "app/clipboard_writer.h"
+#include "app/vantory_application.h"
 #include "bench_support.h"
+#include "copy/copy_text.h"
+#include "find/document_search.h"
 #include "large_document.h"
-#include "logic/copy_text.h"
-#include "logic/display_format.h"
-#include "logic/document_search.h"
-#include "logic/element_tree_model.h"
-#include "widgets/clipboard_writer.h"
-#include "widgets/find_bar.h"
-#include "widgets/lazy_tree_view.h"
-#include "widgets/vantory_application.h"
+#include "main_window/find_bar.h"
+#include "model/element_tree_model.h"
+#include "text/display_format.h"
+#include "views/lazy_tree_view.h"
 
 namespace {
 

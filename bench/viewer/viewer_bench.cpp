@@ -31,19 +31,19 @@
 #include <functional>
 #include <string>
 
+#include "app/clipboard_writer.h"
+#include "app/vantory_application.h"
 #include "bench_support.h"
 #include "large_document.h"
-#include "logic/element_tree.h"
-#include "logic/element_tree_model.h"
-#include "logic/indented_lines.h"
-#include "logic/node_text.h"
-#include "logic/text_conversion.h"
-#include "logic/value_list_model.h"
-#include "widgets/clipboard_writer.h"
-#include "widgets/frm_main.h"
-#include "widgets/frm_source.h"
-#include "widgets/text_view.h"
-#include "widgets/vantory_application.h"
+#include "lines/indented_lines.h"
+#include "lines/node_text.h"
+#include "main_window/frm_main.h"
+#include "model/element_tree.h"
+#include "model/element_tree_model.h"
+#include "model/value_list_model.h"
+#include "source_window/frm_source.h"
+#include "text/text_conversion.h"
+#include "views/text_view.h"
 
 namespace {
 

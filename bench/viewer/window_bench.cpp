@@ -25,16 +25,16 @@
 #include <functional>
 #include <string>
 
+#include "app/message_boxes.h"
+#include "app/vantory_application.h"
 #include "bench_support.h"
-#include "logic/element_tree_model.h"
-#include "logic/value_list_model.h"
+#include "main_window/find_bar.h"
+#include "main_window/frm_main.h"
+#include "main_window/pane_links.h"
 #include "mixed_documents.h"
-#include "widgets/find_bar.h"
-#include "widgets/frm_main.h"
-#include "widgets/message_boxes.h"
-#include "widgets/pane_links.h"
-#include "widgets/text_view.h"
-#include "widgets/vantory_application.h"
+#include "model/element_tree_model.h"
+#include "model/value_list_model.h"
+#include "views/text_view.h"
 
 namespace {
 

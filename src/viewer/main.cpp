@@ -4,10 +4,10 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
-#include "widgets/error_guard.h"
-#include "widgets/frm_main.h"
-#include "widgets/frm_source.h"
-#include "widgets/vantory_application.h"
+#include "app/error_guard.h"
+#include "app/vantory_application.h"
+#include "main_window/frm_main.h"
+#include "source_window/frm_source.h"
 
 int main(int argc, char* argv[]) {
   ujson::SetActiveCodePage(ujson::DetectSystemCodePage());

@@ -1,0 +1,671 @@
+// Builds the values of one document from JSON text, without recursion.
+//
+// The steps and the cursor moves are those of the recursive grammar (a value
+// that opens a container is read by that container's parser, which reads
+// values in turn), so positions and messages of errors are the same; only
+// the nesting lives in frames_ instead of on the call stack.
+#include "reader/document_parser.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include <ujson/detail/text_cursor.h>
+#include <ujson/json_array.h>
+#include <ujson/number_text.h>
+#include "memory/arena.h"
+#include "numbers/decimal_integer.h"
+#include "reader/bare_token_chars.h"
+#include "text/ascii.h"
+
+namespace ujson::detail {
+
+namespace {
+constexpr std::string_view kObjectBegin = "A TJSONObject must begin with \"{\"";
+constexpr std::string_view kObjectEnd = "A TJSONObject must end with \"}\"";
+constexpr std::string_view kKeySeparator = "Expected a \":\" after a key";
+constexpr std::string_view kObjectSeparator = "Expected a \",\" or \"}\"";
+constexpr std::string_view kArrayBegin = "A TJSONArray must start with \"[\"";
+constexpr std::string_view kArraySeparator = "Expected a \",\" or \"]\"";
+constexpr std::string_view kTrailingText = "Unexpected text after the value";
+// Significant characters that cannot begin a value.
+constexpr std::string_view kNoValueStart = ",:]}/\\;=";
+// Lists up to this many bytes in all are kept for the thread's next document.
+constexpr std::size_t kKeptScratchBytes = std::size_t{4} << 20;
+
+thread_local ParserScratch spare_scratch;
+
+std::size_t CapacityBytes(const ParserScratch& scratch) noexcept {
+  return scratch.frames.capacity() * sizeof(ParserFrame) +
+         scratch.members.capacity() * sizeof(ObjectMember) + scratch.items.capacity_bytes() +
+         scratch.buffer.capacity();
+}
+
+// Copies a container's entries; the usual handful without a library call.
+template <typename T>
+void CopyEntries(const T* from, std::size_t count, T* to) noexcept {
+  if (count > 8) {
+    std::uninitialized_copy_n(from, count, to);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) ::new (to + i) T(from[i]);
+}
+
+// The lower-case true, false or null that starts at start, with first, and
+// ends where a bare token ends, with its end; nullptr for any other token,
+// which the general token rules read. start is before end whenever first is
+// a letter: only the text's own characters are letters.
+const TZAbstractObject* ScanLiteral(char first, const char* start, const char* end,
+                                    const char*& after) noexcept {
+  const auto is = [start, end, &after](std::string_view word) {
+    const auto size = static_cast<std::ptrdiff_t>(word.size());
+    if (end - start < size || std::memcmp(start, word.data(), word.size()) != 0) return false;
+    after = start + size;
+    return after == end || !ContinuesBareToken(*after);
+  };
+  switch (first) {
+    case 'n':
+      return is("null") ? JsonNull : nullptr;
+    case 't':
+      return is("true") ? JsonTrue : nullptr;
+    case 'f':
+      return is("false") ? JsonFalse : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+// A nested parse (a tokenizer's caller reading inside another parse) finds the
+// spare lists taken and starts empty ones.
+DocumentParser::DocumentParser(TextCursor& cursor, Arena& arena)
+    : cursor_(cursor),
+      arena_(arena),
+      keys_(arena, cursor.Remaining()),
+      scratch_(std::move(spare_scratch)) {
+  frames_.clear();
+  members_.clear();
+  items_.clear();
+}
+
+DocumentParser::~DocumentParser() {
+  if (CapacityBytes(scratch_) <= kKeptScratchBytes &&
+      CapacityBytes(scratch_) > CapacityBytes(spare_scratch)) {
+    spare_scratch = std::move(scratch_);
+  }
+}
+
+ObjectContents DocumentParser::ParseObject() {
+  if (cursor_.NextSignificant() != '{') throw cursor_.MakeParseError(kObjectBegin);
+  OpenObject();
+  Run();
+  return outer_object_;
+}
+
+ArrayContents DocumentParser::ParseArray() {
+  if (cursor_.NextSignificant() != '[') throw cursor_.MakeParseError(kArrayBegin);
+  OpenArray();
+  Run();
+  return outer_array_;
+}
+
+DocumentContents DocumentParser::ParseDocument() {
+  outermost_in_arena_ = true;
+  const TZAbstractObject* first = ParseTopValue();
+  DocumentContents contents{first, false};
+  if (!AtEndOfValues()) {
+    items_.push_back(PendingItem::OfValue(first));
+    do {
+      CheckProgress();
+      items_.push_back(PendingItem::OfValue(ParseTopValue()));
+    } while (!AtEndOfValues());
+    contents = {MakeSequence(), true};
+  }
+  if (progress_ != nullptr) {
+    const std::size_t total = cursor_.Source().size();
+    if (!(*progress_)(total, total)) throw ParseCancelled();
+  }
+  return contents;
+}
+
+const TZAbstractObject* DocumentParser::ParseTopValue() {
+  const TZAbstractObject* value = nullptr;
+  if (ReadValue(value)) return value;
+  return Run();
+}
+
+// True at the end of the text. Raises at any text after a value that cannot
+// begin another one, a NUL inside the text among them.
+bool DocumentParser::AtEndOfValues() {
+  const char c = cursor_.NextSignificant();
+  if (c == '\0' && static_cast<std::size_t>(cursor_.Position()) > cursor_.Source().size() + 1) {
+    return true;
+  }
+  cursor_.StepBack();
+  if (c == '\0' || kNoValueStart.find(c) != std::string_view::npos) {
+    throw cursor_.MakeParseError(kTrailingText);
+  }
+  return false;
+}
+
+const TZAbstractObject* DocumentParser::MakeSequence() { return MakeArray(PlaceItems(0)); }
+
+const TZAbstractObject* DocumentParser::MakeArray(const ArrayContents& contents) {
+  void* place = arena_.Allocate(sizeof(TJSONArray), alignof(TJSONArray));
+  return ::new (place)
+      TJSONArray(contents.items, contents.count, contents.stride, contents.item_kind);
+}
+
+void DocumentParser::ReportProgressTo(const ParseProgress& progress) noexcept {
+  progress_ = &progress;
+  next_report_ = std::min(cursor_.Position(), std::numeric_limits<int32_t>::max() - kProgressStep) +
+                 kProgressStep;
+}
+
+void DocumentParser::ReportProgress() {
+  if (progress_ == nullptr) {
+    next_report_ = std::numeric_limits<int32_t>::max();
+    return;
+  }
+  const std::size_t total = cursor_.Source().size();
+  const std::size_t done =
+      std::min<std::size_t>(static_cast<std::size_t>(cursor_.Position() - 1), total);
+  if (!(*progress_)(done, total)) throw ParseCancelled();
+  next_report_ = std::min(cursor_.Position(), std::numeric_limits<int32_t>::max() - kProgressStep) +
+                 kProgressStep;
+}
+
+void DocumentParser::OpenObject() {
+  frames_.push_back({State::kMemberStart, static_cast<uint32_t>(members_.size()), nullptr});
+}
+
+void DocumentParser::OpenArray() {
+  frames_.push_back({State::kArrayStart, static_cast<uint32_t>(items_.size()), nullptr});
+}
+
+const TZAbstractObject* DocumentParser::Run() {
+  PendingItem closed{};
+  bool delivering = false;
+  for (;;) {
+    CheckProgress();
+    // Frame references die with the next push: each step returns right after one.
+    Frame& frame = frames_.back();
+    const Step step = delivering ? Deliver(frame, closed) : Resume(frame);
+    delivering = false;
+    if (step == Step::kContinue) continue;
+    closed = CloseTop();
+    if (frames_.empty()) return closed.value;
+    delivering = true;
+  }
+}
+
+DocumentParser::Step DocumentParser::Resume(Frame& frame) {
+  switch (frame.state) {
+    case State::kMemberStart:
+      return StartMember(frame);
+    case State::kArrayStart:
+      return StartArray(frame);
+    case State::kItemStart:
+      return StartItem(frame);
+    default:
+      break;
+  }
+  // Not reached: a frame in another state waits for its open child, which is
+  // above it, and is resumed through Deliver.
+  return Step::kContinue;
+}
+
+DocumentParser::Step DocumentParser::Deliver(Frame& frame, const PendingItem& closed) {
+  switch (frame.state) {
+    case State::kKeyReady:
+      frame.key = InternKey(closed.value->AsText());
+      return AfterKey(frame);
+    case State::kValueReady:
+      return AfterMemberValue(frame, closed.value);
+    default:
+      return AfterItem(frame, closed);
+  }
+}
+
+DocumentParser::Step DocumentParser::StartMember(Frame& frame) {
+  const char c = cursor_.NextSignificant();
+  if (c == '\0') throw cursor_.MakeParseError(kObjectEnd);
+  if (c == '}') return Step::kClose;
+  const TZAbstractObject* value = nullptr;
+  if (!ReadMember(frame, c, value)) return Step::kContinue;
+  return AfterMemberValue(frame, value);
+}
+
+DocumentParser::Step DocumentParser::AfterKey(Frame& frame) {
+  const TZAbstractObject* value = nullptr;
+  if (!ReadMemberValue(frame, value)) return Step::kContinue;
+  return AfterMemberValue(frame, value);
+}
+
+bool DocumentParser::ReadMember(Frame& frame, char first, const TZAbstractObject*& value) {
+  frame.state = State::kKeyReady;
+  const KeyRecord* key = nullptr;
+  if (!ReadKey(first, key)) return false;
+  frame.key = key;
+  return ReadMemberValue(frame, value);
+}
+
+bool DocumentParser::ReadMemberValue(Frame& frame, const TZAbstractObject*& value) {
+  const char separator = cursor_.NextSignificant();
+  if (separator == '=') {
+    if (cursor_.ReadChar() != '>') cursor_.StepBack();
+  } else if (separator != ':') {
+    throw cursor_.MakeParseError(kKeySeparator);
+  }
+  frame.state = State::kValueReady;
+  const char c = cursor_.NextSignificantPastSpace();
+  if (c == '[') return ReadArrayValue(value);
+  return ReadValueFrom(c, value);
+}
+
+// Members hold many empty arrays and short lists of ids: those are read
+// without a frame of their own, as a number array inside an array is.
+bool DocumentParser::ReadArrayValue(const TZAbstractObject*& value) {
+  PendingItem array{};
+  if (!ReadNumberArray(array)) return false;
+  value = MakeArray(array.Contents());
+  return true;
+}
+
+// Members with scalar values follow one another here without a return to
+// Run, as array items do in AfterItem.
+DocumentParser::Step DocumentParser::AfterMemberValue(Frame& frame, const TZAbstractObject* value) {
+  for (;;) {
+    members_.push_back({frame.key, value});
+    const char c = cursor_.NextSignificant();
+    if (c == '}') return Step::kClose;
+    if (c != ',' && c != ';') throw cursor_.MakeParseError(kObjectSeparator);
+    const char next = cursor_.NextSignificant();
+    if (next == '}') return Step::kClose;
+    if (next == '\0') throw cursor_.MakeParseError(kObjectEnd);
+    CheckProgress();
+    if (!ReadMember(frame, next, value)) return Step::kContinue;
+  }
+}
+
+DocumentParser::Step DocumentParser::StartArray(Frame& frame) {
+  if (cursor_.NextSignificant() == ']') return Step::kClose;
+  cursor_.StepBack();
+  return StartItem(frame);
+}
+
+DocumentParser::Step DocumentParser::StartItem(Frame& frame) {
+  const char c = cursor_.NextSignificant();
+  cursor_.StepBack();
+  if (c == ',') return AfterItem(frame, PendingItem{});  // a left-out item
+  frame.state = State::kItemReady;
+  PendingItem item{};
+  if (!ReadItemFrom(cursor_.NextSignificant(), item)) return Step::kContinue;
+  return AfterItem(frame, item);
+}
+
+// Scalar items follow one another here without a return to Run: an array
+// of numbers or strings is read in this one loop. A number goes to the list
+// straight from the scan: an item built in memory first and read back whole
+// would stall on its two halves.
+DocumentParser::Step DocumentParser::AfterItem(Frame& frame, PendingItem item) {
+  items_.push_back(item);
+  for (;;) {
+    const char c = cursor_.NextSignificant();
+    if (c == ']') return Step::kClose;
+    if (c != ',' && c != ';') throw cursor_.MakeParseError(kArraySeparator);
+    const char next = cursor_.NextSignificant();
+    if (next == ']') return Step::kClose;
+    CheckProgress();
+    if (next == ',') {  // a left-out item; its comma is read again as the separator
+      cursor_.StepBack();
+      items_.push_back(PendingItem{});
+      continue;
+    }
+    ShortNumber number;
+    if (ReadShortNumber(next, number)) {
+      items_.push_back(ItemOfShortNumber(number));
+      continue;
+    }
+    frame.state = State::kItemReady;
+    PendingItem read{};
+    if (!ReadItemFrom(next, read)) return Step::kContinue;
+    items_.push_back(read);
+  }
+}
+
+bool DocumentParser::ReadValue(const TZAbstractObject*& value) {
+  return ReadValueFrom(cursor_.NextSignificant(), value);
+}
+
+bool DocumentParser::ReadValueFrom(char c, const TZAbstractObject*& value) {
+  if (c == '"' || c == '\'') {
+    value = MakeString(ReadString(c));
+    return true;
+  }
+  if (c == '[') {
+    OpenArray();
+    return false;
+  }
+  if (c == '{') {
+    OpenObject();
+    return false;
+  }
+  ShortNumber number;
+  if (ReadShortNumber(c, number)) {
+    value = MakeItem(ItemOfShortNumber(number));
+    return true;
+  }
+  if ((value = ReadLiteral(c)) != nullptr) return true;
+  value = MakeScalar(cursor_.ReadBareToken(c));
+  return true;
+}
+
+bool DocumentParser::ReadItemFrom(char c, PendingItem& item) {
+  if (c == '[') return ReadNumberArray(item);
+  if (c == '"' || c == '\'' || c == '{') {
+    item = PendingItem{};
+    return ReadValueFrom(c, item.value);
+  }
+  ShortNumber number;
+  if (ReadShortNumber(c, number)) {
+    item = ItemOfShortNumber(number);
+    return true;
+  }
+  if (const TZAbstractObject* literal = ReadLiteral(c)) {
+    item = PendingItem::OfValue(literal);
+    return true;
+  }
+  const BareToken token = cursor_.ReadBareToken(c);
+  if (token.kind == BareToken::Kind::kInteger) {
+    item = PendingItem::OfInteger(token.integer);
+  } else if (token.kind == BareToken::Kind::kDouble) {
+    item = PendingItem::OfReal(token.real);
+  } else {
+    item = PendingItem::OfValue(MakeScalar(token));
+  }
+  return true;
+}
+
+// An array of short numbers inside an array (a vertex, a point) is read here
+// without a frame of its own; the first few numbers are gathered on the stack
+// and a short array is placed from there, without the item list. At anything
+// else the general reader takes the array over, from the item where it
+// stopped.
+bool DocumentParser::ReadNumberArray(PendingItem& item) {
+  GatheredNumbers gathered;
+  const std::size_t base = items_.size();
+  bool listed = false;  // the items so far are on the item list instead
+  const auto list_gathered = [&] {
+    for (std::size_t i = 0; i < gathered.count; ++i) items_.push_back(gathered.items[i]);
+    listed = true;
+  };
+  State resume = State::kArrayStart;
+  char c = cursor_.NextSignificant();
+  while (c != ']') {
+    ShortNumber number;
+    if (!ReadShortNumber(c, number)) {
+      cursor_.StepBack();
+      if (!listed) list_gathered();
+      frames_.push_back({resume, static_cast<uint32_t>(base), nullptr});
+      return false;
+    }
+    const PendingItem next = ItemOfShortNumber(number);
+    if (!listed && !gathered.Add(next)) list_gathered();
+    if (listed) items_.push_back(next);
+    resume = State::kItemStart;
+    c = cursor_.NextSignificant();
+    if (c == ']') break;
+    if (c != ',' && c != ';') throw cursor_.MakeParseError(kArraySeparator);
+    CheckProgress();
+    c = cursor_.NextSignificant();
+  }
+  item = PendingItem::OfArray(listed ? PlaceItems(base) : PlaceGathered(gathered));
+  return true;
+}
+
+ArrayContents DocumentParser::PlaceGathered(const GatheredNumbers& gathered) {
+  ArrayContents contents{nullptr, static_cast<int32_t>(gathered.count), 0};
+  if (gathered.count == 0) return contents;
+  const std::size_t stride = gathered.reals ? sizeof(Double) : sizeof(Integer);
+  char* block = static_cast<char*>(arena_.Allocate(stride * gathered.count, alignof(Double)));
+  PlaceNumbers(block, stride, gathered.count,
+               [&gathered](std::size_t i) -> const PendingItem& { return gathered.items[i]; });
+  contents.items = block;
+  contents.stride = static_cast<uint8_t>(stride);
+  if (!gathered.reals) contents.item_kind = ValueKind::kInteger;
+  if (!gathered.integers) contents.item_kind = ValueKind::kDouble;
+  return contents;
+}
+
+const TZAbstractObject* DocumentParser::ReadLiteral(char first) noexcept {
+  const char* end = nullptr;
+  const TZAbstractObject* literal = ScanLiteral(first, cursor_.LastRead(), cursor_.End(), end);
+  if (literal != nullptr) cursor_.ResumeAt(end);
+  return literal;
+}
+
+const TZAbstractObject* DocumentParser::MakeWideInteger(int64_t integer) {
+  return MakeExact(integer);
+}
+
+// The key is the AsText of the value read in the key's place; scalars give
+// it without building the value.
+bool DocumentParser::ReadKey(char c, const KeyRecord*& key) {
+  if (c == '"' || c == '\'') {
+    key = InternKey(ReadString(c));
+    return true;
+  }
+  if (c == '[') {
+    OpenArray();
+    return false;
+  }
+  if (c == '{') {
+    OpenObject();
+    return false;
+  }
+  key = KeyOfScalar(cursor_.ReadBareToken(c));
+  return true;
+}
+
+const TZAbstractObject* DocumentParser::MakeScalar(const BareToken& token) {
+  using Kind = BareToken::Kind;
+  switch (token.kind) {
+    case Kind::kTrue:
+      return JsonTrue;
+    case Kind::kFalse:
+      return JsonFalse;
+    case Kind::kNull:
+      return JsonNull;
+    case Kind::kInteger:
+      return arena_.New<Integer>(token.integer);
+    case Kind::kDouble:
+      return arena_.New<Double>(token.real);
+    case Kind::kSigned:
+      return MakeExact(static_cast<int64_t>(token.exact));
+    case Kind::kUnsigned:
+      return MakeExact(token.exact);
+    case Kind::kDigits:
+      return MakeLongInteger(token);
+    case Kind::kString:
+      break;
+  }
+  return MakeString(token.text);
+}
+
+const TZAbstractObject* DocumentParser::MakeString(std::string_view text) {
+  return String::PlaceAt(arena_.Allocate(String::PlacedSize(text.size()), alignof(String)), text);
+}
+
+const KeyRecord* DocumentParser::KeyOfScalar(const BareToken& token) {
+  using Kind = BareToken::Kind;
+  switch (token.kind) {
+    case Kind::kTrue:
+      return InternKey("true");
+    case Kind::kFalse:
+      return InternKey("false");
+    case Kind::kNull:
+      return InternKey("null");
+    case Kind::kInteger:
+      buffer_.clear();
+      AppendIntegerText(buffer_, token.integer);
+      return InternKey(buffer_);
+    case Kind::kDouble:
+      buffer_.clear();
+      Double(token.real).AppendText(buffer_, '.');
+      return InternKey(buffer_);
+    case Kind::kSigned:
+      buffer_.clear();
+      Double(Double::ExactSigned{}, static_cast<int64_t>(token.exact)).AppendText(buffer_, '.');
+      return InternKey(buffer_);
+    case Kind::kUnsigned:
+      buffer_.clear();
+      Double(Double::ExactUnsigned{}, token.exact).AppendText(buffer_, '.');
+      return InternKey(buffer_);
+    case Kind::kDigits:
+      return InternKey(KeptDigits(token.text));
+    case Kind::kString:
+      break;
+  }
+  return InternKey(token.text);
+}
+
+const TZAbstractObject* DocumentParser::MakeLongInteger(const BareToken& token) {
+  const std::string digits = KeptDigits(token.text);
+  void* block = arena_.Allocate(Double::DigitsBlockSize(digits), alignof(double));
+  return arena_.New<Double>(Double::BorrowedDigits{},
+                            Double::FillDigitsBlock(block, digits, token.real));
+}
+
+template <typename Exact>
+const TZAbstractObject* DocumentParser::MakeExact(Exact value) {
+  return arena_.New<Double>(Double::BorrowedExact{}, arena_.New<Exact>(value));
+}
+
+PendingItem DocumentParser::CloseTop() {
+  const Frame frame = frames_.back();
+  frames_.pop_back();
+  if (IsObjectFrame(frame)) {
+    const auto count = static_cast<int32_t>(members_.size() - frame.scratch_base);
+    const bool owner = frames_.empty() && !outermost_in_arena_;
+    ObjectMember* members = PlaceMembers(static_cast<std::size_t>(count),
+                                         owner || count > TJSONObject::kIndexThreshold);
+    if (count > 0) {
+      CopyEntries(members_.data() + frame.scratch_base, static_cast<std::size_t>(count), members);
+      members_.resize(frame.scratch_base);
+    }
+    if (owner) {
+      outer_object_ = {members, count};
+      return PendingItem{};
+    }
+    void* place = arena_.Allocate(sizeof(TJSONObject), alignof(TJSONObject));
+    return PendingItem::OfValue(::new (place) TJSONObject(members, count));
+  }
+  const bool owner = frames_.empty() && !outermost_in_arena_;
+  const ArrayContents contents = PlaceItems(frame.scratch_base, owner);
+  if (frames_.empty()) {
+    if (outermost_in_arena_) return PendingItem::OfValue(MakeArray(contents));
+    outer_array_ = contents;
+    return PendingItem{};
+  }
+  if (frames_.back().state == State::kItemReady) return PendingItem::OfArray(contents);
+  return PendingItem::OfValue(MakeArray(contents));
+}
+
+ObjectMember* DocumentParser::PlaceMembers(std::size_t count, bool with_extras) {
+  if (!with_extras) return count == 0 ? nullptr : arena_.NewArray<ObjectMember>(count);
+  static_assert(sizeof(ObjectExtras) % alignof(ObjectMember) == 0);
+  void* block =
+      arena_.Allocate(sizeof(ObjectExtras) + count * sizeof(ObjectMember), alignof(ObjectExtras));
+  auto* extras = ::new (block) ObjectExtras{&arena_, nullptr};
+  return reinterpret_cast<ObjectMember*>(extras + 1);
+}
+
+// Numbers alone, or arrays alone, are placed side by side, each number in a
+// slot the size of the larger of their classes; any other mix makes a list of
+// pointers.
+ArrayContents DocumentParser::PlaceItems(std::size_t base, bool owner_slot) {
+  static_assert(sizeof(Integer) <= sizeof(Double) && alignof(Integer) <= alignof(Double));
+  static_assert(sizeof(TJSONArray) <= std::numeric_limits<uint8_t>::max());
+  using Kind = PendingItem::Kind;
+  const std::size_t count = items_.size() - base;
+  const auto pending = [this, base](std::size_t i) -> const PendingItem& {
+    return items_[base + i];
+  };
+  // Every block here is aligned for a pointer, which the slot keeps.
+  const auto allocate = [this, owner_slot](std::size_t size) -> char* {
+    if (!owner_slot) return static_cast<char*>(arena_.Allocate(size, alignof(Double)));
+    auto* slot = static_cast<Arena**>(arena_.Allocate(sizeof(Arena*) + size, alignof(Double)));
+    *slot = &arena_;
+    return reinterpret_cast<char*>(slot + 1);
+  };
+  static_assert(alignof(Double) == sizeof(Arena*) && alignof(TJSONArray) <= alignof(Double));
+  ArrayContents contents{nullptr, static_cast<int32_t>(count), 0};
+  if (count == 0) {
+    if (owner_slot) contents.items = allocate(0);
+    return contents;
+  }
+  bool numbers = true;
+  bool reals = false;
+  bool integers = false;
+  bool arrays = true;
+  items_.ForEachStretch(base, [&](const PendingItem* stretch, std::size_t n, std::size_t) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const Kind kind = stretch[i].kind;
+      numbers = numbers && (kind == Kind::kInteger || kind == Kind::kReal);
+      reals = reals || kind == Kind::kReal;
+      integers = integers || kind == Kind::kInteger;
+      arrays = arrays && kind == Kind::kArray;
+    }
+  });
+  if (numbers) {
+    const std::size_t stride = reals ? sizeof(Double) : sizeof(Integer);
+    char* block = allocate(stride * count);
+    items_.ForEachStretch(base, [&](const PendingItem* stretch, std::size_t n, std::size_t at) {
+      PlaceNumbers(block + at * stride, stride, n,
+                   [stretch](std::size_t i) -> const PendingItem& { return stretch[i]; });
+    });
+    contents.items = block;
+    contents.stride = static_cast<uint8_t>(stride);
+    if (!reals) contents.item_kind = ValueKind::kInteger;
+    if (!integers) contents.item_kind = ValueKind::kDouble;
+  } else if (arrays) {
+    char* block = allocate(sizeof(TJSONArray) * count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const PendingItem& item = pending(i);
+      ::new (block + i * sizeof(TJSONArray))
+          TJSONArray(item.items, item.count, item.stride, item.item_kind);
+    }
+    contents.items = block;
+    contents.stride = sizeof(TJSONArray);
+    contents.item_kind = ValueKind::kArray;
+  } else {
+    auto** values = reinterpret_cast<const TZAbstractObject**>(allocate(sizeof(void*) * count));
+    for (std::size_t i = 0; i < count; ++i) {
+      values[i] = pending(i).kind == Kind::kValue ? pending(i).value : MakeItem(pending(i));
+    }
+    contents.items = values;
+  }
+  items_.shrink_to(base);
+  return contents;
+}
+
+const TZAbstractObject* DocumentParser::MakeItem(const PendingItem& item) {
+  switch (item.kind) {
+    case PendingItem::Kind::kInteger:
+      return arena_.New<Integer>(item.integer);
+    case PendingItem::Kind::kReal:
+      return arena_.New<Double>(item.real);
+    case PendingItem::Kind::kArray:
+      return MakeArray(item.Contents());
+    case PendingItem::Kind::kValue:
+      break;
+  }
+  return item.value;
+}
+
+}  // namespace ujson::detail

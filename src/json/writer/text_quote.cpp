@@ -1,0 +1,121 @@
+// Quoting of JSON strings.
+#include "writer/text_quote.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace ujson {
+namespace {
+
+// Bytes that end a run of bytes copied unchanged.
+constexpr std::array<uint8_t, 256> kRunStops = [] {
+  std::array<uint8_t, 256> stops{};
+  for (int c = 0; c < 32; ++c) stops[c] = 1;
+  stops['"'] = 1;
+  stops['\\'] = 1;
+  stops['/'] = 1;
+  return stops;
+}();
+
+constexpr std::size_t kLongestEscape = 6;  // \u00XX
+constexpr std::size_t kWordBytes = sizeof(uint64_t);
+
+uint64_t LoadWord(const char* p) noexcept {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+static_assert(std::endian::native == std::endian::little, "StopBytes reads bytes low first");
+
+constexpr uint64_t kOnes = ~uint64_t{0} / 255;
+constexpr uint64_t kHighBits = kOnes * 0x80;
+
+// High bit set in each byte below n (n <= 128); exact up to the first one.
+constexpr uint64_t BytesBelow(uint64_t word, uint8_t n) noexcept {
+  return (word - kOnes * n) & ~word & kHighBits;
+}
+constexpr uint64_t BytesEqual(uint64_t word, uint8_t c) noexcept {
+  return BytesBelow(word ^ (kOnes * c), 1);
+}
+
+// A word's bytes that end a run of ordinary bytes (the lowest flag is exact;
+// bytes are taken in little-endian order).
+constexpr uint64_t StopBytes(uint64_t word) noexcept {
+  return BytesBelow(word, 32) | BytesEqual(word, '"') | BytesEqual(word, '\\') |
+         BytesEqual(word, '/');
+}
+
+void PutEscape(TextBuffer& out, unsigned char c) noexcept {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  switch (c) {
+    case '"':
+      out.PutUnchecked("\\\"");
+      return;
+    case '\\':
+      out.PutUnchecked("\\\\");
+      return;
+    case '/':
+      out.PutUnchecked("\\/");
+      return;
+    case '\t':
+      out.PutUnchecked("\\t");
+      return;
+    case '\n':
+      out.PutUnchecked("\\n");
+      return;
+    case '\f':
+      out.PutUnchecked("\\f");
+      return;
+    case '\r':
+      out.PutUnchecked("\\r");
+      return;
+    default:
+      out.PutUnchecked("\\u00");
+      out.PutUnchecked(kHexDigits[c >> 4]);
+      out.PutUnchecked(kHexDigits[c & 0xF]);
+  }
+}
+
+}  // namespace
+
+void AppendQuoted(TextBuffer& out, std::string_view text) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  // Room for the text, both quotation marks and one word of over-store; each
+  // escape below reserves its own extra bytes, so the rest always fits.
+  out.Reserve(text.size() + 2 + kWordBytes);
+  out.PutUnchecked('"');
+  const char* p = begin;
+  while (p != end) {
+    // Copy a word at a time, unconditionally, and keep only the bytes before
+    // the first one that may need an escape.
+    if (end - p >= static_cast<std::ptrdiff_t>(kWordBytes)) {
+      const uint64_t word = LoadWord(p);
+      std::memcpy(out.Cursor(), &word, kWordBytes);
+      const uint64_t stops = StopBytes(word);
+      if (stops == 0) {
+        out.Advance(kWordBytes);
+        p += kWordBytes;
+        continue;
+      }
+      const auto ordinary = static_cast<std::size_t>(std::countr_zero(stops) / 8);
+      out.Advance(ordinary);
+      p += ordinary;
+    }
+    const auto c = static_cast<unsigned char>(*p);
+    if (!kRunStops[c] || (c == '/' && (p == begin || p[-1] != '<'))) {
+      out.PutUnchecked(static_cast<char>(c));
+    } else {
+      out.Reserve(kLongestEscape + kWordBytes + static_cast<std::size_t>(end - p));
+      PutEscape(out, c);
+    }
+    ++p;
+  }
+  out.PutUnchecked('"');
+}
+
+}  // namespace ujson

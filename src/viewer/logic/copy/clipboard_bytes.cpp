@@ -1,0 +1,109 @@
+// The bytes a copy from the text pane puts on the clipboard.
+#include "copy/clipboard_bytes.h"
+
+#include <ujson/children.h>
+#include <ujson/code_page.h>
+#include <ujson/text_output.h>
+
+#include <QMimeData>
+#include <QString>
+#include <cstring>
+#include <utility>
+
+#include "text/text_conversion.h"
+
+namespace vantory {
+
+void ClipboardBytes::Append(std::string_view chunk) {
+  if (chunk.empty()) return;
+  if (ujson::ActiveCodePage() == ujson::CodePage::kUtf8) {
+    AppendUtf8(chunk);
+    return;
+  }
+  const QByteArray utf8 = FromDocumentText(chunk).toUtf8();
+  AppendUtf8({utf8.constData(), static_cast<std::size_t>(utf8.size())});
+}
+
+// Grows the buffer once a chunk and copies the runs between the CRs that
+// start a CR LF into it.
+void ClipboardBytes::AppendUtf8(std::string_view utf8) {
+  const qsizetype start = bytes_.size();
+  bytes_.resize(start + static_cast<qsizetype>(utf8.size()) + 1);
+  char* out = bytes_.data() + start;
+  if (held_cr_ && utf8.front() != '\n') *out++ = '\r';
+  held_cr_ = false;
+  const char* from = utf8.data();
+  const char* const end = from + utf8.size();
+  while (from < end) {
+    const auto* cr =
+        static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(end - from)));
+    const char* run_end = cr == nullptr ? end : cr;
+    std::memcpy(out, from, static_cast<std::size_t>(run_end - from));
+    out += run_end - from;
+    if (cr == nullptr) break;
+    if (cr + 1 == end) {
+      held_cr_ = true;  // the LF may start the next chunk
+    } else if (cr[1] != '\n') {
+      *out++ = '\r';
+    }
+    from = cr + 1;
+  }
+  bytes_.truncate(out - bytes_.constData());
+}
+
+QMimeData* Utf8TextMimeData(const QByteArray& utf8) {
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("text/plain;charset=utf-8"), utf8);
+  data->setData(QStringLiteral("text/plain"), utf8);
+  return data;
+}
+
+QByteArray ClipboardBytes::FromDocument(std::string_view text) {
+  ClipboardBytes bytes;
+  bytes.Append(text);
+  return bytes.TakeBytes();
+}
+
+QByteArray ClipboardBytes::CompactJson(const ujson::TZAbstractObject* value) {
+  ClipboardBytes bytes;
+  ujson::WriteCompactText(value, [&bytes](std::string_view piece) {
+    bytes.Append(piece);
+    return true;
+  });
+  return bytes.TakeBytes();
+}
+
+QByteArray ClipboardBytes::CompactLines(const ujson::TZAbstractObject& sequence_root) {
+  ClipboardBytes bytes;
+  const int32_t count = ujson::ChildCount(sequence_root);
+  for (int32_t index = 0; index < count; ++index) {
+    if (index > 0) bytes.Append("\n");
+    ujson::WriteCompactText(ujson::ChildAt(sequence_root, index), [&bytes](std::string_view piece) {
+      bytes.Append(piece);
+      return true;
+    });
+  }
+  return bytes.TakeBytes();
+}
+
+QByteArray ClipboardBytes::UpTo(qint64 limit, const std::function<bool(const Sink&)>& write) {
+  ClipboardBytes bytes;
+  write([&bytes, limit](std::string_view chunk) {
+    for (std::size_t at = 0; at < chunk.size(); at += kPieceBytes) {
+      bytes.Append(chunk.substr(at, kPieceBytes));
+      if (bytes.Size() > limit) return false;
+    }
+    return true;
+  });
+  return bytes.TakeBytes();
+}
+
+QByteArray ClipboardBytes::TakeBytes() {
+  if (held_cr_) bytes_.append('\r');
+  held_cr_ = false;
+  return std::exchange(bytes_, QByteArray());
+}
+
+QMimeData* ClipboardBytes::TakeMimeData() { return Utf8TextMimeData(TakeBytes()); }
+
+}  // namespace vantory

@@ -1,0 +1,58 @@
+// The texts that the copy actions put on the clipboard.
+#include "copy/copy_text.h"
+
+#include <ujson/json_object.h>
+
+#include "copy/clipboard_bytes.h"
+#include "model/value_rows.h"
+#include "text/text_conversion.h"
+
+namespace vantory {
+
+using ujson::ValueKind;
+
+QString CopyValueText(const ujson::TZAbstractObject* value, const DisplayFormat& format) {
+  if (value == nullptr) return QStringLiteral("null");
+  switch (value->Kind()) {
+    case ValueKind::kString:
+    case ValueKind::kInteger:
+    case ValueKind::kDouble:
+      return RowValueText(value, format).value_or(QString());
+    case ValueKind::kBoolean:
+      return value->As<ujson::Boolean>()->Value() ? QStringLiteral("true")
+                                                  : QStringLiteral("false");
+    case ValueKind::kObject:
+    case ValueKind::kArray:
+      return FromDocumentText(value->AsText());
+    default:
+      return QStringLiteral("null");
+  }
+}
+
+QByteArray CopyValueBytes(const ujson::TZAbstractObject* value, const DisplayFormat& format) {
+  if (value != nullptr &&
+      (value->Kind() == ValueKind::kObject || value->Kind() == ValueKind::kArray))
+    return ClipboardBytes::CompactJson(value);
+  return CopyValueText(value, format).toUtf8();
+}
+
+std::optional<QString> CopyKeyText(const ujson::TZAbstractObject& container, int32_t row) {
+  if (container.Kind() != ValueKind::kObject) return std::nullopt;
+  const auto& object = *container.As<ujson::TJSONObject>();
+  if (row < 0 || row >= object.Count()) return std::nullopt;
+  return FromDocumentText(object.KeyAt(row));
+}
+
+namespace {
+constexpr int32_t kIndentStep = 2;
+}  // namespace
+
+QString CopyIndentedText(const ujson::TZAbstractObject* value) {
+  return EditorTextFromDocument(ujson::TJSONObject::IndentedValueText(value, kIndentStep, 0));
+}
+
+QByteArray CopyIndentedBytes(const ujson::TZAbstractObject* value) {
+  return ClipboardBytes::FromDocument(ujson::TJSONObject::IndentedValueText(value, kIndentStep, 0));
+}
+
+}  // namespace vantory

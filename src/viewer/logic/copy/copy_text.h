@@ -1,0 +1,32 @@
+// The texts that the copy actions put on the clipboard.
+#pragma once
+
+#include <ujson/values.h>
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "text/display_format.h"
+
+namespace vantory {
+
+// "Copy value": a string's own text (no quotes, no escapes), a number as the
+// list shows it, an object or array as compact JSON, "true", "false" or "null"
+// (an absent item too).
+QString CopyValueText(const ujson::TZAbstractObject* value, const DisplayFormat& format);
+
+// The same as the clipboard's UTF-8 bytes; a container's JSON goes there
+// without a UTF-16 copy.
+QByteArray CopyValueBytes(const ujson::TZAbstractObject* value, const DisplayFormat& format);
+
+// "Copy key": the key of row's member in container; none for an array's item
+// or anything that is no object.
+std::optional<QString> CopyKeyText(const ujson::TZAbstractObject& container, int32_t row);
+
+// "Copy as indented JSON": the value written with step 2, lines ending in LF.
+QString CopyIndentedText(const ujson::TZAbstractObject* value);
+QByteArray CopyIndentedBytes(const ujson::TZAbstractObject* value);
+
+}  // namespace vantory

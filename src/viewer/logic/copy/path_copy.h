@@ -1,0 +1,31 @@
+// What each copy command puts on the clipboard for a member, item or node,
+// named by its path from the top of the document.
+#pragma once
+
+#include <ujson/json_document.h>
+
+#include <QByteArray>
+#include <optional>
+#include <span>
+
+#include "model/document_path.h"
+#include "text/display_format.h"
+
+namespace vantory {
+
+// kJson is the value as compact JSON whatever its kind (Ctrl+C in the tree).
+enum class CopyKind { kValue, kKey, kIndented, kPath, kJqPath, kJson };
+
+// The clipboard text of kind for the value at path, as UTF-8 with LF line
+// ends; none where there is nothing to copy (a key for an item or the top
+// level, a path that leads nowhere). The top of a sequence is its values in
+// turn, one per line.
+std::optional<QByteArray> PathCopyBytes(const ujson::TJSONDocument& document,
+                                        std::span<const PathStep> path, CopyKind kind,
+                                        const DisplayFormat& format);
+
+// Whether writing the text of kind may take long: a container's JSON.
+bool MayTakeLong(const ujson::TJSONDocument& document, std::span<const PathStep> path,
+                 CopyKind kind);
+
+}  // namespace vantory

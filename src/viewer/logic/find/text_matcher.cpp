@@ -1,0 +1,113 @@
+// Whether a key or a value's text holds what the user searches for.
+#include "find/text_matcher.h"
+
+#include <ujson/number_text.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <utility>
+
+#include "text/text_conversion.h"
+
+namespace vantory {
+namespace {
+
+bool IsAscii(std::string_view text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The needle as document bytes, or empty when the code page lacks a character of it.
+std::string NeedleBytes(const QString& needle, ujson::CodePage code_page) {
+  const std::u16string_view utf16(reinterpret_cast<const char16_t*>(needle.utf16()),
+                                  static_cast<size_t>(needle.size()));
+  std::string bytes = ujson::EncodeFromUtf16(utf16, code_page);
+  if (ujson::DecodeToUtf16(bytes, code_page) != utf16) return {};
+  return bytes;
+}
+
+}  // namespace
+
+TextMatcher::TextMatcher(const QString& needle, bool match_case, ujson::CodePage code_page)
+    : needle_(NeedleBytes(needle, code_page)), match_case_(match_case), code_page_(code_page) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const bool foldable = byte < 0x80 || code_page == ujson::CodePage::kWindows1252;
+    const std::string folded =
+        foldable ? ujson::FoldKey(std::string(1, static_cast<char>(byte)), code_page) : "";
+    fold_[static_cast<size_t>(byte)] = folded.size() == 1 ? static_cast<unsigned char>(folded[0])
+                                                          : static_cast<unsigned char>(byte);
+  }
+  if (!match_case_) needle_ = ujson::FoldKey(needle_, code_page_);
+}
+
+TextMatcher::TextMatcher(const QString& needle, bool match_case)
+    : TextMatcher(needle, match_case, ujson::ActiveCodePage()) {}
+
+bool TextMatcher::Matches(std::string_view text) const {
+  if (needle_.empty()) return false;
+  if (match_case_) return text.find(needle_) != std::string_view::npos;
+  if (code_page_ == ujson::CodePage::kWindows1252 || IsAscii(text)) return FoldedTableMatch(text);
+  return ujson::FoldKey(text, code_page_).find(needle_) != std::string::npos;
+}
+
+bool TextMatcher::FoldedTableMatch(std::string_view text) const {
+  const size_t length = needle_.size();
+  if (text.size() < length) return false;
+  const auto first = static_cast<unsigned char>(needle_[0]);
+  const auto* needle = reinterpret_cast<const unsigned char*>(needle_.data());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t last_start = text.size() - length;
+  for (size_t at = 0; at <= last_start; ++at) {
+    if (fold_[bytes[at]] != first) continue;
+    size_t k = 1;
+    while (k < length && fold_[bytes[at + k]] == needle[k]) ++k;
+    if (k == length) return true;
+  }
+  return false;
+}
+
+ValueMatcher::ValueMatcher(TextMatcher text, DisplayFormat format)
+    : text_(std::move(text)), format_(std::move(format)) {
+  const QString& separator = format_.DecimalSeparator();
+  if (separator.size() == 1 && separator.front().unicode() < 0x80) {
+    separator_byte_ = static_cast<char>(separator.front().unicode());
+  }
+}
+
+bool ValueMatcher::Matches(const ujson::TZAbstractObject* value) const {
+  if (text_.MatchesNothing()) return false;
+  if (value == nullptr) return text_.Matches("null");
+  switch (value->Kind()) {
+    case ujson::ValueKind::kString:
+      return text_.Matches(value->As<ujson::String>()->Value());
+    case ujson::ValueKind::kInteger: {
+      char digits[16];
+      const int32_t number = value->As<ujson::Integer>()->Value();
+      const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+      return text_.Matches(std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    case ujson::ValueKind::kDouble:
+      return DoubleMatches(value->As<ujson::Double>()->Value());
+    case ujson::ValueKind::kBoolean:
+      if (value->As<ujson::Boolean>()->Value()) {
+        return text_.Matches("true") || text_.Matches("True");
+      }
+      return text_.Matches("false") || text_.Matches("False");
+    case ujson::ValueKind::kNull:
+      return text_.Matches("null");
+    default:
+      return false;
+  }
+}
+
+bool ValueMatcher::DoubleMatches(double value) const {
+  if (separator_byte_ != 0) {
+    char text[ujson::kLongestFloatText];
+    const char* end = ujson::WriteFloatText(text, value, separator_byte_);
+    return text_.Matches(std::string_view(text, static_cast<size_t>(end - text)));
+  }
+  return text_.Matches(ToDocumentText(format_.DoubleText(value)));
+}
+
+}  // namespace vantory

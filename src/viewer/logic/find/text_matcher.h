@@ -1,0 +1,58 @@
+// Whether a key or a value's text holds what the user searches for, compared
+// as the library's bytes so that no text of the document becomes a QString.
+#pragma once
+
+#include <ujson/code_page.h>
+#include <ujson/values.h>
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "text/display_format.h"
+
+namespace vantory {
+
+class TextMatcher {
+ public:
+  // Ignoring case folds both texts as the library folds keys. An empty needle,
+  // or one the code page cannot hold, matches nothing.
+  TextMatcher(const QString& needle, bool match_case, ujson::CodePage code_page);
+  TextMatcher(const QString& needle, bool match_case);
+
+  bool MatchesNothing() const noexcept { return needle_.empty(); }
+  // Whether text holds the needle.
+  bool Matches(std::string_view text) const;
+
+ private:
+  bool FoldedTableMatch(std::string_view text) const;
+
+  std::string needle_;  // folded unless case matters
+  bool match_case_;
+  ujson::CodePage code_page_;
+  // Each byte's fold: every byte in Windows-1252, ASCII in UTF-8 (where a
+  // longer character needs the library's whole-text fold).
+  std::array<unsigned char, 256> fold_{};
+};
+
+// A scalar value as the list shows it: strings by their text, numbers by their
+// displayed text, booleans as "True"/"False" or "true"/"false", null (and an
+// absent item) as "null". Containers never match.
+class ValueMatcher {
+ public:
+  ValueMatcher(TextMatcher text, DisplayFormat format);
+
+  const TextMatcher& Text() const noexcept { return text_; }
+  bool Matches(const ujson::TZAbstractObject* value) const;
+
+ private:
+  bool DoubleMatches(double value) const;
+
+  TextMatcher text_;
+  DisplayFormat format_;
+  char separator_byte_ = 0;  // the decimal separator when it is one ASCII byte
+};
+
+}  // namespace vantory

@@ -1,0 +1,82 @@
+// A load that reads and parses off the user-interface thread, reports its
+// progress, can be cancelled, and hands over a finished document in one step.
+#pragma once
+
+#include <ujson/json_document.h>
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "load/document_load.h"
+#include "model/element_tree.h"
+
+namespace vantory {
+
+// What a finished load leaves: a document with its tree, or why there is none.
+// Texts up to this size open in the source window at their fault.
+inline constexpr std::size_t kMaxSourceWindowBytes = std::size_t{64} << 20;
+
+struct LoadOutcome {
+  std::unique_ptr<ujson::TJSONDocument> document;
+  ElementTree tree;
+  QString file;                        // the file read, when it was one
+  QString read_failure;                // the file could not be read
+  std::optional<LoadFailure> failure;  // the text is no JSON
+  std::string text;                    // the text, kept only for a failure
+  bool cancelled = false;
+  bool out_of_memory = false;
+};
+
+class BackgroundLoad final : public QObject {
+  Q_OBJECT
+
+ public:
+  // A load of the file at path, or of bytes; it starts with Start, once its
+  // signals are connected, so that a quick load cannot finish unheard.
+  static std::unique_ptr<BackgroundLoad> FromFile(const QString& path);
+  static std::unique_ptr<BackgroundLoad> FromBytes(std::string bytes);
+  // Reads stream (standard input) to its end first; a pipe may take as long
+  // as its writer likes, and the window goes on meanwhile.
+  static std::unique_ptr<BackgroundLoad> FromStream(std::FILE* stream);
+  // A load of bytes that stay shared with their owner, not copied: data shared
+  // between QByteArrays is never written to.
+  static std::unique_ptr<BackgroundLoad> FromSharedBytes(QByteArray bytes);
+  ~BackgroundLoad() override;  // cancels and waits
+
+  // Reads and parses in a thread of its own.
+  void Start();
+  // The parser stops at its next check; Finished still comes, with cancelled set.
+  void Cancel() noexcept { cancel_ = true; }
+  bool Running() const noexcept { return !done_; }
+  // After Finished: the outcome, once.
+  LoadOutcome TakeOutcome();
+
+ signals:
+  // Bytes read and parsed so far, of total; from the worker, delivered queued.
+  void Progress(qint64 done, qint64 total);
+  void Finished();
+
+ private:
+  BackgroundLoad(QString path, std::string bytes, std::FILE* stream = nullptr);
+  void ReadStream();
+  void Run();
+  void Parse(std::string_view text, const ujson::ParseProgress& also);
+
+  QString path_;
+  std::string bytes_;
+  std::FILE* stream_;
+  QByteArray shared_bytes_;
+  std::atomic<bool> cancel_{false};
+  std::atomic<bool> done_{false};
+  LoadOutcome outcome_;
+  std::thread worker_;
+};
+
+}  // namespace vantory

@@ -1,0 +1,78 @@
+// The one way a text becomes a document, from every way in.
+#include "load/document_load.h"
+
+#include <ujson/code_page.h>
+#include <ujson/exceptions.h>
+
+#include "text/text_conversion.h"
+
+namespace vantory {
+namespace {
+
+// The excerpt on one line: line breaks and tabs as their escapes, in quotes.
+QString VisibleExcerpt(QString text) {
+  text.replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+      .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+      .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+  return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+LoadFailure FailureAt(std::string_view text, std::size_t position, bool syntax, QString message,
+                      std::string_view excerpt) {
+  LoadFailure failure;
+  failure.syntax = syntax;
+  failure.message = std::move(message);
+  failure.excerpt = VisibleExcerpt(FromDocumentText(excerpt));
+  if (position > 0) {
+    failure.offset = position - 1;  // the library counts from 1
+    failure.point = PointAt(text, *failure.offset, ujson::ActiveCodePage());
+  }
+  return failure;
+}
+
+}  // namespace
+
+LoadResult ParseDocumentText(std::string_view text, const ujson::ParseProgress& progress) {
+  LoadResult result;
+  try {
+    result.document = ujson::TJSONDocument::Parse(text, progress);
+  } catch (const ujson::ParseCancelled&) {
+    throw;
+  } catch (const ujson::ParseException& error) {
+    result.failure = FailureAt(text, static_cast<std::size_t>(error.Position()), true,
+                               FromDocumentText(error.Reason()), error.Excerpt());
+  } catch (const ujson::Exception& error) {
+    result.failure = FailureAt(text, static_cast<std::size_t>(error.Position()), false,
+                               FromDocumentText(error.what()), {});
+  }
+  return result;
+}
+
+QString FailureDetails(const LoadFailure& failure) {
+  QString details;
+  if (failure.offset) {
+    details =
+        QStringLiteral("Line %1, column %2: ").arg(failure.point.line).arg(failure.point.column);
+  }
+  if (!failure.syntax) {
+    // The message itself is the box's text; the details only say where.
+    details.chop(2);
+    return details.isEmpty() ? details : details + QLatin1Char('.');
+  }
+  details += failure.message + QStringLiteral("\nNear: ") + failure.excerpt;
+  return details;
+}
+
+QString RootCaption(const ujson::TJSONDocument& document) {
+  if (document.IsSequence()) return QStringLiteral("JSON Lines");
+  switch (document.Root().Kind()) {
+    case ujson::ValueKind::kObject:
+      return QStringLiteral("JSON Object");
+    case ujson::ValueKind::kArray:
+      return QStringLiteral("JSON Array");
+    default:
+      return QStringLiteral("JSON Value");
+  }
+}
+
+}  // namespace vantory

@@ -1,0 +1,71 @@
+// The nodes of the tree pane: one per object or array the walk reaches.
+#include "model/element_tree.h"
+
+#include <ujson/children.h>
+#include <ujson/json_array.h>
+
+namespace vantory {
+namespace {
+
+using ujson::ValueKind;
+
+// Whether a member or item at this place gets a node of its own.
+bool GetsNode(const ujson::TZAbstractObject* child, ValueKind container) {
+  if (child == nullptr) return false;
+  if (child->Kind() == ValueKind::kObject) return true;
+  return child->Kind() == ValueKind::kArray && container == ValueKind::kObject;
+}
+
+}  // namespace
+
+ElementTree::ElementTree(const ujson::TZAbstractObject& root) { nodes_.push_back({&root, -1, -1}); }
+
+const ElementNode& ElementTree::MakeChildren(int32_t node) const {
+  ElementNode& parent = nodes_[static_cast<size_t>(node)];
+  if (parent.first_child != ElementNode::kUnknown) return parent;
+  const auto first = static_cast<int32_t>(nodes_.size());
+  const ujson::TZAbstractObject& value = *parent.value;
+  const int32_t count = ujson::ChildCount(value);
+  for (int32_t source = 0; source < count; ++source) {
+    const ujson::TZAbstractObject* child = ujson::ChildAt(value, source);
+    if (GetsNode(child, value.Kind())) nodes_.push_back({child, node, source});
+  }
+  parent.first_child = first;
+  parent.child_count = static_cast<int32_t>(nodes_.size()) - first;
+  return parent;
+}
+
+bool ElementTree::HasChildren(int32_t node) const {
+  const ElementNode& element = Node(node);
+  if (element.first_child != ElementNode::kUnknown) return element.child_count > 0;
+  if (element.child_count == ElementNode::kUnknown) {
+    // Views ask for every row they lay out, several times: the scan runs once.
+    element.child_count = 0;
+    const int32_t count = ujson::ChildCount(*element.value);
+    for (int32_t source = 0; source < count; ++source) {
+      if (GetsNode(ujson::ChildAt(*element.value, source), element.value->Kind())) {
+        element.child_count = 1;
+        break;
+      }
+    }
+  }
+  return element.child_count == 1;
+}
+
+void ElementTree::MakeLargeNodesNearTop(int32_t min_members) {
+  if (Empty()) return;
+  const ElementNode& top = MakeChildren(0);
+  const int32_t first = top.first_child;
+  const int32_t count = top.child_count;
+  for (int32_t child = first; child < first + count; ++child) {
+    if (ujson::ChildCount(*Node(child).value) >= min_members) MakeChildren(child);
+  }
+}
+
+int32_t ElementTree::ChildCount(int32_t node) const { return MakeChildren(node).child_count; }
+
+int32_t ElementTree::Child(int32_t node, int32_t row) const {
+  return MakeChildren(node).first_child + row;
+}
+
+}  // namespace vantory

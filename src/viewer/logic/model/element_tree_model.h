@@ -1,0 +1,56 @@
+// The tree pane's model: the document's objects and arrays as captioned nodes.
+#pragma once
+
+#include <ujson/json_object.h>
+
+#include <QAbstractItemModel>
+#include <QString>
+#include <unordered_map>
+
+#include "model/element_tree.h"
+#include "model/image_index.h"
+
+namespace vantory {
+
+class ElementTreeModel final : public QAbstractItemModel {
+  Q_OBJECT
+
+ public:
+  explicit ElementTreeModel(QObject* parent = nullptr);
+
+  // Replaces all nodes by the tree of document under a top-level node with this caption.
+  // The document must outlive the nodes (until the next Clear or SetDocument).
+  QModelIndex SetDocument(const QString& caption, const ujson::TZAbstractObject& root);
+  // The same with a tree built beforehand (off the user-interface thread, say).
+  QModelIndex SetTree(const QString& caption, ElementTree tree);
+  void Clear();
+
+  // The object or array a node stands for; nullptr for an invalid index.
+  const ujson::TZAbstractObject* NodeValue(const QModelIndex& index) const;
+  int ImageIndex(const QModelIndex& index) const;
+
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+  QModelIndex parent(const QModelIndex& child) const override;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  const ElementTree& Tree() const noexcept { return tree_; }
+  // The node an index stands for (-1 for none), and back.
+  int32_t NodeOf(const QModelIndex& index) const;
+  QModelIndex IndexOfNode(int32_t node) const;
+
+ private:
+  QString Caption(int32_t node) const;
+
+  ElementTree tree_;
+  QString top_caption_;
+  // Captions edited in place; they change only what is shown.
+  std::unordered_map<int32_t, QString> edited_captions_;
+  Pix pix_;
+};
+
+}  // namespace vantory

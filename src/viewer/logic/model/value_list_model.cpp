@@ -1,0 +1,66 @@
+// The list pane's model: the members or items of the selected container.
+#include "model/value_list_model.h"
+
+#include "model/value_rows.h"
+
+namespace vantory {
+
+ValueListModel::ValueListModel(QObject* parent)
+    : QAbstractTableModel(parent), format_(DisplayFormat::FromUserLocale()) {}
+
+void ValueListModel::SetContainer(const ujson::TZAbstractObject* container) {
+  beginResetModel();
+  container_ = container;
+  format_ = DisplayFormat::FromUserLocale();
+  endResetModel();
+}
+
+void ValueListModel::Clear() { SetContainer(nullptr); }
+
+bool ValueListModel::IsScalar() const noexcept {
+  return container_ != nullptr && container_->Kind() != ujson::ValueKind::kObject &&
+         container_->Kind() != ujson::ValueKind::kArray;
+}
+
+const ujson::TZAbstractObject* ValueListModel::ValueOfRow(int row) const {
+  return IsScalar() ? container_ : RowValue(*container_, row);
+}
+
+int ValueListModel::ImageIndex(int row) const { return RowImageIndex(ValueOfRow(row)); }
+
+int ValueListModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return IsScalar() ? 1 : RowCount(container_);
+}
+
+int ValueListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : 2;
+}
+
+QVariant ValueListModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  const int row = index.row();
+  if (role == Qt::DisplayRole) {
+    if (index.column() == kKeyColumn) return IsScalar() ? QString() : RowCaption(*container_, row);
+    if (auto text = RowValueText(ValueOfRow(row), format_)) return *text;
+    return {};
+  }
+  if (role == Qt::DecorationRole && index.column() == kKeyColumn) {
+    return pix_.At(ImageIndex(row));
+  }
+  return {};
+}
+
+QVariant ValueListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (section == kKeyColumn) return QStringLiteral("Key");
+  if (section == kValueColumn) return QStringLiteral("Value");
+  return {};
+}
+
+Qt::ItemFlags ValueListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+}  // namespace vantory

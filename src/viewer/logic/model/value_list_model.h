@@ -1,0 +1,48 @@
+// The list pane's model: the members or items of the selected container.
+//
+// Rows are computed when the view asks for them, so a container with a million
+// members costs no per-row memory here.
+#pragma once
+
+#include <ujson/values.h>
+
+#include <QAbstractTableModel>
+
+#include "model/image_index.h"
+#include "text/display_format.h"
+
+namespace vantory {
+
+class ValueListModel final : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum Column { kKeyColumn = 0, kValueColumn = 1 };
+
+  explicit ValueListModel(QObject* parent = nullptr);
+
+  // Shows the rows of container (a TJSONObject or TJSONArray; a scalar shows as
+  // one row with an empty key). The container must outlive the rows (until the next Clear or
+  // SetContainer). The decimal separator is read from the user's locale at this point.
+  void SetContainer(const ujson::TZAbstractObject* container);
+  void Clear();
+  const ujson::TZAbstractObject* Container() const noexcept { return container_; }
+  int ImageIndex(int row) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  bool IsScalar() const noexcept;
+  const ujson::TZAbstractObject* ValueOfRow(int row) const;
+
+  const ujson::TZAbstractObject* container_ = nullptr;
+  DisplayFormat format_;
+  Pix pix_;
+};
+
+}  // namespace vantory

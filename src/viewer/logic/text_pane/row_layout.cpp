@@ -1,0 +1,22 @@
+// The layout of one row of the text pane.
+#include "text_pane/row_layout.h"
+
+#include <QTextOption>
+
+namespace vantory {
+
+std::unique_ptr<QTextLayout> LayOutRow(const QString& text, const QFont& font) {
+  auto layout = std::make_unique<QTextLayout>(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection(Qt::LeftToRight);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine line = layout->createLine();
+  if (line.isValid()) line.setPosition(QPointF(0, 0));
+  layout->endLayout();
+  return layout;
+}
+
+}  // namespace vantory

@@ -1,0 +1,176 @@
+// The read-only text pane: a text of any size, as the library's bytes, read
+// line by line from a line source.
+//
+// Where rows stand (the line and row index, the top row, the scroll bar) is the
+// view logic's TextPaneGeometry. This widget lays out and paints only the rows
+// in sight, one short layout a row, so even a line of many megabytes shows at
+// once; it also keeps the cursor and selection and answers keys and the mouse.
+// A node's text comes straight from the document: the first screen shows at
+// once, and its line count goes on in slices between events.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QList>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/clipboard_writer.h"
+#include "text_pane/line_source.h"
+#include "text_pane/text_pane_geometry.h"
+#include "text_pane/text_position.h"
+
+class QAction;
+class QTextLayout;
+
+namespace vantory {
+
+class TextLines;
+
+class TextView final : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit TextView(QWidget* parent = nullptr);
+  ~TextView() override;
+
+  // Shows text (bytes in the active code page, lines ending in CR LF or LF)
+  // from its top, with nothing selected.
+  void SetText(std::string text);
+  // The same for a text whose lines are indexed already, shared with its maker.
+  void SetText(std::shared_ptr<const TextLines> lines);
+  // Makes a source of the same lines that a copy may read on another thread:
+  // it owns or shares all it reads. Nullptr when there is none.
+  using CopySource = std::function<std::unique_ptr<const LineSource>()>;
+  // The same for lines made on demand, such as a node's indented text. Without
+  // a copy source, copies are written at once, whatever their size.
+  void SetLines(std::unique_ptr<LineSource> lines, CopySource copy_source = {});
+  void Clear();
+  // The whole text, built afresh: for small texts.
+  std::string Text() const;
+  // The text given to SetText, without a copy; nullptr for lines made on demand.
+  const std::string* PlainText() const noexcept;
+  // The same, shared, for work on another thread or to keep; nullptr for lines
+  // made on demand.
+  std::shared_ptr<const std::string> SharedPlainText() const;
+  std::shared_ptr<const TextLines> SharedLines() const;
+  const LineSource& Lines() const noexcept { return geometry_.Lines().Source(); }
+  const TextPaneGeometry& Geometry() const noexcept { return geometry_; }
+  // Whether the line count is still being counted between events.
+  bool Counting() const noexcept { return count_timer_.isActive(); }
+
+  // The selection: [SelectionStart, SelectionEnd).
+  TextPosition SelectionStart() const noexcept { return std::min(anchor_, cursor_); }
+  TextPosition SelectionEnd() const noexcept { return std::max(anchor_, cursor_); }
+  bool HasSelection() const noexcept { return anchor_ != cursor_; }
+  TextPosition CursorPosition() const noexcept { return cursor_; }
+  void Select(TextPosition anchor, TextPosition cursor);
+  void SelectAll();
+  // The selected bytes converted through the code page layer, line breaks kept.
+  QString SelectedText() const;
+  // Puts the selection on the clipboard as UTF-8 with LF line ends, the
+  // platform's own; nothing happens without a selection, or while a copy is
+  // still being written. A copy larger than CopyQuestionBytes() asks first. A
+  // large selection is written in the background from the copy source.
+  void Copy();
+  void SetCopyQuestionBytes(std::size_t bytes) noexcept;
+  std::size_t CopyQuestionBytes() const noexcept;
+  static constexpr std::size_t kCopyQuestionBytes = std::size_t{256} << 20;
+  // Selections over this many lines, or with this many bytes in their first
+  // and last lines, are written in the background when there is a copy source.
+  static constexpr int64_t kBackgroundCopyLines = 10'000;
+  static constexpr std::size_t kBackgroundCopyBytes = std::size_t{4} << 20;
+  const ClipboardWriter& Clipboard() const noexcept { return clipboard_; }
+  ClipboardWriter& Clipboard() noexcept { return clipboard_; }
+
+  // The first line in sight, and the wrapped row of it at the top.
+  int64_t TopLine() const noexcept;
+  int TopRow() const noexcept;
+  // Wrapped rows of a line at the current width.
+  int RowsOfLine(int64_t line) const;
+  // Selects count whole lines from first (0-based) and scrolls first to the top:
+  // how the other panes point at a member in this one.
+  void MarkLines(int64_t first, int64_t count);
+  // Actions the window adds below the pane's own in its context menu.
+  void SetExtraMenuActions(QList<QAction*> actions) { extra_actions_ = std::move(actions); }
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  // A cursor place. At a wrap, the end of one row is the start of the next:
+  // row_end tells that the place belongs to the row above.
+  struct Place {
+    TextPosition position;
+    bool row_end = false;
+  };
+
+  QTextLayout& LayoutOf(int64_t row) const;
+  void ForgetLayouts();
+  void UpdateGeometry();
+  void SetTop(int64_t row);
+  void ScrollRows(int64_t rows);
+  void SyncScrollBar();
+  void ShowNewText();
+  void CountLines();
+  bool CopyMayTakeLong() const;
+
+  int64_t CursorRow() const;
+  // A place's UTF-16 column in its row's layout.
+  int ColumnInRow(int64_t row, TextPosition position) const;
+  Place PlaceInRow(int64_t row, int column) const;
+  Place PlaceAt(const QPoint& point) const;
+  void EnsureCursorVisible();
+  void MoveCursor(Place place, bool keep_anchor);
+  void MoveVertically(int64_t rows, bool keep_anchor);
+  TextPosition PreviousPlace() const;
+  TextPosition NextPlace();
+  bool HandleNavigationKey(const QKeyEvent& key);
+  void SelectWordAt(const QPoint& point);
+  void RestartBlink();
+  void PaintRow(QPainter& painter, int64_t row, qreal y) const;
+
+  TextPaneGeometry geometry_;
+  TextPosition anchor_;
+  TextPosition cursor_;
+  bool cursor_at_row_end_ = false;
+  // Horizontal place that up and down keep while they cross shorter rows.
+  qreal goal_x_ = -1;
+  int wheel_remainder_ = 0;
+  bool selecting_ = false;
+  bool caret_shown_ = false;
+  bool syncing_scroll_bar_ = false;
+  QBasicTimer blink_;
+  QBasicTimer count_timer_;
+  CopySource copy_source_;
+  ClipboardWriter clipboard_;
+  // Grows with every text shown.
+  uint64_t text_generation_ = 0;
+  // Layouts of rows by where they start, which stays put when a line learnt
+  // above them renumbers the rows.
+  mutable std::map<std::pair<int64_t, std::size_t>, std::unique_ptr<QTextLayout>> layouts_;
+  QList<QAction*> extra_actions_;
+};
+
+}  // namespace vantory

@@ -1,0 +1,181 @@
+// The search walk: what matches, in which order, and slices of the walk.
+#include <ujson/ujson.h>
+
+#include <QTest>
+#include <string>
+
+#include "find/document_search.h"
+#include "find/text_matcher.h"
+#include "logic_test_support.h"
+#include "text/display_format.h"
+
+using vantory::DisplayFormat;
+using vantory::DocumentSearch;
+using vantory::MatchPart;
+using vantory::TextMatcher;
+using vantory::ValueMatcher;
+
+namespace {
+
+ujson::ValuePtr Parse(const QString& json) {
+  return ujson::JSONTokener(json.toStdString()).ReadValue();
+}
+
+DocumentSearch MakeSearch(const ujson::TZAbstractObject& root, const QString& needle,
+                          bool match_case, const QString& separator = QStringLiteral(".")) {
+  return DocumentSearch(root,
+                        ValueMatcher(TextMatcher(needle, match_case), DisplayFormat(separator)));
+}
+
+// "path key" or "path value" per match, in order.
+QStringList Matches(const DocumentSearch& search) {
+  QStringList matches;
+  for (int64_t i = 0; i < search.Count(); ++i) {
+    const vantory::SearchMatch match = search.Match(i);
+    matches << vantory::JsonPathText(match.path) + (match.part == MatchPart::kKey
+                                                        ? QStringLiteral(" key")
+                                                        : QStringLiteral(" value"));
+  }
+  return matches;
+}
+
+}  // namespace
+
+class DocumentSearchTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void matches_data() {
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<bool>("match_case");
+    QTest::addColumn<QStringList>("matches");
+    QTest::newRow("keys against values, key before its value, depth first")
+        << R"({"b":{"x":"a needle here"},"needle":["needle",{"needle":0}],"c":"no"})"
+        << "needle" << false
+        << QStringList{"$.b.x value", "$.needle key", "$.needle[0] value",
+                       "$.needle[1].needle key"};
+    QTest::newRow("a key and its value both match")
+        << R"({"ab":"cab"})"
+        << "ab" << false << QStringList{"$.ab key", "$.ab value"};
+    QTest::newRow("case ignored by default")
+        << R"({"Name":"NAME","x":"name","y":"nam"})"
+        << "name" << false << QStringList{"$.Name key", "$.Name value", "$.x value"};
+    QTest::newRow("match case") << R"({"Name":"NAME","x":"name"})"
+                                << "NAME" << true << QStringList{"$.Name value"};
+    QTest::newRow("non-ASCII case folds")
+        << R"({"Ärger":"ÉTÉ","x":"été"})"
+        << "été" << false << QStringList{"$['Ärger'] value", "$.x value"};
+    QTest::newRow("non-ASCII key part") << R"({"Ärger":1})"
+                                        << "ärg" << false << QStringList{"$['Ärger'] key"};
+    QTest::newRow("numbers by the list's text")
+        << R"({"i":-42,"d":2.50,"big":1e300,"r":7})"
+        << "2" << false << QStringList{"$.i value", "$.d value"};
+    QTest::newRow("a double's exponent as the list writes it")
+        << R"({"big":1e300,"plain":1e10})"
+        << "1e3" << false << QStringList{"$.big value"};
+    QTest::newRow("the JSON form of a number is not what the list shows")
+        << R"({"plain":1e10,"d":2.50})"
+        << "1e10" << false << QStringList{};
+    QTest::newRow("true and false as the list or the text shows them")
+        << R"({"t":true,"f":false,"s":"untrue"})"
+        << "true" << false << QStringList{"$.t value", "$.s value"};
+    QTest::newRow("True with match case") << R"({"t":true,"f":false})"
+                                          << "True" << true << QStringList{"$.t value"};
+    QTest::newRow("null, and an absent item as null")
+        << R"({"n":null,"a":[1,,3],"nul":0})"
+        << "null" << false << QStringList{"$.n value", "$.a[1] value"};
+    QTest::newRow("matches with no tree node")
+        << R"({"a":[[{"needle":[1,"needle"]}]]})"
+        << "needle" << false << QStringList{"$.a[0][0].needle key", "$.a[0][0].needle[1] value"};
+    QTest::newRow("a top-level array, as JSON Lines are")
+        << R"([1,{"a":"needle"},"needle"])"
+        << "needle" << false << QStringList{"$[1].a value", "$[2] value"};
+    QTest::newRow("a top-level scalar") << R"("needle")"
+                                        << "NEEDLE" << false << QStringList{"$ value"};
+    QTest::newRow("containers never match by their text") << R"({"a":{},"b":[]})"
+                                                          << "{" << false << QStringList{};
+    QTest::newRow("no match") << R"({"a":"b","c":[1,2,{"d":null}]})"
+                              << "needle" << false << QStringList{};
+    QTest::newRow("an empty needle matches nothing") << R"({"a":"b"})"
+                                                     << "" << false << QStringList{};
+  }
+  void matches() {
+    QFETCH(QString, json);
+    QFETCH(QString, needle);
+    QFETCH(bool, match_case);
+    QFETCH(QStringList, matches);
+    const ujson::ValuePtr document = Parse(json);
+    DocumentSearch search = MakeSearch(*document, needle, match_case);
+    search.Finish();
+    QVERIFY(search.Done());
+    QCOMPARE(Matches(search), matches);
+  }
+
+  void doublesMatchWithTheUsersSeparator() {
+    const ujson::ValuePtr document = Parse(R"({"d":2.5})");
+    DocumentSearch comma = MakeSearch(*document, QStringLiteral("2,5"), false, QStringLiteral(","));
+    comma.Finish();
+    QCOMPARE(comma.Count(), 1);
+    DocumentSearch dot = MakeSearch(*document, QStringLiteral("2.5"), false, QStringLiteral(","));
+    dot.Finish();
+    QCOMPARE(dot.Count(), 0);
+    // A separator of more than one byte (U+066B) takes the list's own text.
+    const QString arabic(QChar(0x066B));
+    DocumentSearch wide =
+        MakeSearch(*document, QStringLiteral("2") + arabic + QStringLiteral("5"), false, arabic);
+    wide.Finish();
+    QCOMPARE(wide.Count(), 1);
+  }
+
+  // The walk stops at the first match, and slices of any size find the same matches.
+  void theWalkResumesWhereItStopped() {
+    std::string json = "[";
+    for (int i = 0; i < 1000; ++i) json += R"({"k":"needle","v":[1,"x"]},)";
+    json += "0]";
+    const ujson::ValuePtr document = ujson::JSONTokener(json).ReadValue();
+    DocumentSearch first = MakeSearch(*document, QStringLiteral("needle"), false);
+    QVERIFY(first.Reach(0));
+    QVERIFY(!first.Done());
+    QVERIFY(first.Count() < 1000);
+    QVERIFY(first.Reach(10));
+    QCOMPARE(vantory::JsonPathText(first.Match(10).path), QStringLiteral("$[10].k"));
+    DocumentSearch sliced = MakeSearch(*document, QStringLiteral("needle"), false);
+    int slices = 0;
+    while (!sliced.Step(7)) ++slices;
+    QVERIFY(slices > 100);
+    QCOMPARE(sliced.Count(), 1000);
+    QCOMPARE(vantory::JsonPathText(sliced.Match(999).path), QStringLiteral("$[999].k"));
+    QVERIFY(!sliced.Reach(1000));
+  }
+
+  void textMatcherInWindows1252() {
+    using ujson::CodePage;
+    const TextMatcher ignore_case(QStringLiteral("été"), false, CodePage::kWindows1252);
+    QVERIFY(ignore_case.Matches("\xC9T\xC9"));  // "ÉTÉ"
+    QVERIFY(ignore_case.Matches("l'\xE9t\xE9"));
+    QVERIFY(!ignore_case.Matches("ete"));
+    const TextMatcher match_case(QStringLiteral("été"), true, CodePage::kWindows1252);
+    QVERIFY(!match_case.Matches("\xC9T\xC9"));
+    QVERIFY(match_case.Matches("\xE9t\xE9"));
+    // A character the code page lacks matches nothing, not the '?' it would become.
+    const TextMatcher missing(QStringLiteral("ж"), false, CodePage::kWindows1252);
+    QVERIFY(missing.MatchesNothing());
+    QVERIFY(!missing.Matches("?"));
+  }
+
+  void textMatcherInUtf8() {
+    using ujson::CodePage;
+    const TextMatcher ascii(QStringLiteral("NeEd"), false, CodePage::kUtf8);
+    QVERIFY(ascii.Matches("a needle"));
+    QVERIFY(ascii.Matches("NEED"));
+    QVERIFY(!ascii.Matches("nee"));
+    QVERIFY(ascii.Matches("\xC3\xA4 NEEDLE"));  // non-ASCII text takes the library's fold
+    const TextMatcher sigma(QStringLiteral("σ"), false, CodePage::kUtf8);
+    QVERIFY(sigma.Matches("\xCE\xA3"));  // Σ
+    QVERIFY(sigma.Matches("\xCF\x82"));  // final ς folds as σ does
+  }
+};
+
+VANTORY_TEST_MAIN(DocumentSearchTest)
+#include "document_search_test.moc"

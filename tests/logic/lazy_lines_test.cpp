@@ -1,0 +1,136 @@
+// A node's lines made on demand: a line near the top walks only what lies
+// before it, the count goes on in slices, and lines past the end are empty.
+#include <ujson/ujson.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lines/indented_lines.h"
+#include "logic_test_support.h"
+
+namespace vantory {
+namespace {
+
+// {"big": [0, 1, ..., items - 1], "after": 1}: items + 5 lines.
+std::unique_ptr<ujson::TJSONDocument> BigFirstMember(int items) {
+  std::string text = R"({"big": [)";
+  for (int i = 0; i < items; ++i) {
+    if (i > 0) text += ',';
+    text += std::to_string(i);
+  }
+  return ujson::TJSONDocument::Parse(text + R"(], "after": 1})");
+}
+
+const ujson::TZAbstractObject* Big(const ujson::TJSONDocument& document) {
+  return static_cast<const ujson::TJSONObject&>(document.Root()).ValueAt(0);
+}
+
+}  // namespace
+
+class LazyLinesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aLineNearTheTopLeavesTheRestUncounted() {
+    const auto document = BigFirstMember(200'000);
+    IndentedLineIndex index;
+    IndentedLines lines(*document, index);
+    QCOMPARE(lines.Line(6), std::string("    4,"));
+    std::vector<std::string> screen;
+    lines.AppendLines(0, 4, 1 << 20, screen);
+    QCOMPARE(screen, (std::vector<std::string>{"{", "  \"big\": [", "    0,", "    1,"}));
+    QVERIFY(!index.KnownLines(&document->Root()).has_value());
+    QVERIFY(!index.KnownLines(Big(*document)).has_value());
+    // A lower bound until the count is done: each member a line, and the braces.
+    QCOMPARE(lines.LinesSoFar(), int64_t{4});
+  }
+
+  void theEndAndPastIt() {
+    const auto document = BigFirstMember(200'000);
+    IndentedLineIndex index;
+    IndentedLines lines(*document, index);
+    QCOMPARE(lines.Line(200'002), std::string("  ],"));
+    QCOMPARE(lines.Line(200'003), std::string("  \"after\": 1"));
+    QCOMPARE(lines.Line(200'004), std::string("}"));
+    QCOMPARE(lines.Line(200'005), std::string());
+    QCOMPARE(lines.Line(int64_t{1} << 40), std::string());
+    std::vector<std::string> last;
+    lines.AppendLines(200'003, 10, 1 << 20, last);
+    QCOMPARE(last, (std::vector<std::string>{"  \"after\": 1", "}"}));
+    const auto scalar = ujson::TJSONDocument::Parse(R"({"s": 1})");
+    IndentedLines one_line(*scalar, index);
+    QCOMPARE(one_line.Line(0), std::string("{\"s\": 1}"));
+    QCOMPARE(one_line.Line(1), std::string());
+  }
+
+  void theCountGoesOnInSlices() {
+    const auto document = BigFirstMember(200'000);
+    IndentedLineIndex index;
+    IndentedLines lines(*document, index);
+    int slices = 1;
+    while (!lines.CountSome(10'000)) ++slices;
+    QVERIFY2(slices >= 20, qPrintable(QString::number(slices)));
+    QCOMPARE(lines.LinesSoFar(), int64_t{200'005});
+    QCOMPARE(lines.LineCount(), int64_t{200'005});
+    QVERIFY(index.KnownLines(&document->Root()).has_value());
+    // A count broken off for another value starts afresh and is still exact.
+    IndentedLineIndex other;
+    QVERIFY(!other.CountSome(Big(*document), 1000).has_value());
+    QVERIFY(!other.CountSome(&document->Root(), 1000).has_value());
+    std::optional<int64_t> count;
+    while (!(count = other.CountSome(Big(*document), 50'000))) {
+    }
+    QCOMPARE(*count, int64_t{200'002});
+  }
+
+  void linesUpToStopsAtTheLimit() {
+    const auto document = BigFirstMember(200'000);
+    IndentedLineIndex index;
+    QCOMPARE(index.LinesUpTo(Big(*document), 10), int64_t{10});
+    QVERIFY(!index.KnownLines(Big(*document)).has_value());
+    QCOMPARE(index.LinesUpTo(Big(*document), 1'000'000), int64_t{200'002});
+  }
+
+  void aBatchStopsAfterTheLineThatPassesItsBytes() {
+    const auto document =
+        ujson::TJSONDocument::Parse(R"({"a": ")" + std::string(100, 'x') + R"(", "b": ")" +
+                                    std::string(100, 'y') + R"(", "c": 1})");
+    IndentedLineIndex index;
+    const IndentedLines lines(*document, index);
+    std::vector<std::string> batch;
+    lines.AppendLines(0, 5, 50, batch);
+    QCOMPARE(batch.size(), std::size_t{2});  // "{" and the line of "a"
+    QCOMPARE(batch[1].size(), std::size_t{110});
+  }
+
+  void lowerBoundsOfEveryShape_data() {
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<qlonglong>("lines");
+    QTest::newRow("empty object") << "{}" << 1LL;
+    QTest::newRow("one member down to a wide array") << R"({"a": {"b": [1, 2, 3]}})" << 5LL;
+    QTest::newRow("sequence of three") << R"({"a": 1} [2, 3] 4)" << 6LL;
+    QTest::newRow("sequence of one") << R"([1, 2])" << 4LL;
+  }
+  void lowerBoundsOfEveryShape() {
+    QFETCH(QString, json);
+    QFETCH(qlonglong, lines);
+    const auto document = ujson::TJSONDocument::Parse(json.toStdString());
+    IndentedLineIndex index;
+    IndentedLines source(*document, index);
+    QVERIFY(source.LinesSoFar() <= lines);
+    QVERIFY(source.LinesSoFar() >= 1);
+    while (!source.CountSome(1)) {
+    }
+    QCOMPARE(source.LineCount(), int64_t{lines});
+    QCOMPARE(source.LinesSoFar(), int64_t{lines});
+    QCOMPARE(source.Line(lines), std::string());
+  }
+};
+
+}  // namespace vantory
+
+VANTORY_TEST_MAIN(vantory::LazyLinesTest)
+#include "lazy_lines_test.moc"

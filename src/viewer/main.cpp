@@ -2,11 +2,13 @@
 #include <ujson/code_page.h>
 
 #include <QCommandLineParser>
+#include <QSettings>
 #include <QTimer>
 
 #include "app/error_guard.h"
 #include "app/vantory_application.h"
 #include "main_window/frm_main.h"
+#include "main_window/window_state.h"
 #include "source_window/frm_source.h"
 
 int main(int argc, char* argv[]) {
@@ -28,6 +30,10 @@ int main(int argc, char* argv[]) {
   vantory::TfrmSource frmSource(&frmMain);
   frmMain.SetSourceWindow(&frmSource);
 
+  {
+    QSettings settings;
+    vantory::RestoreWindowState(settings, frmMain);
+  }
   frmMain.show();
   if (!files.isEmpty()) {
     const QString file = files.front();

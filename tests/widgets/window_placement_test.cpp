@@ -66,6 +66,21 @@ class WindowPlacementTest : public QObject {
     QVERIFY(available.contains(ok_button));
   }
 
+  // The fit places the outer frame: a client geometry set before the window
+  // manager framed the window would land lower by the title bar, and a large
+  // scale factor put the status bar below the screen that way.
+  void theFitPlacesTheFrameNotTheClient() {
+    QWidget window;
+    const QRect available = window.screen()->availableGeometry();
+    const QMargins frame(4, 30, 4, 4);
+    window.setGeometry(available.left() + 10, available.bottom() - 100, 400, 300);
+    vantory::FitToScreen(window, frame);
+    const QRect expected = FittedFrame(
+        QRect(available.left() + 10, available.bottom() - 100, 400, 300) + frame, available);
+    QCOMPARE(window.pos(), expected.topLeft());
+    QCOMPARE(window.size(), (expected - frame).size());
+  }
+
   void theMainWindowIsBroughtOnTheScreen() {
     TfrmMain main;
     const QRect available = main.screen()->availableGeometry();

@@ -28,7 +28,11 @@ void FitToScreen(QWidget& window, const QMargins& frame) {
   if (screen == nullptr) return;
   const QRect client = window.geometry();
   const QRect fitted = FittedFrame(client + frame, screen->availableGeometry()) - frame;
-  if (fitted != client) window.setGeometry(fitted);
+  if (fitted == client) return;
+  // move() places the outer frame, as the window manager will draw it; a
+  // client geometry set before the frame is known lands lower by the frame.
+  window.resize(fitted.size());
+  window.move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 }  // namespace vantory

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -17,10 +18,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMoveEvent>
 #include <QProgressBar>
 #include <QSettings>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -41,11 +45,13 @@
 #include "main_window/keyboard_start.h"
 #include "main_window/pane_links.h"
 #include "main_window/pane_splitter.h"
+#include "main_window/window_state.h"
 #include "model/element_tree_model.h"
 #include "model/value_list_model.h"
 #include "source_window/frm_source.h"
 #include "text/text_conversion.h"
 #include "views/branch_line_style.h"
+#include "views/elided_label.h"
 #include "views/elided_tip_delegate.h"
 #include "views/lazy_tree_view.h"
 #include "views/text_view.h"
@@ -71,12 +77,23 @@ LazyTreeView* MakeElements(ElementTreeModel* model) {
   new KeyboardStart(*tree);
   tree->setItemDelegate(new ElidedTipDelegate(tree));
   tree->setStyle(new BranchLineStyle(tree));
-  // The selection is hidden while the tree has no focus.
-  QPalette palette = tree->palette();
-  palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Base));
-  palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Text));
-  tree->setPalette(palette);
   return tree;
+}
+
+const QString kKeepSelectionSetting = QStringLiteral("View/KeepSelectionVisible");
+
+// The tree hides its selection while it has no focus, unless the user asks
+// to keep it in sight; then it takes the inactive highlight as the list does.
+void ShowTreeSelectionWithoutFocus(QWidget& tree, bool show) {
+  const QPalette standard = QApplication::palette(&tree);
+  QPalette palette = tree.palette();
+  palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                   show ? standard.color(QPalette::Inactive, QPalette::Highlight)
+                        : standard.color(QPalette::Base));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   show ? standard.color(QPalette::Inactive, QPalette::HighlightedText)
+                        : standard.color(QPalette::Text));
+  tree.setPalette(palette);
 }
 
 LazyTreeView* MakeValues(ValueListModel* model) {
@@ -144,7 +161,8 @@ TfrmMain::TfrmMain(QWidget* parent)
   connect(CancelLoadButton, &QToolButton::clicked, this, &TfrmMain::CancelLoad);
   StatusBar->addPermanentWidget(LoadProgress);
   StatusBar->addPermanentWidget(CancelLoadButton);
-  PathLabel = new QLabel(StatusBar);
+  // A long path is cut in the middle rather than widening the window.
+  PathLabel = new ElidedLabel(StatusBar);
   PathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   StatusBar->addWidget(PathLabel, 1);
   Find = new FindBar(this);
@@ -387,6 +405,8 @@ void TfrmMain::ReportFileFailure(const QString& file, const QString& reason) {
 }
 
 void TfrmMain::UpdateTitle() {
+  // Only a file can be read again.
+  ReloadAction->setEnabled(!current_file_.isEmpty());
   setWindowTitle(current_file_.isEmpty() ? ApplicationTitle()
                                          : QFileInfo(current_file_).fileName() +
                                                QStringLiteral(" \u2014 ") + ApplicationTitle());
@@ -409,6 +429,35 @@ void TfrmMain::CopySelection() {
     return;
   }
   if (focus == Elements) links_->CopySelectedNode();
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_once_) return;
+  shown_once_ = true;
+  fit_when_framed_ = true;
+  FitOnceFramed();
+}
+
+void TfrmMain::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FitOnceFramed();
+}
+
+void TfrmMain::FitOnceFramed() {
+  // The frame is known only once the window manager has framed the window; a
+  // large scale factor or a small screen can leave its bottom off the screen.
+  if (!fit_when_framed_ || frameGeometry() == geometry()) return;
+  fit_when_framed_ = false;
+  FitToScreen(*this, FrameMargins(*this));
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  Guarded([this] {
+    QSettings settings;
+    SaveWindowState(settings, *this);
+  });
+  QWidget::closeEvent(event);
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -439,6 +488,7 @@ void TfrmMain::BuildMenus() {
   ReloadAction =
       file->addAction(QStringLiteral("Re&load"), this, GuardedSlot(this, &TfrmMain::ReloadFile));
   ReloadAction->setShortcut(QKeySequence(Qt::Key_F5));
+  ReloadAction->setEnabled(false);
   file->addSeparator();
   SourceAction = file->addAction(QStringLiteral("&Source..."), this,
                                  GuardedSlot(this, &TfrmMain::PngSpeedButton1Click));
@@ -473,6 +523,17 @@ void TfrmMain::BuildMenus() {
                                     [this] { Guarded([this] { links_->ExpandAll(); }); });
   CollapseAllAction = view->addAction(QStringLiteral("&Collapse All"), this,
                                       [this] { Guarded([this] { links_->CollapseAll(); }); });
+  view->addSeparator();
+  KeepSelectionAction = view->addAction(QStringLiteral("&Keep Tree Selection Visible"));
+  KeepSelectionAction->setCheckable(true);
+  KeepSelectionAction->setChecked(QSettings().value(kKeepSelectionSetting, false).toBool());
+  ShowTreeSelectionWithoutFocus(*Elements, KeepSelectionAction->isChecked());
+  connect(KeepSelectionAction, &QAction::toggled, this, [this](bool keep) {
+    Guarded([this, keep] {
+      ShowTreeSelectionWithoutFocus(*Elements, keep);
+      QSettings().setValue(kKeepSelectionSetting, keep);
+    });
+  });
 
   QMenu* help = MainMenu->addMenu(QStringLiteral("&Help"));
   help->addAction(QStringLiteral("&About Vantory"), this, GuardedSlot(this, &TfrmMain::ShowAbout));

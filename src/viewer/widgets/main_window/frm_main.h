@@ -16,6 +16,9 @@
 #include "views/lazy_tree_view.h"
 
 class QAction;
+class QCloseEvent;
+class QMoveEvent;
+class QShowEvent;
 class QDragEnterEvent;
 class QDropEvent;
 class QFrame;
@@ -70,6 +73,7 @@ class TfrmMain final : public QWidget {
   QPointer<QAction> FindPreviousAction;
   QPointer<QAction> ExpandAllAction;
   QPointer<QAction> CollapseAllAction;
+  QPointer<QAction> KeepSelectionAction;
   QPointer<FindBar> Find;
   QPointer<QLabel> PathLabel;
   QPointer<QProgressBar> LoadProgress;
@@ -113,6 +117,9 @@ class TfrmMain final : public QWidget {
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void BuildPanes();
@@ -131,6 +138,7 @@ class TfrmMain final : public QWidget {
   void ReportLoadFailure(const LoadFailure& failure, const std::string& text);
   void ReportFileFailure(const QString& file, const QString& reason);
   void UpdateTitle();
+  void FitOnceFramed();
   void ClearPanes();
   void ReleaseDocument();
   void SelectionChanged(const QItemSelection& selected);
@@ -146,6 +154,8 @@ class TfrmMain final : public QWidget {
   PaneLinks* links_ = nullptr;
   std::unique_ptr<BackgroundLoad> load_;
   std::size_t background_threshold_ = std::size_t{8} << 20;
+  bool shown_once_ = false;
+  bool fit_when_framed_ = false;
 };
 
 }  // namespace vantory

@@ -19,8 +19,9 @@
 namespace vantory {
 namespace {
 
-// A path of a thousand nested keys still fits the status bar; the copy keeps it whole.
-constexpr qsizetype kShownPathLength = 400;
+// The label cuts a long path in the middle and its tool tip shows it whole; only
+// a path of huge keys is cut here, and the copy keeps even that one whole.
+constexpr qsizetype kShownPathLength = 4096;
 
 bool IsScalar(const ujson::TZAbstractObject* value) {
   return value != nullptr && value->Kind() != ujson::ValueKind::kObject &&

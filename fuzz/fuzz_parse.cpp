@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kPositionLead = "\n\r Error near character: ";
 
-constexpr std::array<std::string_view, 11> kSyntaxMessages = {
+constexpr std::array<std::string_view, 12> kSyntaxMessages = {
     "Substring bounds error",
     "Unclosed comment.",
     "Unterminated string",
@@ -26,6 +26,7 @@ constexpr std::array<std::string_view, 11> kSyntaxMessages = {
     "A TJSONArray must start with \"[\"",
     "Expected a \",\" or \"]\"",
     "Unexpected text after the value",
+    "The text holds no JSON value",
 };
 
 int32_t ReportedPosition(std::string_view message) {

@@ -31,6 +31,7 @@ constexpr std::string_view kObjectSeparator = "Expected a \",\" or \"}\"";
 constexpr std::string_view kArrayBegin = "A TJSONArray must start with \"[\"";
 constexpr std::string_view kArraySeparator = "Expected a \",\" or \"]\"";
 constexpr std::string_view kTrailingText = "Unexpected text after the value";
+constexpr std::string_view kNoValue = "The text holds no JSON value";
 // Significant characters that cannot begin a value.
 constexpr std::string_view kNoValueStart = ",:]}/\\;=";
 // Lists up to this many bytes in all are kept for the thread's next document.
@@ -100,14 +101,14 @@ DocumentParser::~DocumentParser() {
 }
 
 ObjectContents DocumentParser::ParseObject() {
-  if (cursor_.NextSignificant() != '{') throw cursor_.MakeParseError(kObjectBegin);
+  if (cursor_.NextSignificant() != '{') throw cursor_.MakeParseErrorAtLastRead(kObjectBegin);
   OpenObject();
   Run();
   return outer_object_;
 }
 
 ArrayContents DocumentParser::ParseArray() {
-  if (cursor_.NextSignificant() != '[') throw cursor_.MakeParseError(kArrayBegin);
+  if (cursor_.NextSignificant() != '[') throw cursor_.MakeParseErrorAtLastRead(kArrayBegin);
   OpenArray();
   Run();
   return outer_array_;
@@ -115,6 +116,7 @@ ArrayContents DocumentParser::ParseArray() {
 
 DocumentContents DocumentParser::ParseDocument() {
   outermost_in_arena_ = true;
+  if (AtEndOfText()) throw cursor_.MakeParseError(kNoValue);
   const TZAbstractObject* first = ParseTopValue();
   DocumentContents contents{first, false};
   if (!AtEndOfValues()) {
@@ -138,15 +140,30 @@ const TZAbstractObject* DocumentParser::ParseTopValue() {
   return Run();
 }
 
-// True at the end of the text. Raises at any text after a value that cannot
-// begin another one, a NUL inside the text among them.
-bool DocumentParser::AtEndOfValues() {
+// True when only blanks and comments are left; the cursor stays at the next
+// significant character.
+bool DocumentParser::AtEndOfText() {
   const char c = cursor_.NextSignificant();
-  if (c == '\0' && static_cast<std::size_t>(cursor_.Position()) > cursor_.Source().size() + 1) {
-    return true;
-  }
   cursor_.StepBack();
-  if (c == '\0' || kNoValueStart.find(c) != std::string_view::npos) {
+  return c == '\0' && static_cast<std::size_t>(cursor_.Position()) > cursor_.Source().size();
+}
+
+// True at the end of the text. Another value must start on a line of its own,
+// unless it is a container ({}{} is two objects): anything else that follows
+// a value on its line is trailing text, not a value of its own ({"a":1} x is
+// a fault, not an object and the string "x"). So is text that cannot begin a
+// value, a NUL inside the text among it.
+bool DocumentParser::AtEndOfValues() {
+  const int32_t value_end = cursor_.Position();
+  if (AtEndOfText()) return true;
+  const char c = cursor_.ReadChar();
+  cursor_.StepBack();
+  const bool on_new_line = cursor_.Source()
+                               .substr(static_cast<std::size_t>(value_end - 1),
+                                       static_cast<std::size_t>(cursor_.Position() - value_end))
+                               .find_first_of("\n\r") != std::string_view::npos;
+  if (c == '\0' || kNoValueStart.find(c) != std::string_view::npos ||
+      (!on_new_line && c != '{' && c != '[')) {
     throw cursor_.MakeParseError(kTrailingText);
   }
   return false;
@@ -233,7 +250,7 @@ DocumentParser::Step DocumentParser::Deliver(Frame& frame, const PendingItem& cl
 
 DocumentParser::Step DocumentParser::StartMember(Frame& frame) {
   const char c = cursor_.NextSignificant();
-  if (c == '\0') throw cursor_.MakeParseError(kObjectEnd);
+  if (c == '\0') throw cursor_.MakeParseErrorAtLastRead(kObjectEnd);
   if (c == '}') return Step::kClose;
   const TZAbstractObject* value = nullptr;
   if (!ReadMember(frame, c, value)) return Step::kContinue;
@@ -259,7 +276,7 @@ bool DocumentParser::ReadMemberValue(Frame& frame, const TZAbstractObject*& valu
   if (separator == '=') {
     if (cursor_.ReadChar() != '>') cursor_.StepBack();
   } else if (separator != ':') {
-    throw cursor_.MakeParseError(kKeySeparator);
+    throw cursor_.MakeParseErrorAtLastRead(kKeySeparator);
   }
   frame.state = State::kValueReady;
   const char c = cursor_.NextSignificantPastSpace();
@@ -283,10 +300,10 @@ DocumentParser::Step DocumentParser::AfterMemberValue(Frame& frame, const TZAbst
     members_.push_back({frame.key, value});
     const char c = cursor_.NextSignificant();
     if (c == '}') return Step::kClose;
-    if (c != ',' && c != ';') throw cursor_.MakeParseError(kObjectSeparator);
+    if (c != ',' && c != ';') throw cursor_.MakeParseErrorAtLastRead(kObjectSeparator);
     const char next = cursor_.NextSignificant();
     if (next == '}') return Step::kClose;
-    if (next == '\0') throw cursor_.MakeParseError(kObjectEnd);
+    if (next == '\0') throw cursor_.MakeParseErrorAtLastRead(kObjectEnd);
     CheckProgress();
     if (!ReadMember(frame, next, value)) return Step::kContinue;
   }
@@ -317,7 +334,7 @@ DocumentParser::Step DocumentParser::AfterItem(Frame& frame, PendingItem item) {
   for (;;) {
     const char c = cursor_.NextSignificant();
     if (c == ']') return Step::kClose;
-    if (c != ',' && c != ';') throw cursor_.MakeParseError(kArraySeparator);
+    if (c != ',' && c != ';') throw cursor_.MakeParseErrorAtLastRead(kArraySeparator);
     const char next = cursor_.NextSignificant();
     if (next == ']') return Step::kClose;
     CheckProgress();
@@ -420,7 +437,7 @@ bool DocumentParser::ReadNumberArray(PendingItem& item) {
     resume = State::kItemStart;
     c = cursor_.NextSignificant();
     if (c == ']') break;
-    if (c != ',' && c != ';') throw cursor_.MakeParseError(kArraySeparator);
+    if (c != ',' && c != ';') throw cursor_.MakeParseErrorAtLastRead(kArraySeparator);
     CheckProgress();
     c = cursor_.NextSignificant();
   }

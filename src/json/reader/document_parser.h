@@ -170,6 +170,7 @@ class DocumentParser {
   // outermost containers go into the arena).
   const TZAbstractObject* Run();
   const TZAbstractObject* ParseTopValue();
+  bool AtEndOfText();
   bool AtEndOfValues();
   const TZAbstractObject* MakeSequence();
   void CheckProgress() {

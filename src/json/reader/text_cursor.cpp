@@ -7,6 +7,8 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <limits>
+#include <system_error>
 #include <utility>
 
 #include <ujson/code_page.h>
@@ -135,6 +137,60 @@ BareToken::Kind KeptIntegerKind(std::string_view text, uint64_t& exact) noexcept
   return BareToken::Kind::kDigits;
 }
 
+// Whether a number in form, text (no '+' first) at least one digit, lies above
+// one: its decimal exponent, the digits' own places included, is positive.
+bool AboveOne(std::string_view text) noexcept {
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  int64_t places = 0;  // of the first digit that is not zero, from the point
+  bool seen = false;
+  bool fraction = false;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      fraction = true;
+    } else if (!seen && text[i] == '0') {
+      if (fraction) --places;
+    } else {
+      seen = true;
+      if (!fraction) ++places;
+    }
+  }
+  int64_t exponent = 0;
+  bool negative = false;
+  if (i < text.size()) {
+    ++i;
+    negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    constexpr int64_t kFarEnough = int64_t{1} << 40;
+    for (; i < text.size(); ++i) exponent = std::min(exponent * 10 + (text[i] - '0'), kFarEnough);
+  }
+  return (negative ? -exponent : exponent) + places > 0;
+}
+
+// A number in form whose value lies beyond the double range, or so far below
+// it that the float rule turns its exponent away, stays a number: it keeps its
+// text, as an integer beyond 64 bits does, and reads as the nearest double
+// there is, an infinity or zero.
+bool ReadOutOfRange(std::string_view text, BareToken& token) noexcept {
+  if (text[0] == '+') text.remove_prefix(1);  // neither JSON nor from_chars takes it
+  if (text.empty()) return false;
+  const std::size_t lead = text[0] == '-' ? 1 : 0;
+  // from_chars also reads "inf" and "nan"; a number starts with a digit or point.
+  if (lead == text.size() || (!IsDigit(text[lead]) && text[lead] != '.')) return false;
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ptr != text.data() + text.size()) return false;
+  if (result.ec == std::errc::result_out_of_range) {
+    value = AboveOne(text) ? std::numeric_limits<double>::infinity() : 0.0;
+    if (lead == 1) value = -value;
+  } else if (result.ec != std::errc()) {
+    return false;
+  }
+  token.kind = BareToken::Kind::kDigits;
+  token.real = value;
+  token.text = text;
+  return true;
+}
+
 // The number cascade of a token that starts like a number; never throws.
 BareToken ClassifyNumber(std::string_view text) {
   BareToken token{BareToken::Kind::kInteger, 0, 0, 0, text};
@@ -159,6 +215,7 @@ BareToken ClassifyNumber(std::string_view text) {
     token.kind = KeptIntegerKind(text, token.exact);
     return token;
   }
+  if (ReadOutOfRange(text, token)) return token;
   token.kind = BareToken::Kind::kString;
   return token;
 }
@@ -241,6 +298,7 @@ void TextCursor::SkipLineComment() noexcept {
 }
 
 void TextCursor::SkipBlockComment() {
+  const int32_t opening = position_ - 2;  // the "/*" was just read
   for (;;) {
     if (position_ <= length_) {
       const char* start = data_ + position_ - 1;
@@ -251,13 +309,14 @@ void TextCursor::SkipBlockComment() {
       position_ += static_cast<int32_t>(stop - start);
     }
     const char c = ReadChar();
-    if (c == '\0') throw MakeParseError("Unclosed comment.");
+    if (c == '\0') throw MakeParseErrorAt(opening, "Unclosed comment.");
     if (ReadChar() == '/') return;  // c was the '*'
     StepBack();
   }
 }
 
 std::string_view TextCursor::ReadQuoted(char quote, std::string& buffer) {
+  const int32_t opening = position_ - 1;  // the quote was just read
   buffer.clear();
   // A quote that is also a special character (only a caller of the public
   // tokenizer can pass one) is handled by the general steps below.
@@ -288,7 +347,7 @@ std::string_view TextCursor::ReadQuoted(char quote, std::string& buffer) {
       position_ += static_cast<int32_t>(p - run);
     }
     const char c = ReadChar();
-    if (c == '\0' || c == '\n' || c == '\r') throw MakeParseError("Unterminated string");
+    if (c == '\0' || c == '\n' || c == '\r') throw MakeParseErrorAt(opening, "Unterminated string");
     if (c == '\\') {
       AppendEscape(buffer);
       escaped = true;
@@ -303,6 +362,9 @@ std::string_view TextCursor::ReadQuoted(char quote, std::string& buffer) {
 void TextCursor::AppendEscape(std::string& buffer) {
   const char e = ReadChar();
   switch (e) {
+    case 'b':
+      buffer.push_back('\b');
+      break;
     case 't':
       buffer.push_back('\t');
       break;
@@ -434,9 +496,9 @@ BareToken TextCursor::ReadBareToken(char first) {
   return ClassifyNumber(text);
 }
 
-std::string TextCursor::Describe() const {
+std::string TextCursor::DescribeAt(int32_t position) const {
   std::string text = " at character ";
-  AppendIntegerText(text, position_);
+  AppendIntegerText(text, position);
   text += " of ";
   if (elide_source_ && Source().size() > kElidedSourceLead) {
     // A huge source would be copied whole into every error message: keep its
@@ -452,16 +514,20 @@ std::string TextCursor::Describe() const {
 }
 
 ParseException TextCursor::MakeParseError(std::string_view message) const {
+  return MakeParseErrorAt(position_, message);
+}
+
+ParseException TextCursor::MakeParseErrorAt(int32_t position, std::string_view message) const {
   std::string excerpt;
-  if (position_ <= length_) {
-    const int32_t available = length_ - position_ + 1;
-    excerpt.assign(data_ + position_ - 1, static_cast<std::size_t>(std::min(available, 10)));
+  if (position >= 1 && position <= length_) {
+    const int32_t available = length_ - position + 1;
+    excerpt.assign(data_ + position - 1, static_cast<std::size_t>(std::min(available, 10)));
   }
   std::string text(message);
-  text += Describe();
+  text += DescribeAt(position);
   text += " near: ";
   text += excerpt;
-  return ParseException(text, position_, std::string(message), std::move(excerpt));
+  return ParseException(text, position, std::string(message), std::move(excerpt));
 }
 
 }  // namespace ujson::detail

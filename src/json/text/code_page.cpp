@@ -115,8 +115,15 @@ Utf8Step DecodeUtf8(std::string_view text, size_t at) {
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     trailing = 2;
     code_point = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
+    if (lead == 0xE0) low = 0xA0;  // overlong
+    if (lead == 0xED) {
+      high = 0x9F;  // surrogates
+      // A surrogate half's 3-byte form (WTF-8) is one faulty character, not three.
+      if (at + 2 < text.size() && (static_cast<unsigned char>(text[at + 1]) & 0xE0) == 0xA0 &&
+          (static_cast<unsigned char>(text[at + 2]) & 0xC0) == 0x80) {
+        return {kReplacementCharacter, 3, false};
+      }
+    }
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     trailing = 3;
     code_point = lead & 0x07;
@@ -441,9 +448,9 @@ void AppendCodeUnit(std::string& out, char16_t unit, CodePage code_page) {
   if (code_page == CodePage::kWindows1252) {
     const int byte = UnicodeToWindows1252(unit, false);
     out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
-  } else if (IsSurrogate(unit)) {
-    out.push_back('?');
   } else {
+    // A surrogate half on its own takes the 3-byte form of its code (WTF-8),
+    // which the writers give back as its escape.
     AppendUtf8(out, unit);
   }
 }

@@ -1,6 +1,8 @@
 // The scalar value classes, the shared constants and the not-implemented error.
 #include <ujson/values.h>
 
+#include <algorithm>
+
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -254,9 +256,14 @@ void Double::AppendText(std::string& out, char decimal_separator) const {
     case Form::kUnsigned:
       out.append(text, std::to_chars(text, std::end(text), UnsignedValue()).ptr);
       return;
-    case Form::kDigits:
+    case Form::kDigits: {
+      const std::size_t start = out.size();
       out.append(Digits());
+      // A number kept beyond the double range may have a fraction.
+      if (decimal_separator != '.')
+        std::replace(out.begin() + start, out.end(), '.', decimal_separator);
       return;
+    }
   }
 }
 

@@ -7,8 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include <ujson/code_page.h>
+
 namespace ujson {
 namespace {
+
+// The first byte of a surrogate half's 3-byte form: ED A0..BF 80..BF.
+constexpr unsigned char kSurrogateLead = 0xED;
 
 // Bytes that end a run of bytes copied unchanged.
 constexpr std::array<uint8_t, 256> kRunStops = [] {
@@ -17,10 +22,11 @@ constexpr std::array<uint8_t, 256> kRunStops = [] {
   stops['"'] = 1;
   stops['\\'] = 1;
   stops['/'] = 1;
+  stops[kSurrogateLead] = 1;
   return stops;
 }();
 
-constexpr std::size_t kLongestEscape = 6;  // \u00XX
+constexpr std::size_t kLongestEscape = 6;  // \u00XX, \uD800
 constexpr std::size_t kWordBytes = sizeof(uint64_t);
 
 uint64_t LoadWord(const char* p) noexcept {
@@ -46,11 +52,26 @@ constexpr uint64_t BytesEqual(uint64_t word, uint8_t c) noexcept {
 // bytes are taken in little-endian order).
 constexpr uint64_t StopBytes(uint64_t word) noexcept {
   return BytesBelow(word, 32) | BytesEqual(word, '"') | BytesEqual(word, '\\') |
-         BytesEqual(word, '/');
+         BytesEqual(word, '/') | BytesEqual(word, kSurrogateLead);
+}
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// The code of a surrogate half kept in its 3-byte form at p, or 0.
+unsigned SurrogateAt(const char* p, const char* end) noexcept {
+  if (end - p < 3) return 0;
+  const auto second = static_cast<unsigned char>(p[1]);
+  const auto third = static_cast<unsigned char>(p[2]);
+  if ((second & 0xE0) != 0xA0 || (third & 0xC0) != 0x80) return 0;
+  return 0xD000u | (second & 0x3Fu) << 6 | (third & 0x3Fu);
+}
+
+void PutUnicodeEscape(TextBuffer& out, unsigned code) noexcept {
+  out.PutUnchecked("\\u");
+  for (int shift = 12; shift >= 0; shift -= 4) out.PutUnchecked(kHexDigits[(code >> shift) & 0xF]);
 }
 
 void PutEscape(TextBuffer& out, unsigned char c) noexcept {
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
   switch (c) {
     case '"':
       out.PutUnchecked("\\\"");
@@ -60,6 +81,9 @@ void PutEscape(TextBuffer& out, unsigned char c) noexcept {
       return;
     case '/':
       out.PutUnchecked("\\/");
+      return;
+    case '\b':
+      out.PutUnchecked("\\b");
       return;
     case '\t':
       out.PutUnchecked("\\t");
@@ -74,9 +98,7 @@ void PutEscape(TextBuffer& out, unsigned char c) noexcept {
       out.PutUnchecked("\\r");
       return;
     default:
-      out.PutUnchecked("\\u00");
-      out.PutUnchecked(kHexDigits[c >> 4]);
-      out.PutUnchecked(kHexDigits[c & 0xF]);
+      PutUnicodeEscape(out, c);
   }
 }
 
@@ -89,6 +111,8 @@ void AppendQuoted(TextBuffer& out, std::string_view text) {
   // escape below reserves its own extra bytes, so the rest always fits.
   out.Reserve(text.size() + 2 + kWordBytes);
   out.PutUnchecked('"');
+  // Only UTF-8 text keeps surrogate halves; in Windows-1252 ED is the letter i acute.
+  const bool surrogates = ActiveCodePage() == CodePage::kUtf8;
   const char* p = begin;
   while (p != end) {
     // Copy a word at a time, unconditionally, and keep only the bytes before
@@ -107,7 +131,16 @@ void AppendQuoted(TextBuffer& out, std::string_view text) {
       p += ordinary;
     }
     const auto c = static_cast<unsigned char>(*p);
-    if (!kRunStops[c] || (c == '/' && (p == begin || p[-1] != '<'))) {
+    if (c == kSurrogateLead) {
+      const unsigned surrogate = surrogates ? SurrogateAt(p, end) : 0;
+      if (surrogate != 0) {
+        out.Reserve(kLongestEscape + kWordBytes + static_cast<std::size_t>(end - p));
+        PutUnicodeEscape(out, surrogate);
+        p += 3;
+        continue;
+      }
+      out.PutUnchecked(static_cast<char>(c));
+    } else if (!kRunStops[c] || (c == '/' && (p == begin || p[-1] != '<'))) {
       out.PutUnchecked(static_cast<char>(c));
     } else {
       out.Reserve(kLongestEscape + kWordBytes + static_cast<std::size_t>(end - p));

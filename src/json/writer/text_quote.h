@@ -8,9 +8,9 @@
 namespace ujson {
 
 // Appends text in quotation marks. Escaped: '"' and '\\'; '/' only right after
-// '<' in the input; TAB, LF, FF, CR as \t \n \f \r; every other code below 32
-// (BS included, which the tokenizer would read back as the letter b) as \u00XX.
-// Bytes 127 to 255 are written as they are.
+// '<' in the input; BS, TAB, LF, FF, CR as \b \t \n \f \r; every other code
+// below 32 as \u00XX; in UTF-8 a surrogate half kept on its own (its 3-byte
+// form) as \uD800 to \uDFFF. Other bytes from 127 to 255 are written as they are.
 void AppendQuoted(TextBuffer& out, std::string_view text);
 
 }  // namespace ujson

@@ -31,8 +31,10 @@ std::string FoldKey(std::string_view key);
 bool SameKey(std::string_view a, std::string_view b, CodePage code_page);
 bool SameKey(std::string_view a, std::string_view b);
 
-// One UTF-16 code unit to the code page. A surrogate half on its own, or a
-// code point the code page lacks, becomes '?'.
+// One UTF-16 code unit to the code page. A code point the code page lacks
+// becomes '?'. In UTF-8 a surrogate half on its own keeps its code in the
+// 3-byte form (WTF-8: ED A0 80 for D800), so that no escape is lost; the
+// writers escape it again.
 void AppendCodeUnit(std::string& out, char16_t unit, CodePage code_page);
 void AppendCodeUnit(std::string& out, char16_t unit);
 // A high and a low surrogate: one 4-byte character in UTF-8; "??" in Windows-1252.

@@ -122,7 +122,8 @@ class Integer final : public Number {
 // A number read as floating point. An integer written in plain decimal
 // beyond the 32-bit range also keeps its exact value, which the writers write
 // digit for digit: a 64-bit one in place of the double, a longer one as its
-// digits. Value() is always the nearest double.
+// digits. A number beyond the double range keeps its text the same way.
+// Value() is always the nearest double (an infinity or zero out of range).
 //
 // The 8 bytes hold the double itself, or, for an exact integer, a pointer to a
 // block holding it, boxed in a negative quiet NaN whose low bits give the
@@ -140,7 +141,8 @@ class Double final : public Number {
   Double(ExactSigned, int64_t value);
   Double(ExactUnsigned, uint64_t value);
   // An integer beyond 64 bits: its digits, '-' first when negative, without
-  // leading zeros; nearest is its double.
+  // leading zeros; or a number beyond the double range: its text. nearest is
+  // its double.
   Double(std::string_view digits, double nearest);
   // Through the float text rule with the JSON settings; raises EConvertError
   // or EOverflow. A plain decimal integer keeps its exact value.
@@ -168,7 +170,7 @@ class Double final : public Number {
   }
   int64_t SignedValue() const noexcept;
   uint64_t UnsignedValue() const noexcept;
-  // kDigits: the integer's digits as kept.
+  // kDigits: the integer's digits, or the out-of-range number's text, as kept.
   std::string_view Digits() const noexcept;
 
   // What the writers write: the exact integer, or ExactFloatText.

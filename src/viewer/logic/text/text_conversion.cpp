@@ -26,10 +26,27 @@ std::string WithoutCarriageReturns(std::string_view text) {
   return result;
 }
 
+// Whether the text holds the 3-byte form of a surrogate half (ED A0..BF
+// 80..BF), which the library keeps for a lone \uD800 escape.
+bool HoldsSurrogateForm(std::string_view text) noexcept {
+  for (std::size_t at = text.find('\xED'); at != std::string_view::npos;
+       at = text.find('\xED', at + 1)) {
+    if (at + 2 < text.size() && (static_cast<unsigned char>(text[at + 1]) & 0xE0) == 0xA0 &&
+        (static_cast<unsigned char>(text[at + 2]) & 0xC0) == 0x80) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 QString FromDocumentText(std::string_view text) {
-  if (Utf8Active()) return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  // Qt shows a surrogate form as three U+FFFD; the panes count it as one
+  // character, as the library's own decoder reads it.
+  if (Utf8Active() && !HoldsSurrogateForm(text)) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  }
   return QString::fromStdU16String(ujson::DecodeToUtf16(text));
 }
 

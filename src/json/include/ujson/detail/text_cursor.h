@@ -16,7 +16,8 @@ namespace ujson::detail {
 
 // A bare token after trimming, with what it reads as.
 struct BareToken {
-  // kSigned, kUnsigned and kDigits are doubles that keep an integer exact.
+  // kSigned, kUnsigned and kDigits are doubles that keep an integer exact;
+  // kDigits also keeps the text of a number beyond the double range.
   enum class Kind : uint8_t {
     kTrue,
     kFalse,
@@ -32,7 +33,7 @@ struct BareToken {
   int32_t integer = 0;
   double real = 0;        // the nearest double of every kind of double
   uint64_t exact = 0;     // kSigned (two's complement) and kUnsigned
-  std::string_view text;  // a view into the source; kDigits: the digits to keep
+  std::string_view text;  // a view into the source; kDigits: the text to keep
 };
 
 class TextCursor {
@@ -98,9 +99,18 @@ class TextCursor {
   const char* End() const noexcept { return data_ + length_; }
   void ResumeAt(const char* p) noexcept { position_ = static_cast<int32_t>(p - data_) + 1; }
 
+  // The error at the current position.
   ParseException MakeParseError(std::string_view message) const;
-  // " at character N of SOURCE"
-  std::string Describe() const;
+  // The error at a given position: where the offending token starts.
+  ParseException MakeParseErrorAt(int32_t position, std::string_view message) const;
+  // The error at the significant character just read, which is wrong there
+  // (the end marker when the text ended).
+  ParseException MakeParseErrorAtLastRead(std::string_view message) const {
+    return MakeParseErrorAt(position_ - 1, message);
+  }
+  // " at character N of SOURCE", N the current position.
+  std::string Describe() const { return DescribeAt(position_); }
+  std::string DescribeAt(int32_t position) const;
   // Messages name only the start of a source longer than kElidedSourceLead.
   void ElideSourceInMessages() noexcept { elide_source_ = true; }
   static constexpr std::size_t kElidedSourceLead = 64;

@@ -355,7 +355,7 @@ TEST(AppendCodeUnit, Windows1252MapsItsDefinedCharactersAndNothingElse) {
   EXPECT_EQ(defined, 251);
 }
 
-TEST(AppendCodeUnit, Utf8EncodesTheCodePointAndLoneHalvesAsQuestionMarks) {
+TEST(AppendCodeUnit, Utf8EncodesTheCodePointAndLoneHalvesInTheirThreeByteForm) {
   struct Case {
     char16_t unit;
     std::string utf8;
@@ -370,10 +370,10 @@ TEST(AppendCodeUnit, Utf8EncodesTheCodePointAndLoneHalvesAsQuestionMarks) {
       {0x0800, "\xE0\xA0\x80"},
       {0x20AC, "\xE2\x82\xAC"},
       {0xD7FF, "\xED\x9F\xBF"},
-      {0xD800, "?"},
-      {0xDBFF, "?"},
-      {0xDC00, "?"},
-      {0xDFFF, "?"},
+      {0xD800, "\xED\xA0\x80"},  // kept, not lost
+      {0xDBFF, "\xED\xAF\xBF"},
+      {0xDC00, "\xED\xB0\x80"},
+      {0xDFFF, "\xED\xBF\xBF"},
       {0xE000, "\xEE\x80\x80"},
       {0xFFFD, "\xEF\xBF\xBD"},
       {0xFFFF, "\xEF\xBF\xBF"},
@@ -390,7 +390,7 @@ TEST(AppendCodeUnit, AppendsWithoutTouchingEarlierText) {
   EXPECT_EQ(out, "ab\xC3\xA9\xE9");
 }
 
-TEST(AppendSurrogatePair, JoinsAPairInUtf8AndGivesTwoQuestionMarksOtherwise) {
+TEST(AppendSurrogatePair, JoinsAPairInUtf8AndKeepsLoneHalvesOtherwise) {
   struct Case {
     char16_t high;
     char16_t low;
@@ -401,9 +401,9 @@ TEST(AppendSurrogatePair, JoinsAPairInUtf8AndGivesTwoQuestionMarksOtherwise) {
       {0xD800, 0xDC00, kUtf8, "\xF0\x90\x80\x80"},  // U+10000
       {0xD83D, 0xDE00, kUtf8, "\xF0\x9F\x98\x80"},  // U+1F600
       {0xDBFF, 0xDFFF, kUtf8, "\xF4\x8F\xBF\xBF"},  // U+10FFFF
-      {0xDC00, 0xD800, kUtf8, "??"},                // wrong order
-      {0xD800, 0xD800, kUtf8, "??"},                // two high halves
-      {0xD83D, 0x0041, kUtf8, "?A"},                // not a low half
+      {0xDC00, 0xD800, kUtf8, "\xED\xB0\x80\xED\xA0\x80"},  // wrong order: two halves
+      {0xD800, 0xD800, kUtf8, "\xED\xA0\x80\xED\xA0\x80"},  // two high halves
+      {0xD83D, 0x0041, kUtf8, "\xED\xA0\xBD" "A"},             // not a low half
       {0xD83D, 0xDE00, kCp1252, "??"},
       {0xD800, 0xDC00, kCp1252, "??"},
   };
@@ -448,7 +448,8 @@ TEST(Utf8Text, InvalidBytesDecodeToReplacementCharacters) {
        u"\uFFFDA", "truncated before ASCII"},
       {"\xC0\x80", u"\uFFFD\uFFFD", "overlong NUL"},
       {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", "overlong three bytes"},
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", "encoded surrogate"},
+      {"\xED\xA0\x80", u"\uFFFD", "a surrogate half's form is one character"},
+      {"\xED\xBF\xBF" "a\xED\xA0", u"\uFFFDa\uFFFD\uFFFD", "a surrogate form and a cut one"},
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", "beyond U+10FFFF"},
       {"\xF0\x9F\x98", u"\uFFFD", "truncated four bytes"},
       {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"\u00E9\u20AC\U0001F600", "valid mix"},

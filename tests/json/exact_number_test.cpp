@@ -178,9 +178,14 @@ TEST(ExactNumbers, DoubleFromTextKeepsZerosSignAndRefusesWhatTheRuleRefuses) {
   EXPECT_EQ(Double(" 12345678901234567890 ").AsText(), "12345678901234567890");
   EXPECT_EQ(Double("12345678901234567890.0").AsText(), "1.2345678901234567E19");
   EXPECT_THROW(Double("1 2345678901"), EConvertError);
-  // An integer beyond the double's range stays a string, as before.
+  // An integer beyond the double's range is read as a number that keeps its
+  // digits; the text rule of Double itself still overflows.
   const std::string huge(400, '9');
-  EXPECT_EQ(TJSONDocument::Parse(huge)->Root().Kind(), ValueKind::kString);
+  const auto document = TJSONDocument::Parse(huge);
+  ASSERT_EQ(document->Root().Kind(), ValueKind::kDouble);
+  EXPECT_EQ(document->AsText(), huge);
+  EXPECT_EQ(document->Root().As<Double>()->Value(), std::numeric_limits<double>::infinity());
+  EXPECT_THROW(Double(std::string_view(huge)), EOverflow);
 }
 
 TEST(ExactNumbers, AnExactValueCostsNoRoom) { EXPECT_LE(sizeof(Double), 24u); }

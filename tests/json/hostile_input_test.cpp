@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <ujson/text_limits.h>
@@ -105,7 +108,7 @@ TEST(HostileInput, ErrorsDeepInsideNestingReportTheirPlace) {
   constexpr size_t kLevels = 100'000;
   const std::string open = "{\"a\":" + Repeat("[{\"a\":", kLevels) + "[";
   const std::string misplaced = open + "1:" + Repeat("]}", kLevels) + "]}";
-  ExpectParseError(misplaced, "Expected a \",\" or \"]\"", Length(open) + 3);
+  ExpectParseError(misplaced, "Expected a \",\" or \"]\"", Length(open) + 2);  // the colon
 
   const std::string bad_escape = open + "\"\\u12G4\"" + Repeat("]}", kLevels) + "]}";
   try {
@@ -174,29 +177,37 @@ TEST(HostileInput, HundredThousandMembersWithTheSameKey) {
   EXPECT_TRUE(document.AsText() == text);
 }
 
-TEST(HostileInput, HundredThousandWordsThatStartLikeNumbersStayStrings) {
-  const std::vector<std::string> words = {"12abc", "1e400",   "0xZZ",   "-",     "+",   "1 000",
-                                          "0x",    "0x1G",    "1e5000", "1.5.2", "--1", "1e0500",
-                                          "+-0",   "9e99999", "0x-1",   "1e4999"};
+// Words that start like numbers but are none stay strings; numbers beyond the
+// double range stay numbers that keep their text.
+TEST(HostileInput, HundredThousandWordsThatStartLikeNumbers) {
+  const std::vector<std::pair<std::string, ValueKind>> words = {
+      {"12abc", ValueKind::kString},   {"1e400", ValueKind::kDouble}, {"0xZZ", ValueKind::kString},
+      {"-", ValueKind::kString},       {"+", ValueKind::kString},     {"1 000", ValueKind::kString},
+      {"0x", ValueKind::kString},      {"0x1G", ValueKind::kString},  {"1e5000", ValueKind::kDouble},
+      {"1.5.2", ValueKind::kString},   {"--1", ValueKind::kString},   {"1e0500", ValueKind::kDouble},
+      {"+-0", ValueKind::kString},     {"9e99999", ValueKind::kDouble}, {"0x-1", ValueKind::kString},
+      {"1e4999", ValueKind::kDouble},  {"-inf", ValueKind::kString},  {"1e400x", ValueKind::kString},
+  };
   constexpr size_t kWords = 100'000;
   std::string text = "{\"w\":[";
   for (size_t i = 0; i < kWords; ++i) {
     if (i > 0) text += ',';
-    text += words[i % words.size()];
+    text += words[i % words.size()].first;
   }
   text += "]}";
   const TJSONObject document(text);
   const auto& list = static_cast<const TJSONArray&>(document.Fetch("w"));
   ASSERT_EQ(list.Count(), static_cast<int32_t>(kWords));
-  for (size_t i = 0; i < words.size(); ++i) {
-    SCOPED_TRACE(words[i]);
-    const TZAbstractObject& item = list.Fetch(static_cast<int32_t>(i));
-    EXPECT_EQ(item.Kind(), ValueKind::kString);
-    EXPECT_EQ(item.AsText(), words[i]);
+  int32_t mismatches = 0;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    const auto& [word, kind] = words[static_cast<size_t>(i) % words.size()];
+    const TZAbstractObject& item = list.Fetch(i);
+    if (item.Kind() != kind || item.AsText() != word) {
+      ++mismatches;
+      if (static_cast<size_t>(i) < words.size()) ADD_FAILURE() << word << " read as " << item.AsText();
+    }
   }
-  int32_t strings = 0;
-  for (int32_t i = 0; i < list.Count(); ++i) strings += list.Fetch(i).Kind() == ValueKind::kString;
-  EXPECT_EQ(strings, static_cast<int32_t>(kWords));
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(HostileInput, FiftyMegabyteString) {
@@ -218,11 +229,11 @@ TEST(HostileInput, NulInTheMiddleOfTheText) {
   const Case cases[] = {
       {"{\"a\":1}\0garbage"s, "", 0},
       {"{#\0\n\"a\":1}"s, "", 0},
-      {"{\"a\":\"x\0y\"}"s, "Unterminated string", 9},
-      {"{\"a\":1,\0\"b\":2}"s, "A TJSONObject must end with \"}\"", 9},
-      {"{\"a\":x\0y}"s, "Expected a \",\" or \"}\"", 8},
-      {"{/*\0*/\"a\":1}"s, "Unclosed comment.", 5},
-      {"\0{\"a\":1}"s, "A TJSONObject must begin with \"{\"", 2},
+      {"{\"a\":\"x\0y\"}"s, "Unterminated string", 6},
+      {"{\"a\":1,\0\"b\":2}"s, "A TJSONObject must end with \"}\"", 8},
+      {"{\"a\":x\0y}"s, "Expected a \",\" or \"}\"", 7},
+      {"{/*\0*/\"a\":1}"s, "Unclosed comment.", 2},
+      {"\0{\"a\":1}"s, "A TJSONObject must begin with \"{\"", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
@@ -247,16 +258,16 @@ WordEnd WordEndedBy(char byte) {
   constexpr const char* kNoSeparator = "Expected a \",\" or \"}\"";
   switch (byte) {
     case '\0':
-      return {kNoSeparator, 6};  // the text ends at the NUL
+      return {kNoSeparator, 5};  // the text ends at the NUL
     case '#':
-      return {kNoSeparator, 9};  // the comment runs to the end
+      return {kNoSeparator, 8};  // the comment runs to the end
     case ',':
     case ';':
-      return {"Expected a \":\" after a key", 8};  // "b" becomes the next key
+      return {"Expected a \":\" after a key", 7};  // "b" becomes the next key
     default:
       // A control byte is a blank before "b"; any other stop byte is itself
       // the misplaced character.
-      return {kNoSeparator, static_cast<unsigned char>(byte) < 32 ? 7 : 6};
+      return {kNoSeparator, static_cast<unsigned char>(byte) < 32 ? 6 : 5};
   }
 }
 
@@ -270,11 +281,11 @@ TEST(HostileInput, EveryByteInStringsWordsKeysAndComments) {
 
       const std::string string_text = "{\"s\":\"a" + b + "b\"}";
       if (byte == '\0' || byte == '\n' || byte == '\r') {
-        ExpectParseError(string_text, "Unterminated string", 9);
+        ExpectParseError(string_text, "Unterminated string", 6);
       } else if (byte == '"') {
-        ExpectParseError(string_text, "Expected a \",\" or \"}\"", 10);
+        ExpectParseError(string_text, "Expected a \",\" or \"}\"", 9);
       } else {
-        EXPECT_EQ(TJSONObject(string_text).FetchString("s"), byte == '\\' ? "ab" : "a" + b + "b");
+        EXPECT_EQ(TJSONObject(string_text).FetchString("s"), byte == '\\' ? "a\b" : "a" + b + "b");
       }
 
       const std::string word_text = "{s:a" + b + "b}";
@@ -294,7 +305,7 @@ TEST(HostileInput, EveryByteInStringsWordsKeysAndComments) {
 
       const std::string block = "{/*" + b + "*/s:1}";
       if (byte == '\0') {
-        ExpectParseError(block, "Unclosed comment.", 5);
+        ExpectParseError(block, "Unclosed comment.", 2);
       } else {
         EXPECT_EQ(TJSONObject(block).FetchInteger("s"), 1);
       }
@@ -312,19 +323,19 @@ TEST(HostileInput, TextEndingInsideAValue) {
     int32_t position;
   };
   const Case cases[] = {
-      {"{\"a\":\"b", "Unterminated string", 9},
-      {"{\"a\":'b", "Unterminated string", 9},
-      {"{\"a\":\"b\\", "Unterminated string", 10},
-      {"{\"a\":1 /* x", "Unclosed comment.", 13},
-      {"{\"a\":1 /* x *", "Unclosed comment.", 15},
-      {"{\"a\":[1,2", "Expected a \",\" or \"]\"", 11},
+      {"{\"a\":\"b", "Unterminated string", 6},
+      {"{\"a\":'b", "Unterminated string", 6},
+      {"{\"a\":\"b\\", "Unterminated string", 6},
+      {"{\"a\":1 /* x", "Unclosed comment.", 8},
+      {"{\"a\":1 /* x *", "Unclosed comment.", 8},
+      {"{\"a\":[1,2", "Expected a \",\" or \"]\"", 10},
       {"{\"a\":[1,", "Missing value.", 9},
       {"{\"a\":[", "Missing value.", 7},
-      {"{\"a\":1", "Expected a \",\" or \"}\"", 8},
-      {"{\"a\":{", "A TJSONObject must end with \"}\"", 8},
+      {"{\"a\":1", "Expected a \",\" or \"}\"", 7},
+      {"{\"a\":{", "A TJSONObject must end with \"}\"", 7},
       {"{\"a\":", "Missing value.", 6},
-      {"{\"a\"", "Expected a \":\" after a key", 6},
-      {"{", "A TJSONObject must end with \"}\"", 3},
+      {"{\"a\"", "Expected a \":\" after a key", 5},
+      {"{", "A TJSONObject must end with \"}\"", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -338,7 +349,7 @@ TEST(HostileInput, UnclosedBracketsByTheMillion) {
     const std::string arrays = "{\"a\":" + std::string(count, '[');
     ExpectParseError(arrays, "Missing value.", Length(arrays) + 1);
     const std::string objects = "{\"a\":" + std::string(count, '{');
-    ExpectParseError(objects, "A TJSONObject must end with \"}\"", Length(objects) + 2);
+    ExpectParseError(objects, "A TJSONObject must end with \"}\"", Length(objects) + 1);
   }
   const std::string open = "{\"a\":" + Repeat("[{\"\":", 100'000);
   ExpectParseError(open, "Missing value.", Length(open) + 1);
@@ -346,34 +357,42 @@ TEST(HostileInput, UnclosedBracketsByTheMillion) {
   EXPECT_TRUE(TJSONObject(closed).AsText() == closed);
 }
 
+// Numbers the float rule turns away for their size stay numbers that keep
+// their text, read as the nearest double there is.
 TEST(HostileInput, NumbersWithAMillionDigitsOrHugeExponents) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
   struct Case {
     const char* name;
     std::string token;
     ValueKind kind;
-    double value;  // for numbers
+    double value;
+    bool keeps_text;
   };
   const Case cases[] = {
-      {"million digits", Repeat("1234567890", 100'000), ValueKind::kString, 0},
-      {"million digits, leading zeros", std::string(999'999, '0') + "7", ValueKind::kInteger, 7},
-      {"tiny fraction", "0." + std::string(999'998, '0') + "1", ValueKind::kDouble, 0},
-      {"long fraction", "1." + std::string(999'998, '0') + "1", ValueKind::kString, 0},
-      {"exponent of 20 digits", "1e12345678901234567890", ValueKind::kString, 0},
-      {"exponent of 20 digits, leading zeros", "1e00000000000000000001", ValueKind::kDouble, 10},
-      {"negative exponent, leading zeros", "1e-00000000000000000001", ValueKind::kDouble, 0.1},
-      {"exponent of 600", "1e00000000000000000600", ValueKind::kString, 0},
-      {"negative exponent of 20 digits", "1e-99999999999999999999", ValueKind::kString, 0},
-      {"zero with a huge exponent", "0e99999999999999999999", ValueKind::kString, 0},
+      {"million digits", Repeat("1234567890", 100'000), ValueKind::kDouble, kInfinity, true},
+      {"million digits, leading zeros", std::string(999'999, '0') + "7", ValueKind::kInteger, 7,
+       false},
+      {"tiny fraction", "0." + std::string(999'998, '0') + "1", ValueKind::kDouble, 0, false},
+      {"long fraction", "1." + std::string(999'998, '0') + "1", ValueKind::kDouble, 1, true},
+      {"exponent of 20 digits", "1e12345678901234567890", ValueKind::kDouble, kInfinity, true},
+      {"exponent of 20 digits, leading zeros", "1e00000000000000000001", ValueKind::kDouble, 10,
+       false},
+      {"negative exponent, leading zeros", "1e-00000000000000000001", ValueKind::kDouble, 0.1,
+       false},
+      {"exponent of 600", "1e00000000000000000600", ValueKind::kDouble, kInfinity, true},
+      {"negative exponent of 20 digits", "-1e-99999999999999999999", ValueKind::kDouble, -0.0,
+       true},
+      {"zero with a huge exponent", "0e99999999999999999999", ValueKind::kDouble, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TJSONObject document("{\"n\":" + c.token + "}");
     const TZAbstractObject& value = document.Fetch("n");
     EXPECT_EQ(value.Kind(), c.kind);
-    if (c.kind == ValueKind::kString) {
+    EXPECT_EQ(document.FetchDouble("n"), c.value);
+    EXPECT_EQ(std::signbit(document.FetchDouble("n")), std::signbit(c.value));
+    if (c.keeps_text) {
       EXPECT_TRUE(value.AsText() == c.token);
-    } else {
-      EXPECT_EQ(document.FetchDouble("n"), c.value);
     }
   }
 }

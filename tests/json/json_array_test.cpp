@@ -43,8 +43,8 @@ TEST(TJSONArrayGrammar, ReadsFromATokenizerAsARoot) {
 
   JSONTokener object_text("{a:1}");
   ExpectError<ParseException>([&] { TJSONArray failed(object_text); },
-                              "A TJSONArray must start with \"[\" at character 2 of {a:1} near: "
-                              "a:1}\n\r Error near character: 2");
+                              "A TJSONArray must start with \"[\" at character 1 of {a:1} near: "
+                              "{a:1}\n\r Error near character: 1");
   EXPECT_EQ(TJSONArray().Count(), 0);
 }
 

@@ -105,9 +105,10 @@ TEST(TJSONDocumentSequence, ValuesOneAfterAnotherMakeASequence) {
       {"1\n2\n3", 3, "1\r\n2\r\n3"},
       {"[1][2]", 2, "[1]\r\n[2]"},
       {"{}{}", 2, "{}\r\n{}"},
-      {"\"a\"'b'", 2, "\"a\"\r\n\"b\""},
-      {"true /* c */ null # d\nx", 3, "true\r\nnull\r\n\"x\""},
-      {"{\"a\":1} trailing words", 2, "{\"a\":1}\r\n\"trailing words\""},
+      {"\"a\"\n'b'", 2, "\"a\"\r\n\"b\""},
+      {"true # c\nnull /* d\n */ x", 3, "true\r\nnull\r\n\"x\""},
+      {"{\"a\":1}\rtrailing words", 2, "{\"a\":1}\r\n\"trailing words\""},
+      {"1 [2] {}", 3, "1\r\n[2]\r\n{}"},
   };
   for (const Case& c : cases) {
     const auto document = Parse(c.text);
@@ -153,6 +154,12 @@ void ExpectParseError(const ErrorCase& c) {
 
 TEST(TJSONDocumentErrors, TextAfterTheValueIsAnErrorAtThatText) {
   const ErrorCase cases[] = {
+      // Only a container may follow a value on its line.
+      {"{\"a\": 1} garbage here", "Unexpected text after the value", 10, "garbage he"},
+      {"\"a\"'b'", "Unexpected text after the value", 4, "'b'"},
+      {"[1] 2\n3", "Unexpected text after the value", 5, "2\n3"},
+      {"true /* c */ null", "Unexpected text after the value", 14, "null"},
+      {"{}\n1 \"x\"", "Unexpected text after the value", 6, "\"x\""},
       {"{\"a\":1}]", "Unexpected text after the value", 8, "]"},
       {"{} }", "Unexpected text after the value", 4, "}"},
       {"[1],[2]", "Unexpected text after the value", 4, ",[2]"},
@@ -166,16 +173,33 @@ TEST(TJSONDocumentErrors, TextAfterTheValueIsAnErrorAtThatText) {
 
 TEST(TJSONDocumentErrors, SyntaxErrorsKeepTheParsersMessagesAndPositions) {
   const ErrorCase cases[] = {
-      {"", "Missing value.", 1, ""},
-      {"  // nothing", "Missing value.", 13, ""},
       {"{\"a\":}", "Missing value.", 6, "}"},
-      {"[1,2", "Expected a \",\" or \"]\"", 6, ""},
-      {"{\"a\" 1}", "Expected a \":\" after a key", 7, "}"},
-      {"[1]\n{\"a\":\"b", "Unterminated string", 13, ""},
-      {"[1]\n[2 /* x", "Unclosed comment.", 13, ""},
+      {"[1,2", "Expected a \",\" or \"]\"", 5, ""},
+      {"{\"a\" 1}", "Expected a \":\" after a key", 6, "1}"},
+      {"[1]\n{\"a\":\"b", "Unterminated string", 10, "\"b"},
+      {"[1]\n[2 /* x", "Unclosed comment.", 8, "/* x"},
       {"{\"a\":\"\\u00", "Substring bounds error", 9, "00"},
   };
   for (const ErrorCase& c : cases) ExpectParseError(c);
+}
+
+TEST(TJSONDocumentErrors, BlankTextHoldsNoValue) {
+  const ErrorCase cases[] = {
+      {"", "The text holds no JSON value", 1, ""},
+      {" \r\n\t", "The text holds no JSON value", 5, ""},
+      {"  // nothing", "The text holds no JSON value", 13, ""},
+      {"/* a */ # b\n", "The text holds no JSON value", 13, ""},
+      // A NUL is text, not a blank.
+      {" \0"s, "Missing value.", 2, "\0"s},
+  };
+  for (const ErrorCase& c : cases) ExpectParseError(c);
+  try {
+    Parse("  ");
+    FAIL() << "no exception";
+  } catch (const ParseException& e) {
+    EXPECT_EQ(e.Message(),
+              "The text holds no JSON value at character 3 of    near: \n\r Error near character: 3");
+  }
 }
 
 TEST(TJSONDocumentErrors, MessageIsTheParsersWholeMessage) {
@@ -195,8 +219,8 @@ TEST(TJSONDocumentErrors, ObjectParserErrorsHaveTheSameAccessors) {
     FAIL() << "no exception";
   } catch (const ParseException& e) {
     EXPECT_EQ(e.Reason(), "Expected a \",\" or \"}\"");
-    EXPECT_EQ(e.Position(), 8);
-    EXPECT_EQ(e.Excerpt(), "2}");
+    EXPECT_EQ(e.Position(), 7);
+    EXPECT_EQ(e.Excerpt(), ":2}");
   }
   // A ParseException made by hand finds its reason in its text.
   const ParseException made("Missing value. at character 3 of x near: ", 3);

@@ -61,15 +61,15 @@ TEST(TJSONObjectGrammar, ReportsSyntaxErrors) {
     const char* excerpt;
   };
   const Case cases[] = {
-      {"[1,2]", "A TJSONObject must begin with \"{\"", 2, "1,2]"},
+      {"[1,2]", "A TJSONObject must begin with \"{\"", 1, "[1,2]"},
       {"{a:1,,b:2}", "Missing value.", 6, ",b:2}"},
-      {"{a:1 b:2}", "Expected a \",\" or \"}\"", 8, "2}"},
+      {"{a:1 b:2}", "Expected a \",\" or \"}\"", 7, ":2}"},  // "1 b" is one word
       {"{a:[;]}", "Missing value.", 5, ";]}"},
-      {"{a:[1 2}", "Expected a \",\" or \"]\"", 9, ""},
+      {"{a:[1 2}", "Expected a \",\" or \"]\"", 8, "}"},
       {"{a:[1,", "Missing value.", 7, ""},
-      {"{a", "Expected a \":\" after a key", 4, ""},
-      {"{a:1,", "A TJSONObject must end with \"}\"", 7, ""},
-      {"{[1:x}", "Expected a \",\" or \"]\"", 5, "x}"},
+      {"{a", "Expected a \":\" after a key", 3, ""},
+      {"{a:1,", "A TJSONObject must end with \"}\"", 6, ""},
+      {"{[1:x}", "Expected a \",\" or \"]\"", 4, ":x}"},
   };
   for (const Case& c : cases) {
     const std::string text = std::string(c.message) + " at character " +

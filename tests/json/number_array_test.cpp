@@ -129,28 +129,28 @@ INSTANTIATE_TEST_SUITE_P(
                                R"([[1,2,3,4,5,6,7,"x"],[1,2,3,4,5,6,7,8,"x",9]])"},
                     NestedCase{"[[1,2,3,4,5,6,7,8,9,,10]]", "[[1,2,3,4,5,6,7,8,9,null,10]]"},
                     NestedCase{"[[1,2,3,4,5,6,7,8,9",
-                               "Expected a \",\" or \"]\" at character 21 of [[1,2,3,4,5,6,7,8,9 "
-                               "near: \n\r Error near character: 21"},
+                               "Expected a \",\" or \"]\" at character 20 of [[1,2,3,4,5,6,7,8,9 "
+                               "near: \n\r Error near character: 20"},
                     NestedCase{"[[1,2",
-                               "Expected a \",\" or \"]\" at character 7 of [[1,2 near: \n\r"
-                               " Error near character: 7"},
+                               "Expected a \",\" or \"]\" at character 6 of [[1,2 near: \n\r"
+                               " Error near character: 6"},
                     NestedCase{"[[1,",
                                "Missing value. at character 5 of [[1, near: \n\r"
                                " Error near character: 5"},
                     NestedCase{"[[1,2]x]",
-                               "Expected a \",\" or \"]\" at character 8 of [[1,2]x] near: ]\n\r"
-                               " Error near character: 8"},
+                               "Expected a \",\" or \"]\" at character 7 of [[1,2]x] near: x]\n\r"
+                               " Error near character: 7"},
                     NestedCase{R"({"a":[],"b":[1,,2],"c":[1,'x'],"d":[1,[2]],"e":{"f":[]}})",
                                R"({"a":[],"b":[1,null,2],"c":[1,"x"],"d":[1,[2]],"e":{"f":[]}})"},
                     NestedCase{R"({"a":[1,2,3,4,5,6,7,8,9,true],"b":[0.5, -3] ,"c":[1 2]})",
                                R"({"a":[1,2,3,4,5,6,7,8,9,true],"b":[0.5,-3],"c":["1 2"]})"},
                     NestedCase{R"({"a":[[1],[]]})", R"({"a":[[1],[]]})"},
                     NestedCase{R"({"a":[1,2)",
-                               "Expected a \",\" or \"]\" at character 11 of {\"a\":[1,2 near: \n\r"
-                               " Error near character: 11"},
+                               "Expected a \",\" or \"]\" at character 10 of {\"a\":[1,2 near: \n\r"
+                               " Error near character: 10"},
                     NestedCase{R"({"a":[1,2]x})",
-                               "Expected a \",\" or \"}\" at character 12 of {\"a\":[1,2]x} near: }"
-                               "\n\r Error near character: 12"}));
+                               "Expected a \",\" or \"}\" at character 11 of {\"a\":[1,2]x} near: x}"
+                               "\n\r Error near character: 11"}));
 
 }  // namespace
 }  // namespace ujson

@@ -18,7 +18,9 @@
 namespace ujson {
 namespace {
 
-// The cascade spelled out with the public rules: integer, then float, then text.
+// The cascade spelled out with the public rules: integer, then float; a
+// number in form beyond the double range keeps its text (every token here is
+// one in form).
 void ExpectReadAsTheRulesSay(const std::string& token) {
   JSONTokener tokener(token + ",x");
   const ValuePtr value = tokener.ReadValue();
@@ -30,7 +32,11 @@ void ExpectReadAsTheRulesSay(const std::string& token) {
   }
   double expected = 0;
   if (TryFloatFromText(token, '.', expected) != FloatStatus::kOk) {
-    ASSERT_EQ(value->Kind(), ValueKind::kString) << token;
+    ASSERT_EQ(value->Kind(), ValueKind::kDouble) << token;
+    ASSERT_EQ(value->AsText(), token);
+    const double nearest = static_cast<const Double&>(*value).Value();
+    ASSERT_TRUE(std::isinf(nearest) || nearest == 0) << token;
+    ASSERT_EQ(std::signbit(nearest), token[0] == '-') << token;
     return;
   }
   ASSERT_EQ(value->Kind(), ValueKind::kDouble) << token;

@@ -17,11 +17,14 @@
 namespace ujson {
 namespace {
 
-// An independent, byte-at-a-time model of the string literal the writers emit.
+// An independent, byte-at-a-time model of the string literal the writers emit
+// (in UTF-8, the active code page of these tests).
 std::string ExpectedQuoted(std::string_view text) {
   std::string out = "\"";
   char previous = '\0';
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
     switch (c) {
       case '"':
         out += "\\\"";
@@ -31,6 +34,9 @@ std::string ExpectedQuoted(std::string_view text) {
         break;
       case '/':
         out += previous == '<' ? "\\/" : "/";
+        break;
+      case '\b':
+        out += "\\b";
         break;
       case '\t':
         out += "\\t";
@@ -49,6 +55,19 @@ std::string ExpectedQuoted(std::string_view text) {
           char escape[8];
           std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
           out += escape;
+        } else if (byte(i) == 0xED && i + 2 < text.size() && byte(i + 1) >= 0xA0 &&
+                   byte(i + 1) <= 0xBF && byte(i + 2) >= 0x80 && byte(i + 2) <= 0xBF &&
+                   !(byte(i + 1) >= 0xB0 && i >= 3 && byte(i - 3) == 0xED &&
+                     byte(i - 2) >= 0xA0 && byte(i - 2) <= 0xAF && byte(i - 1) >= 0x80 &&
+                     byte(i - 1) <= 0xBF)) {
+          // A surrogate half's 3-byte form is written as its escape, unless it
+          // is a low half right after a high one: the two escapes would read
+          // back as one character.
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04X",
+                        0xD000u | (byte(i + 1) & 0x3Fu) << 6 | (byte(i + 2) & 0x3Fu));
+          out += escape;
+          i += 2;
         } else {
           out += c;
         }
@@ -284,6 +303,8 @@ class DocumentGenerator {
         source_ += Chance(2) ? "\\n" : "\\u000a";
       } else if (c == '\r') {
         source_ += "\\r";
+      } else if (c == '\b' && Chance(2)) {
+        source_ += "\\b";
       } else if (code < 32 && (code == 0 || code == '\b' || Chance(2))) {
         char escape[8];
         std::snprintf(escape, sizeof escape, "\\u%04x", code);

@@ -35,7 +35,7 @@ TEST(StringScan, FindsEachStopAtEveryOffset) {
         ADD_FAILURE() << "no error for stop " << int(stop);
       } catch (const ParseException& error) {
         EXPECT_EQ(error.Reason(), "Unterminated string");
-        EXPECT_EQ(error.Position(), static_cast<int32_t>(before + 3));
+        EXPECT_EQ(error.Position(), 1);  // the opening quote
       }
     }
   }

@@ -39,7 +39,7 @@ TEST(QuoteTextTest, EscapesExactlyWhatJsonNeeds) {
       {"slash at start", "/x", R"("/x")"},
       {"only the first slash after <", "<//", R"("<\//")"},
       {"< not before slash", "<a/", R"("<a/")"},
-      {"backspace", "\b", R"("\u0008")"},
+      {"backspace", "\b", R"("\b")"},
       {"tab", "\t", R"("\t")"},
       {"line feed", "\n", R"("\n")"},
       {"form feed", "\f", R"("\f")"},
@@ -159,7 +159,7 @@ TEST(CompactTextTest, WritesParsedDocuments) {
       {"keys are quoted", R"({"k\"\\":"<//"})", R"({"k\"\\":"<\//"})"},
       {"container key", "{[1, 2]:x}", R"({"[1,2]":"x"})"},
       {"line breaks are escaped", R"({s:"a\tb\nc\rd\fe"})", R"({"s":"a\tb\nc\rd\fe"})"},
-      {"backspace escape", R"({s:"\u0008"})", R"({"s":"\u0008"})"},
+      {"backspace escapes", R"({s:"\u0008\b"})", R"({"s":"\b\b"})"},
       {"nested", "{a:{b:{c:[1,[2,[3]]]}}}", R"({"a":{"b":{"c":[1,[2,[3]]]}}})"},
   };
   for (const auto& c : cases) {

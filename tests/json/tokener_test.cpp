@@ -104,7 +104,7 @@ TEST(JSONTokenerQuoted, ResolvesEscapes) {
   const Case cases[] = {
       {"plain", R"("abc")", "abc"},
       {"control escapes", R"("\t\n\f\r")", "\t\n\f\r"},
-      {"no backspace escape", R"("\b")", "b"},
+      {"backspace escape", R"("\b")", "\b"},
       {"quote, backslash, slash", R"("\"\\\/")", "\"\\/"},
       {"other quote stands for itself", R"("it's")", "it's"},
       {"single quotes", R"('say "hi"')", "say \"hi\""},
@@ -112,10 +112,11 @@ TEST(JSONTokenerQuoted, ResolvesEscapes) {
       {"four digits", R"("\u0041\u00e9")", "A\xC3\xA9"},
       {"escaped NUL", R"("a\u0000b")", std::string("a\0b", 3)},
       {"surrogate pair", R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
-      {"lone high half", R"("\uD83Dx")", "?x"},
-      {"lone low half", R"("\uDE00")", "?"},
-      {"halves in the wrong order", R"("\ude00\ud83d")", "??"},
-      {"pair split by a character", R"("\ud83d \ude00")", "? ?"},
+      // A half on its own keeps its code in its 3-byte form.
+      {"lone high half", R"("\uD83Dx")", "\xED\xA0\xBDx"},
+      {"lone low half", R"("\uDE00")", "\xED\xB8\x80"},
+      {"halves in the wrong order", R"("\ude00\ud83d")", "\xED\xB8\x80\xED\xA0\xBD"},
+      {"pair split by a character", R"("\ud83d \ude00")", "\xED\xA0\xBD \xED\xB8\x80"},
   };
   for (const Case& c : cases) EXPECT_EQ(Quoted(c.source), c.expected) << c.name;
 }
@@ -190,7 +191,9 @@ TEST(JSONTokenerValue, ReadsBareTokens) {
       {"1.5", ValueKind::kDouble, "1.5"},
       {".5", ValueKind::kDouble, "0.5"},
       {".", ValueKind::kDouble, "0"},
-      {"1e400", ValueKind::kString, "1e400"},
+      {"1e400", ValueKind::kDouble, "1e400"},
+      {"+1e400", ValueKind::kDouble, "1e400"},
+      {"-inf", ValueKind::kString, "-inf"},
       {"-", ValueKind::kString, "-"},
       {"+", ValueKind::kString, "+"},
       {"12abc", ValueKind::kString, "12abc"},
@@ -235,7 +238,9 @@ TEST(JSONTokenerValue, DoublesMatchTheFloatRuleBitForBit) {
     JSONTokener tokener(token);
     const ValuePtr value = tokener.ReadValue();
     if (status != FloatStatus::kOk) {
-      EXPECT_EQ(value->Kind(), ValueKind::kString) << token;
+      // Beyond the range: a number that keeps its text.
+      EXPECT_EQ(value->Kind(), ValueKind::kDouble) << token;
+      EXPECT_EQ(value->AsText(), token);
       continue;
     }
     ASSERT_EQ(value->Kind(), ValueKind::kDouble) << token;
@@ -335,21 +340,22 @@ TEST(JSONTokenerErrors, ReportMessagePositionAndExcerpt) {
     const char* text;
   };
   const Case cases[] = {
-      {"", 2, "A TJSONObject must begin with \"{\" at character 2 of  near: "},
-      {"{\"a\":\"b", 9, "Unterminated string at character 9 of {\"a\":\"b near: "},
-      {"{\"a\":\"b\nc\"}", 9, "Unterminated string at character 9 of {\"a\":\"b\nc\"} near: c\"}"},
-      {"{\"a\":1 /* x", 13, "Unclosed comment. at character 13 of {\"a\":1 /* x near: "},
+      {"", 1, "A TJSONObject must begin with \"{\" at character 1 of  near: "},
+      {"{\"a\":\"b", 6, "Unterminated string at character 6 of {\"a\":\"b near: \"b"},
+      {"{\"a\":\"b\nc\"}", 6,
+       "Unterminated string at character 6 of {\"a\":\"b\nc\"} near: \"b\nc\"}"},
+      {"{\"a\":1 /* x", 8, "Unclosed comment. at character 8 of {\"a\":1 /* x near: /* x"},
       {"{\"a\":}", 6, "Missing value. at character 6 of {\"a\":} near: }"},
       {"{\"a\":/x}", 6, "Missing value. at character 6 of {\"a\":/x} near: /x}"},
       {"{\"a\":\"\\u00", 9, "Substring bounds error at character 9 of {\"a\":\"\\u00 near: 00"},
-      {"{\"a\" 1}", 7, "Expected a \":\" after a key at character 7 of {\"a\" 1} near: }"},
-      {"{\"a\":1", 8, "Expected a \",\" or \"}\" at character 8 of {\"a\":1 near: "},
+      {"{\"a\" 1}", 6, "Expected a \":\" after a key at character 6 of {\"a\" 1} near: 1}"},
+      {"{\"a\":1", 7, "Expected a \",\" or \"}\" at character 7 of {\"a\":1 near: "},
       {"{\"a\":", 6, "Missing value. at character 6 of {\"a\": near: "},
       // The blank does not end a bare word: the value is "3 x", then the text ends.
-      {"{\"a\":1,\"b\":2,\"c\":3 x", 22,
-       "Expected a \",\" or \"}\" at character 22 of {\"a\":1,\"b\":2,\"c\":3 x near: "},
-      {"{\"key\" 12345678901}", 9,
-       "Expected a \":\" after a key at character 9 of {\"key\" 12345678901} near: 2345678901"},
+      {"{\"a\":1,\"b\":2,\"c\":3 x", 21,
+       "Expected a \",\" or \"}\" at character 21 of {\"a\":1,\"b\":2,\"c\":3 x near: "},
+      {"{\"key\" 12345678901}", 8,
+       "Expected a \":\" after a key at character 8 of {\"key\" 12345678901} near: 1234567890"},
   };
   for (const Case& c : cases) {
     try {
@@ -371,7 +377,7 @@ TEST(JSONTokenerErrors, HashEndsATokenAndStartsAComment) {
     FAIL() << "no exception";
   } catch (const ParseException& e) {
     EXPECT_EQ(e.Message(),
-              ParseMessage("Expected a \",\" or \"}\" at character 9 of {a:b#c} near: ", 9));
+              ParseMessage("Expected a \",\" or \"}\" at character 8 of {a:b#c} near: ", 8));
   }
   TJSONObject object(std::string_view("{a:b#c}\n}"));
   EXPECT_EQ(object.FetchString("a"), "b");

@@ -171,9 +171,12 @@ bool AboveOne(std::string_view text) noexcept {
 // text, as an integer beyond 64 bits does, and reads as the nearest double
 // there is, an infinity or zero.
 bool ReadOutOfRange(std::string_view text, BareToken& token) noexcept {
-  if (text[0] == '+') text.remove_prefix(1);  // neither JSON nor from_chars takes it
-  if (text.empty()) return false;
-  const std::size_t lead = text[0] == '-' ? 1 : 0;
+  std::size_t lead = 0;
+  if (text[0] == '+') {
+    text.remove_prefix(1);  // neither JSON nor from_chars takes it
+  } else if (text[0] == '-') {
+    lead = 1;
+  }
   // from_chars also reads "inf" and "nan"; a number starts with a digit or point.
   if (lead == text.size() || (!IsDigit(text[lead]) && text[lead] != '.')) return false;
   double value = 0;

@@ -59,11 +59,21 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // The code of a surrogate half kept in its 3-byte form at p, or 0.
 unsigned SurrogateAt(const char* p, const char* end) noexcept {
-  if (end - p < 3) return 0;
+  if (end - p < 3 || static_cast<unsigned char>(p[0]) != kSurrogateLead) return 0;
   const auto second = static_cast<unsigned char>(p[1]);
   const auto third = static_cast<unsigned char>(p[2]);
   if ((second & 0xE0) != 0xA0 || (third & 0xC0) != 0x80) return 0;
   return 0xD000u | (second & 0x3Fu) << 6 | (third & 0x3Fu);
+}
+
+// The escape of a surrogate half at p, unless it is a low half right after a
+// high one (raw bytes the reader kept): two escapes would read back as one
+// character, so that half stays raw.
+bool EscapesSurrogateAt(const char* begin, const char* p, unsigned surrogate) noexcept {
+  if (surrogate == 0) return false;
+  if (surrogate < 0xDC00 || p - begin < 3) return true;
+  const unsigned before = SurrogateAt(p - 3, p);
+  return before == 0 || before >= 0xDC00;
 }
 
 void PutUnicodeEscape(TextBuffer& out, unsigned code) noexcept {
@@ -133,7 +143,7 @@ void AppendQuoted(TextBuffer& out, std::string_view text) {
     const auto c = static_cast<unsigned char>(*p);
     if (c == kSurrogateLead) {
       const unsigned surrogate = surrogates ? SurrogateAt(p, end) : 0;
-      if (surrogate != 0) {
+      if (EscapesSurrogateAt(begin, p, surrogate)) {
         out.Reserve(kLongestEscape + kWordBytes + static_cast<std::size_t>(end - p));
         PutUnicodeEscape(out, surrogate);
         p += 3;

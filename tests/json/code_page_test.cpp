@@ -398,12 +398,14 @@ TEST(AppendSurrogatePair, JoinsAPairInUtf8AndKeepsLoneHalvesOtherwise) {
     const char* expected;
   };
   const Case cases[] = {
-      {0xD800, 0xDC00, kUtf8, "\xF0\x90\x80\x80"},  // U+10000
-      {0xD83D, 0xDE00, kUtf8, "\xF0\x9F\x98\x80"},  // U+1F600
-      {0xDBFF, 0xDFFF, kUtf8, "\xF4\x8F\xBF\xBF"},  // U+10FFFF
+      {0xD800, 0xDC00, kUtf8, "\xF0\x90\x80\x80"},          // U+10000
+      {0xD83D, 0xDE00, kUtf8, "\xF0\x9F\x98\x80"},          // U+1F600
+      {0xDBFF, 0xDFFF, kUtf8, "\xF4\x8F\xBF\xBF"},          // U+10FFFF
       {0xDC00, 0xD800, kUtf8, "\xED\xB0\x80\xED\xA0\x80"},  // wrong order: two halves
       {0xD800, 0xD800, kUtf8, "\xED\xA0\x80\xED\xA0\x80"},  // two high halves
-      {0xD83D, 0x0041, kUtf8, "\xED\xA0\xBD" "A"},             // not a low half
+      {0xD83D, 0x0041, kUtf8,
+       "\xED\xA0\xBD"
+       "A"},  // not a low half
       {0xD83D, 0xDE00, kCp1252, "??"},
       {0xD800, 0xDC00, kCp1252, "??"},
   };
@@ -449,7 +451,9 @@ TEST(Utf8Text, InvalidBytesDecodeToReplacementCharacters) {
       {"\xC0\x80", u"\uFFFD\uFFFD", "overlong NUL"},
       {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", "overlong three bytes"},
       {"\xED\xA0\x80", u"\uFFFD", "a surrogate half's form is one character"},
-      {"\xED\xBF\xBF" "a\xED\xA0", u"\uFFFDa\uFFFD\uFFFD", "a surrogate form and a cut one"},
+      {"\xED\xBF\xBF"
+       "a\xED\xA0",
+       u"\uFFFDa\uFFFD\uFFFD", "a surrogate form and a cut one"},
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", "beyond U+10FFFF"},
       {"\xF0\x9F\x98", u"\uFFFD", "truncated four bytes"},
       {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"\u00E9\u20AC\U0001F600", "valid mix"},

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <ujson/exceptions.h>
 #include <ujson/format_settings.h>
@@ -186,6 +187,53 @@ TEST(ExactNumbers, DoubleFromTextKeepsZerosSignAndRefusesWhatTheRuleRefuses) {
   EXPECT_EQ(document->AsText(), huge);
   EXPECT_EQ(document->Root().As<Double>()->Value(), std::numeric_limits<double>::infinity());
   EXPECT_THROW(Double(std::string_view(huge)), EOverflow);
+}
+
+// A number beyond the double range is a number still: its text is kept and
+// written back as it stands; its double is the nearest there is.
+TEST(ExactNumbers, NumbersBeyondTheDoubleRangeKeepTheirText) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* source;
+    const char* written;
+    double nearest;
+  };
+  const Case cases[] = {
+      {"[1e400]", "[1e400]", kInfinity},
+      {"[-1.5E+400]", "[-1.5E+400]", -kInfinity},
+      {"[+1e400]", "[1e400]", kInfinity},
+      {"[1.8e308]", "[1.8e308]", kInfinity},
+      {"[123e-10000000]", "[123e-10000000]", 0},
+      {"[-0.5e-99999]", "[-0.5e-99999]", -0.0},
+      {"[0e99999]", "[0e99999]", 0},
+      // Unchanged: in range, or below it where the float rule reads zero.
+      {"[1e308]", "[1E308]", 1e308},
+      {"[1e-400]", "[0]", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const auto document = TJSONDocument::Parse(c.source);
+    const TJSONArray& array = *document->Root().AsArray();
+    ASSERT_EQ(array.Fetch(0).Kind(), ValueKind::kDouble);
+    EXPECT_EQ(document->AsText(), c.written);
+    // A short array stays on one line in indented text as well.
+    EXPECT_EQ(document->AsIndentedText(2), c.written);
+    const double nearest = array.Fetch(0).As<Double>()->AsDouble();
+    EXPECT_EQ(nearest, c.nearest);
+    EXPECT_EQ(std::signbit(nearest), std::signbit(c.nearest));
+    EXPECT_EQ(array.FetchDouble(0), c.nearest);
+    EXPECT_EQ(array.Fetch(0).Clone()->AsText(), array.Fetch(0).AsText());
+  }
+  // In an object, as a key, and through the caller's tokenizer alike.
+  const TJSONObject object("{1e400: 2e400}");
+  EXPECT_EQ(object.AsText(), R"({"1e400":2e400})");
+  EXPECT_EQ(object.FetchDouble("1e400"), kInfinity);
+  EXPECT_EQ(object.Clone()->AsText(), object.AsText());
+  JSONTokener tokener("-1e400");
+  EXPECT_EQ(tokener.ReadValue()->AsText(), "-1e400");
+  // With another separator a kept fraction shows it too.
+  EXPECT_EQ(object.Fetch("1e400").As<Double>()->Text(','), "2e400");
+  EXPECT_EQ(TJSONDocument::Parse("1.5e400")->Root().As<Double>()->Text(','), "1,5e400");
 }
 
 TEST(ExactNumbers, AnExactValueCostsNoRoom) { EXPECT_LE(sizeof(Double), 24u); }

@@ -181,12 +181,15 @@ TEST(HostileInput, HundredThousandMembersWithTheSameKey) {
 // double range stay numbers that keep their text.
 TEST(HostileInput, HundredThousandWordsThatStartLikeNumbers) {
   const std::vector<std::pair<std::string, ValueKind>> words = {
-      {"12abc", ValueKind::kString},   {"1e400", ValueKind::kDouble}, {"0xZZ", ValueKind::kString},
-      {"-", ValueKind::kString},       {"+", ValueKind::kString},     {"1 000", ValueKind::kString},
-      {"0x", ValueKind::kString},      {"0x1G", ValueKind::kString},  {"1e5000", ValueKind::kDouble},
-      {"1.5.2", ValueKind::kString},   {"--1", ValueKind::kString},   {"1e0500", ValueKind::kDouble},
-      {"+-0", ValueKind::kString},     {"9e99999", ValueKind::kDouble}, {"0x-1", ValueKind::kString},
-      {"1e4999", ValueKind::kDouble},  {"-inf", ValueKind::kString},  {"1e400x", ValueKind::kString},
+      {"12abc", ValueKind::kString},  {"1e400", ValueKind::kDouble},
+      {"0xZZ", ValueKind::kString},   {"-", ValueKind::kString},
+      {"+", ValueKind::kString},      {"1 000", ValueKind::kString},
+      {"0x", ValueKind::kString},     {"0x1G", ValueKind::kString},
+      {"1e5000", ValueKind::kDouble}, {"1.5.2", ValueKind::kString},
+      {"--1", ValueKind::kString},    {"1e0500", ValueKind::kDouble},
+      {"+-0", ValueKind::kString},    {"9e99999", ValueKind::kDouble},
+      {"0x-1", ValueKind::kString},   {"1e4999", ValueKind::kDouble},
+      {"-inf", ValueKind::kString},   {"1e400x", ValueKind::kString},
   };
   constexpr size_t kWords = 100'000;
   std::string text = "{\"w\":[";
@@ -204,7 +207,8 @@ TEST(HostileInput, HundredThousandWordsThatStartLikeNumbers) {
     const TZAbstractObject& item = list.Fetch(i);
     if (item.Kind() != kind || item.AsText() != word) {
       ++mismatches;
-      if (static_cast<size_t>(i) < words.size()) ADD_FAILURE() << word << " read as " << item.AsText();
+      if (static_cast<size_t>(i) < words.size())
+        ADD_FAILURE() << word << " read as " << item.AsText();
     }
   }
   EXPECT_EQ(mismatches, 0);

@@ -183,6 +183,26 @@ TEST(TJSONDocumentErrors, SyntaxErrorsKeepTheParsersMessagesAndPositions) {
   for (const ErrorCase& c : cases) ExpectParseError(c);
 }
 
+// A position names the first character of the token that is wrong, whatever
+// its kind, or the end of the text.
+TEST(TJSONDocumentErrors, PositionsNameTheFirstCharacterOfTheOffendingToken) {
+  const ErrorCase cases[] = {
+      {R"({"a": 1, "b": [1, 2 "c": 3})", "Expected a \",\" or \"]\"", 21, R"("c": 3})"},
+      {R"({"a": 1 "b": 2})", "Expected a \",\" or \"}\"", 9, R"("b": 2})"},
+      {R"({"a" 'b'})", "Expected a \":\" after a key", 6, "'b'}"},
+      {R"({"a" 12})", "Expected a \":\" after a key", 6, "12}"},
+      {R"({"a" true})", "Expected a \":\" after a key", 6, "true}"},
+      {R"({"a" word})", "Expected a \":\" after a key", 6, "word}"},
+      {R"({"a" {}})", "Expected a \":\" after a key", 6, "{}}"},
+      {"[1}", "Expected a \",\" or \"]\"", 3, "}"},
+      {"[[1]", "Expected a \",\" or \"]\"", 5, ""},
+      {"{\"a\":1,", "A TJSONObject must end with \"}\"", 8, ""},
+      {"[\"abc\ndef\"]", "Unterminated string", 2, "\"abc\ndef\"]"},
+      {"[1 /* open", "Unclosed comment.", 4, "/* open"},
+  };
+  for (const ErrorCase& c : cases) ExpectParseError(c);
+}
+
 TEST(TJSONDocumentErrors, BlankTextHoldsNoValue) {
   const ErrorCase cases[] = {
       {"", "The text holds no JSON value", 1, ""},
@@ -197,8 +217,9 @@ TEST(TJSONDocumentErrors, BlankTextHoldsNoValue) {
     Parse("  ");
     FAIL() << "no exception";
   } catch (const ParseException& e) {
-    EXPECT_EQ(e.Message(),
-              "The text holds no JSON value at character 3 of    near: \n\r Error near character: 3");
+    EXPECT_EQ(
+        e.Message(),
+        "The text holds no JSON value at character 3 of    near: \n\r Error near character: 3");
   }
 }
 

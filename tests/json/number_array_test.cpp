@@ -148,9 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NestedCase{R"({"a":[1,2)",
                                "Expected a \",\" or \"]\" at character 10 of {\"a\":[1,2 near: \n\r"
                                " Error near character: 10"},
-                    NestedCase{R"({"a":[1,2]x})",
-                               "Expected a \",\" or \"}\" at character 11 of {\"a\":[1,2]x} near: x}"
-                               "\n\r Error near character: 11"}));
+                    NestedCase{
+                        R"({"a":[1,2]x})",
+                        "Expected a \",\" or \"}\" at character 11 of {\"a\":[1,2]x} near: x}"
+                        "\n\r Error near character: 11"}));
 
 }  // namespace
 }  // namespace ujson

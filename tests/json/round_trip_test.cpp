@@ -57,9 +57,8 @@ std::string ExpectedQuoted(std::string_view text) {
           out += escape;
         } else if (byte(i) == 0xED && i + 2 < text.size() && byte(i + 1) >= 0xA0 &&
                    byte(i + 1) <= 0xBF && byte(i + 2) >= 0x80 && byte(i + 2) <= 0xBF &&
-                   !(byte(i + 1) >= 0xB0 && i >= 3 && byte(i - 3) == 0xED &&
-                     byte(i - 2) >= 0xA0 && byte(i - 2) <= 0xAF && byte(i - 1) >= 0x80 &&
-                     byte(i - 1) <= 0xBF)) {
+                   !(byte(i + 1) >= 0xB0 && i >= 3 && byte(i - 3) == 0xED && byte(i - 2) >= 0xA0 &&
+                     byte(i - 2) <= 0xAF && byte(i - 1) >= 0x80 && byte(i - 1) <= 0xBF)) {
           // A surrogate half's 3-byte form is written as its escape, unless it
           // is a low half right after a high one: the two escapes would read
           // back as one character.

@@ -13,9 +13,12 @@
 #include <vector>
 
 #include <ujson/json_array.h>
+#include <ujson/json_document.h>
 #include <ujson/json_object.h>
 #include <ujson/text_limits.h>
 #include <ujson/values.h>
+
+#include "common/code_page_scope.h"
 
 namespace ujson {
 namespace {
@@ -167,6 +170,46 @@ TEST(CompactTextTest, WritesParsedDocuments) {
     EXPECT_EQ(object.AsText(), c.compact) << c.description;
     EXPECT_EQ(TJSONObject::ValueText(&object), c.compact) << c.description;
   }
+}
+
+// Escapes that stand for data no other way: a backspace and surrogate halves
+// on their own come back out of both writers as the escapes they came in as.
+TEST(CompactTextTest, BackspaceAndLoneSurrogatesSurviveAReadAndAWrite) {
+  CodePageScope utf8(CodePage::kUtf8);
+  struct Case {
+    const char* source;
+    const char* stored;  // the string's bytes
+    const char* written;
+  };
+  const Case cases[] = {
+      {R"(["\b"])", "\b", R"(["\b"])"},
+      {R"(["\ud800x"])", "\xED\xA0\x80x", R"(["\uD800x"])"},
+      {R"(["\uDFFF"])", "\xED\xBF\xBF", R"(["\uDFFF"])"},
+      // Reversed halves are two halves on their own.
+      {R"(["\udc00\ud800"])", "\xED\xB0\x80\xED\xA0\x80", R"(["\uDC00\uD800"])"},
+      {R"(["\ud83d\ude00"])", "\xF0\x9F\x98\x80", "[\"\xF0\x9F\x98\x80\"]"},
+      // Raw bytes of a high half then a low one: the low one stays raw, since
+      // two escapes would read back as one character.
+      {"[\"\xED\xA0\x80\xED\xB0\x80\"]", "\xED\xA0\x80\xED\xB0\x80", "[\"\\uD800\xED\xB0\x80\"]"},
+      // Not a surrogate's form: written as it stands.
+      {"[\"\xED\x9F\xBF\xED\xA0\"]", "\xED\x9F\xBF\xED\xA0", "[\"\xED\x9F\xBF\xED\xA0\"]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const auto document = TJSONDocument::Parse(c.source);
+    EXPECT_EQ(document->Root().AsArray()->FetchString(0), c.stored);
+    EXPECT_EQ(document->AsText(), c.written);
+    // A short array stays on one line in indented text as well.
+    EXPECT_EQ(document->AsIndentedText(2), c.written);
+    EXPECT_EQ(TJSONDocument::Parse(c.written)->AsText(), c.written);
+  }
+}
+
+TEST(CompactTextTest, LoneSurrogatesInWindows1252StayQuestionMarks) {
+  CodePageScope cp1252(CodePage::kWindows1252);
+  EXPECT_EQ(TJSONDocument::Parse(R"(["\ud800x", "\b"])")->AsText(), R"(["?x","\b"])");
+  // There the three bytes are letters of the code page, written as they are.
+  EXPECT_EQ(TJSONObject::QuoteText("\xED\xA0\x80"), "\"\xED\xA0\x80\"");
 }
 
 TEST(CompactTextTest, JoinTextUsesSeparatorAtTopLevelOnly) {

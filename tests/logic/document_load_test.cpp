@@ -12,10 +12,12 @@
 #include <QTest>
 #include <string>
 
+#include "copy/copy_text.h"
 #include "load/document_file.h"
 #include "load/document_load.h"
 #include "load/recent_files.h"
 #include "logic_test_support.h"
+#include "text/display_format.h"
 #include "text/text_point.h"
 
 using namespace std::string_literals;
@@ -196,7 +198,16 @@ class DocumentLoadTest : public QObject {
     QTest::addColumn<bool>("syntax");
     QTest::addColumn<QString>("details");
     QTest::newRow("LF") << QByteArray("{\n  \"a\" 1\n}") << true
-                        << "Line 2, column 8: Expected a \":\" after a key\nNear: \"\\n}\"";
+                        << "Line 2, column 7: Expected a \":\" after a key\nNear: \"1\\n}\"";
+    QTest::newRow("string after a missing comma")
+        << QByteArray("{\"a\": 1,\n \"b\": [1, 2 \"c\": 3}") << true
+        << "Line 2, column 13: Expected a \",\" or \"]\"\nNear: \"\"c\": 3}\"";
+    QTest::newRow("text after the value on its line")
+        << QByteArray("{\"a\": 1} garbage") << true
+        << "Line 1, column 10: Unexpected text after the value\nNear: \"garbage\"";
+    QTest::newRow("blanks and comments only")
+        << QByteArray(" // nothing\n") << true
+        << "Line 2, column 1: The text holds no JSON value\nNear: \"\"";
     QTest::newRow("CR LF") << QByteArray("[1,\r\n 2,\r\n }") << true
                            << "Line 3, column 2: Missing value.\nNear: \"}\"";
     QTest::newRow("CR") << QByteArray("{\"a\":\r\r}") << true
@@ -225,6 +236,39 @@ class DocumentLoadTest : public QObject {
       QCOMPARE(vantory::FailureDetails(*result.failure), QStringLiteral("Line 2, column 4."));
       QCOMPARE(result.failure->point.line, 2);
     }
+  }
+
+  // Data the reading once lost or changed comes back whole through Copy.
+  void copiesGiveBackWhatWasRead_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("copied");
+    QTest::addColumn<QString>("item");  // the first item as the list shows it
+    QTest::newRow("beyond the double range")
+        << QByteArray("[1e400]") << QByteArray("[1e400]") << QStringLiteral("1e400");
+    QTest::newRow("backspace") << QByteArray(R"(["\b"])") << QByteArray(R"(["\b"])")
+                               << QStringLiteral("\b");
+    // The writer's escapes are upper-case hex; the pane shows the half as one
+    // replacement character.
+    QTest::newRow("lone surrogate") << QByteArray(R"(["\ud800x"])") << QByteArray(R"(["\uD800x"])")
+                                    << QStringLiteral("\uFFFDx");
+  }
+  void copiesGiveBackWhatWasRead() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, copied);
+    QFETCH(QString, item);
+    const vantory::LoadResult result = vantory::ParseDocumentText(
+        std::string_view(text.constData(), static_cast<size_t>(text.size())));
+    QVERIFY(result.document != nullptr);
+    const ujson::TZAbstractObject& root = result.document->Root();
+    const vantory::DisplayFormat format(QStringLiteral("."));
+    QCOMPARE(vantory::CopyValueBytes(&root, format), copied);
+    QCOMPARE(vantory::CopyValueText(&root, format), QString::fromUtf8(copied));
+    QCOMPARE(vantory::CopyValueText(root.AsArray()->Find(0), format), item);
+    // Read again, the copy is the same document.
+    const vantory::LoadResult again = vantory::ParseDocumentText(
+        std::string_view(copied.constData(), static_cast<size_t>(copied.size())));
+    QVERIFY(again.document != nullptr);
+    QCOMPARE(vantory::CopyValueBytes(&again.document->Root(), format), copied);
   }
 
   void rootCaptions_data() {

@@ -121,8 +121,6 @@ void AppendQuoted(TextBuffer& out, std::string_view text) {
   // escape below reserves its own extra bytes, so the rest always fits.
   out.Reserve(text.size() + 2 + kWordBytes);
   out.PutUnchecked('"');
-  // Only UTF-8 text keeps surrogate halves; in Windows-1252 ED is the letter i acute.
-  const bool surrogates = ActiveCodePage() == CodePage::kUtf8;
   const char* p = begin;
   while (p != end) {
     // Copy a word at a time, unconditionally, and keep only the bytes before
@@ -142,7 +140,8 @@ void AppendQuoted(TextBuffer& out, std::string_view text) {
     }
     const auto c = static_cast<unsigned char>(*p);
     if (c == kSurrogateLead) {
-      const unsigned surrogate = surrogates ? SurrogateAt(p, end) : 0;
+      // Only UTF-8 text keeps surrogate halves; in Windows-1252 ED is a letter.
+      const unsigned surrogate = ActiveCodePage() == CodePage::kUtf8 ? SurrogateAt(p, end) : 0;
       if (EscapesSurrogateAt(begin, p, surrogate)) {
         out.Reserve(kLongestEscape + kWordBytes + static_cast<std::size_t>(end - p));
         PutUnicodeEscape(out, surrogate);

@@ -201,7 +201,7 @@ class WaysInTest : public QObject {
     QVERIFY(!main_->OpenFile(WriteFile(dir_.filePath("bad.json"), "[1,\n  {\"b\" 2}]")));
     QVERIFY(checked);
     QCOMPARE(line, 1);
-    QCOMPARE(column, 8);
+    QCOMPARE(column, 7);  // the 2 where the colon belongs
     QCOMPARE(source_->Text(), QStringLiteral("[1,\n  {\"b\" 2}]"));
     QCOMPARE(main_->Json->Text(), std::string());
   }

@@ -137,8 +137,10 @@ BareToken::Kind KeptIntegerKind(std::string_view text, uint64_t& exact) noexcept
   return BareToken::Kind::kDigits;
 }
 
-// Whether a number in form, text (no '+' first) at least one digit, lies above
-// one: its decimal exponent, the digits' own places included, is positive.
+// Whether a number in form (no '+' first, at least one digit) lies above one:
+// its decimal exponent, counting the places of its first digit that is not
+// zero, is positive. Only asked of values far beyond the double range, above
+// or below.
 bool AboveOne(std::string_view text) noexcept {
   std::size_t i = text[0] == '-' ? 1 : 0;
   int64_t places = 0;  // of the first digit that is not zero, from the point
@@ -319,7 +321,7 @@ void TextCursor::SkipBlockComment() {
 }
 
 std::string_view TextCursor::ReadQuoted(char quote, std::string& buffer) {
-  const int32_t opening = position_ - 1;  // the quote was just read
+  const int32_t opening = std::max(position_ - 1, 1);  // the quote was just read
   buffer.clear();
   // A quote that is also a special character (only a caller of the public
   // tokenizer can pass one) is handled by the general steps below.

@@ -105,7 +105,7 @@ int RunScenario(const QByteArray& scenario) {
     return CheckOutcome(*window, boxes, true);
   }
   // Select the root of a document whose indented text would not fit.
-  window->LoadDocument(QString::fromLatin1(IntegerArray(3 << 20)));
+  window->LoadDroppedText(QString::fromLatin1(IntegerArray(3 << 20)));
   if (window->Document() == nullptr) return Fail("no document");
   const auto* document = window->Document();
   if (!LimitAddressSpace(4 << 20)) return Fail("no limit");

@@ -68,13 +68,6 @@ class SourceBackgroundFormatTest : public QObject {
                                    "\"n\": [\r\n    1,\r\n    2\r\n  ],\r\n  \"t\": true,\r\n  "
                                    "\"e\": {}\r\n}")
                             << true;
-    QTest::newRow("sequence") << QByteArray(
-                                     "{\"a\": [1, {\"b\": null}]}\n\"some text here\"\n[true, "
-                                     "false]")
-                              << QByteArray(
-                                     "{\"a\": [\r\n  1,\r\n  {\"b\": null}\r\n]}\r\n\"some "
-                                     "text here\"\r\n[\r\n  true,\r\n  false\r\n]")
-                              << true;
     // No larger than the threshold once formatted: back to the memo.
     QTest::newRow("small result") << QByteArray("{\"a\" :  1}" + QByteArray(kThreshold, ' '))
                                   << QByteArray("{\"a\": 1}") << false;
@@ -96,26 +89,43 @@ class SourceBackgroundFormatTest : public QObject {
     QCOMPARE(Bytes(source_->LargeJson->Text()), pasted);
   }
 
+  // A syntax error, or a text that holds something other than one object.
+  void anInvalidTextGivesTheSameError_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("fault_line");  // of the cursor after the warning
+    QTest::addColumn<int>("fault_byte");
+    QTest::newRow("syntax error")
+        << QByteArray("{\"a\": 1,\n \"b\": [true, false],\r\n \"c\": ], \"d\": \"long\"}") << 2
+        << 6;
+    QTest::newRow("array") << QByteArray("  [\"" + QByteArray(kThreshold, 'x') + "\"]") << 0 << 2;
+    QTest::newRow("sequence") << QByteArray(
+                                     "{\"a\": [1, {\"b\": null}]}\n\"some text here\"\n[true, "
+                                     "false]")
+                              << 1 << 0;
+  }
   void anInvalidTextGivesTheSameError() {
-    const std::string text = "{\"a\": 1,\n \"b\": [true, false],\r\n \"c\": ], \"d\": \"long\"}";
-    const Formatted background = Format(text, true);
-    const Formatted at_once = Format(text, false);
+    QFETCH(QByteArray, text);
+    QFETCH(int, fault_line);
+    QFETCH(int, fault_byte);
+    const Formatted background = Format(text.toStdString(), true);
+    const Formatted at_once = Format(text.toStdString(), false);
     QCOMPARE(background.boxes.size(), std::size_t{1});
     QCOMPARE(background.boxes[0].text, QStringLiteral("Invalid JSON object"));
     QCOMPARE(background.boxes[0].details, at_once.boxes[0].details);
     QCOMPARE(background.boxes[0].icon, at_once.boxes[0].icon);
-    QCOMPARE(background.text, Bytes(text));
+    QCOMPARE(background.text, text);
     QCOMPARE(background.cursor, at_once.cursor);
-    QCOMPARE(background.cursor, (vantory::TextPosition{2, 6}));
+    QCOMPARE(background.cursor,
+             (vantory::TextPosition{fault_line, static_cast<std::size_t>(fault_byte)}));
   }
 
   // While it runs, Clear, Paste, Format, OK and Undo wait; Cancel stops it and
   // the text stays as it was.
   void theButtonsWaitAndCancelStopsIt() {
-    const std::string text = "[\"" + std::string(kThreshold, 'x') + "\"]";
+    const std::string text = "{\"k\": \"" + std::string(kThreshold, 'x') + "\"}";
     SetClipboardBytes(text);
     source_->PngSpeedButton5Click();
-    SetClipboardBytes("[1]");
+    SetClipboardBytes("{}");
     source_->SetBackgroundFormatThreshold(kThreshold);
     source_->PngSpeedButton3Click();
     QVERIFY(source_->Formatting());

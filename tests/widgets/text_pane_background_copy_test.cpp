@@ -211,12 +211,12 @@ class TextPaneBackgroundCopyTest : public QObject {
     testing::CreateWindows(main);
     main->show();
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-    main->LoadDocumentBytes(NumberArray(kManyLines));
+    main->LoadDroppedText(QString::fromStdString(NumberArray(kManyLines)));
     main->Elements->setCurrentIndex(main->ElementsModel().index(0, 0));
     main->Json->setFocus();
     QTest::keyClick(main->Json, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(main->Json, Qt::Key_C, Qt::ControlModifier);
-    main->LoadDocumentBytes("[\"other\"]");
+    main->LoadDroppedText(QStringLiteral("[\"other\"]"));
     QTRY_VERIFY(!main->Json->Clipboard().Writing());
     QCOMPARE(ClipboardUtf8(), NumberArrayCopied(kManyLines));
   }

@@ -34,17 +34,21 @@ std::unique_ptr<BackgroundLoad> BackgroundLoad::FromFile(const QString& path) {
   return std::unique_ptr<BackgroundLoad>(new BackgroundLoad(path, {}));
 }
 
-std::unique_ptr<BackgroundLoad> BackgroundLoad::FromBytes(std::string bytes) {
-  return std::unique_ptr<BackgroundLoad>(new BackgroundLoad({}, std::move(bytes)));
+std::unique_ptr<BackgroundLoad> BackgroundLoad::FromBytes(std::string bytes, TopLevel top_level) {
+  auto load = std::unique_ptr<BackgroundLoad>(new BackgroundLoad({}, std::move(bytes)));
+  load->top_level_ = top_level;
+  return load;
 }
 
 std::unique_ptr<BackgroundLoad> BackgroundLoad::FromStream(std::FILE* stream) {
   return std::unique_ptr<BackgroundLoad>(new BackgroundLoad({}, {}, stream));
 }
 
-std::unique_ptr<BackgroundLoad> BackgroundLoad::FromSharedBytes(QByteArray bytes) {
+std::unique_ptr<BackgroundLoad> BackgroundLoad::FromSharedBytes(QByteArray bytes,
+                                                                TopLevel top_level) {
   auto load = std::unique_ptr<BackgroundLoad>(new BackgroundLoad({}, {}));
   load->shared_bytes_ = std::move(bytes);
+  load->top_level_ = top_level;
   return load;
 }
 
@@ -121,10 +125,11 @@ void BackgroundLoad::ReadStream() {
 void BackgroundLoad::Parse(std::string_view text, const ujson::ParseProgress& also) {
   const auto total = static_cast<qint64>(text.size());
   emit Progress(0, total);
-  LoadResult result = ParseDocumentText(text, [this, &also](std::size_t done, std::size_t all) {
+  const auto progress = [this, &also](std::size_t done, std::size_t all) {
     emit Progress(static_cast<qint64>(done), static_cast<qint64>(all));
     return !cancel_.load() && (!also || also(done, all));
-  });
+  };
+  LoadResult result = ParseDocumentText(text, progress, top_level_);
   if (result.failure) {
     outcome_.failure = std::move(result.failure);
     return;

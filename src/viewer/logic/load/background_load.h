@@ -41,13 +41,16 @@ class BackgroundLoad final : public QObject {
   // A load of the file at path, or of bytes; it starts with Start, once its
   // signals are connected, so that a quick load cannot finish unheard.
   static std::unique_ptr<BackgroundLoad> FromFile(const QString& path);
-  static std::unique_ptr<BackgroundLoad> FromBytes(std::string bytes);
+  // A load of bytes takes what top_level says, a file or a stream any value.
+  static std::unique_ptr<BackgroundLoad> FromBytes(std::string bytes,
+                                                   TopLevel top_level = TopLevel::kAnyValue);
   // Reads stream (standard input) to its end first; a pipe may take as long
   // as its writer likes, and the window goes on meanwhile.
   static std::unique_ptr<BackgroundLoad> FromStream(std::FILE* stream);
   // A load of bytes that stay shared with their owner, not copied: data shared
   // between QByteArrays is never written to.
-  static std::unique_ptr<BackgroundLoad> FromSharedBytes(QByteArray bytes);
+  static std::unique_ptr<BackgroundLoad> FromSharedBytes(QByteArray bytes,
+                                                         TopLevel top_level = TopLevel::kAnyValue);
   ~BackgroundLoad() override;  // cancels and waits
 
   // Reads and parses in a thread of its own.
@@ -73,6 +76,7 @@ class BackgroundLoad final : public QObject {
   std::string bytes_;
   std::FILE* stream_;
   QByteArray shared_bytes_;
+  TopLevel top_level_ = TopLevel::kAnyValue;
   std::atomic<bool> cancel_{false};
   std::atomic<bool> done_{false};
   LoadOutcome outcome_;

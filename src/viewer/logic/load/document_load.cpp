@@ -4,6 +4,7 @@
 #include <ujson/code_page.h>
 #include <ujson/exceptions.h>
 
+#include "load/object_text.h"
 #include "text/text_conversion.h"
 
 namespace vantory {
@@ -30,9 +31,23 @@ LoadFailure FailureAt(std::string_view text, std::size_t position, bool syntax, 
   return failure;
 }
 
+// The source window's refusals: a text that holds no value has no fault to
+// point at, and one that holds another value says what it holds.
+void TakeOnlyAnObject(std::string_view text, LoadResult& result) {
+  if (result.failure) {
+    if (result.failure->syntax && !ValueStart(text)) {
+      result.failure = SyntaxFailure(text, std::nullopt, std::move(result.failure->message));
+    }
+    return;
+  }
+  result.failure = NotOneObject(text, *result.document);
+  if (result.failure) result.document.reset();
+}
+
 }  // namespace
 
-LoadResult ParseDocumentText(std::string_view text, const ujson::ParseProgress& progress) {
+LoadResult ParseDocumentText(std::string_view text, const ujson::ParseProgress& progress,
+                             TopLevel top_level) {
   LoadResult result;
   try {
     result.document = ujson::TJSONDocument::Parse(text, progress);
@@ -45,7 +60,21 @@ LoadResult ParseDocumentText(std::string_view text, const ujson::ParseProgress& 
     result.failure = FailureAt(text, static_cast<std::size_t>(error.Position()), false,
                                FromDocumentText(error.what()), {});
   }
+  if (top_level == TopLevel::kObject) TakeOnlyAnObject(text, result);
   return result;
+}
+
+LoadFailure SyntaxFailure(std::string_view text, std::optional<std::size_t> offset,
+                          QString message) {
+  if (!offset) {
+    LoadFailure failure;
+    failure.syntax = true;
+    failure.message = std::move(message);
+    return failure;
+  }
+  constexpr std::size_t kExcerptBytes = 10;  // as long as the parser's own
+  return FailureAt(text, *offset + 1, true, std::move(message),
+                   text.substr(*offset, kExcerptBytes));
 }
 
 QString FailureDetails(const LoadFailure& failure) {
@@ -59,7 +88,8 @@ QString FailureDetails(const LoadFailure& failure) {
     details.chop(2);
     return details.isEmpty() ? details : details + QLatin1Char('.');
   }
-  details += failure.message + QStringLiteral("\nNear: ") + failure.excerpt;
+  details += failure.message;
+  if (!failure.excerpt.isEmpty()) details += QStringLiteral("\nNear: ") + failure.excerpt;
   return details;
 }
 

@@ -44,8 +44,8 @@ void BackgroundFormat::Start() {
 
 void BackgroundFormat::Run() noexcept {
   try {
-    LoadResult result =
-        ParseDocumentText(*text_, [this](std::size_t, std::size_t) { return !cancel_.load(); });
+    LoadResult result = ParseDocumentText(
+        *text_, [this](std::size_t, std::size_t) { return !cancel_.load(); }, TopLevel::kObject);
     if (result.failure) {
       outcome_.failure = std::move(result.failure);
       return;

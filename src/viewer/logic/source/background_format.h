@@ -1,6 +1,6 @@
-// Format of a large text off the user-interface thread: the text parsed, and
-// its document written again as indented text, as Format does at once for a
-// small one. It can be cancelled at any point.
+// Format of a large text off the user-interface thread: the text parsed as
+// one object, and written again as indented text, as Format does at once for
+// a small one. It can be cancelled at any point.
 #pragma once
 
 #include <QObject>
@@ -20,7 +20,7 @@ namespace vantory {
 struct FormatOutcome {
   std::optional<std::string> indented;     // the document's indented text, or:
   std::shared_ptr<const TextLines> lines;  // the same, large, with its lines indexed
-  std::optional<LoadFailure> failure;      // the text is no JSON
+  std::optional<LoadFailure> failure;      // the text is no JSON object
   std::exception_ptr error;                // out of memory, or what else the parse let through
   bool cancelled = false;
 };

@@ -39,6 +39,7 @@
 #include "lines/indented_lines.h"
 #include "load/background_load.h"
 #include "load/document_file.h"
+#include "load/mime_text.h"
 #include "load/recent_files.h"
 #include "main_window/dock_row.h"
 #include "main_window/find_bar.h"
@@ -257,7 +258,7 @@ void TfrmMain::LoadSourceText() {
   ReleaseDocument();
   current_file_.clear();
   UpdateTitle();
-  StartLoad(BackgroundLoad::FromSharedBytes(std::move(shared)));
+  StartLoad(BackgroundLoad::FromSharedBytes(std::move(shared), TopLevel::kObject));
 }
 
 void TfrmMain::LoadDocument(const QString& text) { LoadDocumentBytes(ToDocumentText(text)); }
@@ -267,7 +268,7 @@ void TfrmMain::LoadDocumentBytes(std::string text) {
   current_file_.clear();
   UpdateTitle();
   const WaitCursor wait;
-  LoadBytes(std::move(text), {});
+  LoadBytes(std::move(text), {}, TopLevel::kObject);
 }
 
 bool TfrmMain::OpenFile(const QString& path) {
@@ -288,12 +289,22 @@ void TfrmMain::OpenStandardInput() { StartLoad(BackgroundLoad::FromStream(stdin)
 
 bool TfrmMain::LoadDroppedText(const QString& text) { return LoadBytes(ToDocumentText(text), {}); }
 
-bool TfrmMain::LoadBytes(std::string bytes, const QString& file) {
+void TfrmMain::PasteDocument() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (data == nullptr || !HasMimeText(*data)) {
+    StatusBar->showMessage(QStringLiteral("The clipboard holds no text."), 5000);
+    return;
+  }
+  const WaitCursor wait;
+  LoadBytes(DocumentTextFromUtf8(MimeUtf8Text(*data)), {});
+}
+
+bool TfrmMain::LoadBytes(std::string bytes, const QString& file, TopLevel top_level) {
   if (bytes.size() >= background_threshold_) {
-    StartLoad(BackgroundLoad::FromBytes(std::move(bytes)));
+    StartLoad(BackgroundLoad::FromBytes(std::move(bytes), top_level));
     return false;
   }
-  LoadResult result = ParseDocumentText(bytes);
+  LoadResult result = ParseDocumentText(bytes, {}, top_level);
   if (result.failure) {
     ReportLoadFailure(*result.failure, bytes);
     return false;
@@ -508,6 +519,10 @@ void TfrmMain::BuildMenus() {
     Guarded([this] { links_->CopyShown(CopyKind::kPath); });
   });
   CopyPathAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  // Text fields of this window take Ctrl+V first, as their own paste.
+  PasteAction =
+      edit->addAction(QStringLiteral("&Paste"), this, GuardedSlot(this, &TfrmMain::PasteDocument));
+  PasteAction->setShortcut(QKeySequence::Paste);
   edit->addSeparator();
   FindAction =
       edit->addAction(QStringLiteral("&Find..."), this, GuardedSlot(this, &TfrmMain::OpenFind));

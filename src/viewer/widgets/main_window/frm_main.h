@@ -68,6 +68,7 @@ class TfrmMain final : public QWidget {
   QPointer<QAction> SourceAction;
   QPointer<QAction> CopyAction;
   QPointer<QAction> CopyPathAction;
+  QPointer<QAction> PasteAction;
   QPointer<QAction> FindAction;
   QPointer<QAction> FindNextAction;
   QPointer<QAction> FindPreviousAction;
@@ -89,7 +90,8 @@ class TfrmMain final : public QWidget {
   void ElementsChange(const QModelIndex& node);
   void PngSpeedButton1Click();
   // The load that follows "OK": empty the panes, release the document, parse text
-  // and build the tree; a syntax error shows the warning.
+  // and build the tree; a syntax error, or a text that holds anything but one
+  // object, shows the warning.
   void LoadDocument(const QString& text);
   // The same for text as the library's bytes, which go to the parser as they are.
   void LoadDocumentBytes(std::string text);
@@ -102,6 +104,8 @@ class TfrmMain final : public QWidget {
   // Read and parsed in the background, whatever its size.
   void OpenStandardInput();
   bool LoadDroppedText(const QString& text);
+  // Edit > Paste: the clipboard's text loads as a dropped text does.
+  void PasteDocument();
   void ReloadFile();
   void ShowOpenDialog();
   // Edit > Copy: the focused pane's value or selection.
@@ -134,7 +138,7 @@ class TfrmMain final : public QWidget {
   void StartLoad(std::unique_ptr<BackgroundLoad> load);
   void ShowProgress(qint64 done, qint64 total);
   void FinishLoad();
-  bool LoadBytes(std::string bytes, const QString& file);
+  bool LoadBytes(std::string bytes, const QString& file, TopLevel top_level = TopLevel::kAnyValue);
   void ReportLoadFailure(const LoadFailure& failure, const std::string& text);
   void ReportFileFailure(const QString& file, const QString& reason);
   void UpdateTitle();

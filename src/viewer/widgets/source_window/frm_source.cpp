@@ -185,12 +185,11 @@ void TfrmSource::FormatNow() {
     QByteArray memo_bytes;
     if (!ShowsLargeText()) memo_bytes = DocumentBytes(Json->toPlainText());
     const std::string_view text = ShowsLargeText() ? LargeJson->Text() : View(memo_bytes);
-    const LoadResult result = ParseDocumentText(text);
+    const LoadResult result = ParseDocumentText(text, {}, TopLevel::kObject);
     if (result.failure) {
       ReportFormatFailure(text, *result.failure);
       return;
     }
-    // Every value of a sequence is written in turn: nothing of the text is dropped.
     indented = result.document->AsIndentedText(2);
   }
   PutText(std::move(indented));
@@ -257,8 +256,9 @@ void TfrmSource::ShowFault(std::string_view text, const LoadFailure& failure) {
     PutText(std::string(text));
     if (!ShowsLargeText()) {
       const QByteArray shown = DocumentBytes(Json->toPlainText());
-      // Line ends may have changed on the way in; the fault is looked for in what is shown.
-      const LoadResult again = ParseDocumentText(View(shown));
+      // Line ends may have changed on the way in; the fault is looked for in what
+      // is shown, as OK would find it.
+      const LoadResult again = ParseDocumentText(View(shown), {}, TopLevel::kObject);
       if (again.failure) {
         MarkFault(View(shown), *again.failure);
         return;

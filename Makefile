@@ -3,10 +3,11 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
+SCALAR_DIR ?= build-scalar
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build test run bench fuzz test-sanitize format clean
+.PHONY: all deps build test test-scalar run bench fuzz test-sanitize format clean
 
 all: build
 
@@ -21,6 +22,12 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The library's tests and fuzz replays on the portable scanning code.
+test-scalar: deps
+	cmake -S . -B $(SCALAR_DIR) -DCMAKE_BUILD_TYPE=Release -DVANTORY_SIMD=OFF -DVANTORY_BUILD_VIEWER=OFF
+	cmake --build $(SCALAR_DIR) -j $(JOBS)
+	cd $(SCALAR_DIR) && ctest --output-on-failure -j $(JOBS)
 
 run: build
 	./$(BUILD_DIR)/src/viewer/vantory
@@ -48,4 +55,4 @@ format:
 	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(SCALAR_DIR)

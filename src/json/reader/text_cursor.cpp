@@ -19,12 +19,8 @@
 #include "numbers/plain_number.h"
 #include "numbers/short_number.h"
 #include "reader/bare_token_chars.h"
-#include "reader/string_stops.h"
+#include "scan/kernels.h"
 #include "text/ascii.h"
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace ujson::detail {
 
@@ -35,18 +31,6 @@ constexpr std::string_view kTooLong =
 
 // Codes 1 to 32: skipped between significant characters.
 constexpr bool IsBlank(char c) noexcept { return static_cast<unsigned char>(c - 1) < 32; }
-
-#ifdef __SSE2__
-// Bit i set when byte i of the 16 at p is a blank: c - 1 < 32 unsigned, as a
-// signed comparison of both sides moved down by 128.
-unsigned BlankMask(const char* p) noexcept {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i moved =
-      _mm_xor_si128(_mm_sub_epi8(bytes, _mm_set1_epi8(1)), _mm_set1_epi8(static_cast<char>(0x80)));
-  const __m128i blank = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 32)));
-  return static_cast<unsigned>(_mm_movemask_epi8(blank));
-}
-#endif
 
 // Characters copied as they are inside a quoted string (either quote aside).
 constexpr std::array<bool, 256> MakeStringTable() {
@@ -243,26 +227,23 @@ std::string_view TextCursor::ReadChars(int32_t count) {
 
 // Indented text has long runs of blanks: sixteen at a time where there is room.
 void TextCursor::SkipBlanks() noexcept {
-#ifdef __SSE2__
   while (length_ - position_ + 1 >= 16) {
-    const unsigned blank = BlankMask(data_ + position_ - 1);
+    const unsigned blank = scan::BlankMask(data_ + position_ - 1);
     if (blank != 0xFFFF) {
       position_ += std::countr_one(blank);
       return;
     }
     position_ += 16;
   }
-#endif
   while (position_ <= length_ && IsBlank(data_[position_ - 1])) ++position_;
 }
 
 char TextCursor::NextSignificantSlow() {
-#ifdef __SSE2__
   // The usual run, a line break and an indentation, ends within 32 bytes:
   // found without a loop when a plain character ends it.
   if (length_ - position_ + 1 >= 32) {
     const char* const p = data_ + position_ - 1;
-    const uint32_t blank = BlankMask(p) | BlankMask(p + 16) << 16;
+    const uint32_t blank = scan::BlankMask(p) | scan::BlankMask(p + 16) << 16;
     if (blank != 0xFFFFFFFF) {
       const int run = std::countr_one(blank);
       const char c = p[run];
@@ -272,7 +253,6 @@ char TextCursor::NextSignificantSlow() {
       }
     }
   }
-#endif
   for (;;) {
     SkipBlanks();
     const char c = ReadChar();
@@ -331,9 +311,8 @@ std::string_view TextCursor::ReadQuoted(char quote, std::string& buffer) {
       const char* run = data_ + position_ - 1;
       const char* end = data_ + length_;
       const char* p = run;
-#ifdef __SSE2__
       while ((quote == '"' || quote == '\'') && end - p >= 16) {
-        const unsigned stop = StringStopMask(p);
+        const unsigned stop = scan::StringStopMask(p);
         if (stop == 0) {
           p += 16;
           continue;
@@ -342,7 +321,6 @@ std::string_view TextCursor::ReadQuoted(char quote, std::string& buffer) {
         if (!PlainInString(*p, quote)) break;
         ++p;  // the other quote, plain in this string
       }
-#endif
       while (p < end && PlainInString(*p, quote)) ++p;
       if (!escaped && p < end && *p == quote) {
         position_ += static_cast<int32_t>(p - run) + 1;

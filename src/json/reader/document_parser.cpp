@@ -9,15 +9,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <memory>
-#include <new>
 #include <utility>
 
 #include <ujson/detail/text_cursor.h>
-#include <ujson/json_array.h>
-#include <ujson/number_text.h>
-#include "memory/arena.h"
-#include "numbers/decimal_integer.h"
 #include "reader/bare_token_chars.h"
 #include "text/ascii.h"
 
@@ -41,18 +35,8 @@ thread_local ParserScratch spare_scratch;
 
 std::size_t CapacityBytes(const ParserScratch& scratch) noexcept {
   return scratch.frames.capacity() * sizeof(ParserFrame) +
-         scratch.members.capacity() * sizeof(ObjectMember) + scratch.items.capacity_bytes() +
-         scratch.buffer.capacity();
-}
-
-// Copies a container's entries; the usual handful without a library call.
-template <typename T>
-void CopyEntries(const T* from, std::size_t count, T* to) noexcept {
-  if (count > 8) {
-    std::uninitialized_copy_n(from, count, to);
-    return;
-  }
-  for (std::size_t i = 0; i < count; ++i) ::new (to + i) T(from[i]);
+         scratch.pending.members.capacity() * sizeof(ObjectMember) +
+         scratch.pending.items.capacity_bytes() + scratch.buffer.capacity();
 }
 
 // The lower-case true, false or null that starts at start, with first, and
@@ -85,12 +69,11 @@ const TZAbstractObject* ScanLiteral(char first, const char* start, const char* e
 // spare lists taken and starts empty ones.
 DocumentParser::DocumentParser(TextCursor& cursor, Arena& arena)
     : cursor_(cursor),
-      arena_(arena),
-      keys_(arena, cursor.Remaining()),
-      scratch_(std::move(spare_scratch)) {
+      scratch_(std::move(spare_scratch)),
+      placement_(arena, scratch_.pending, cursor.Remaining()) {
   frames_.clear();
-  members_.clear();
-  items_.clear();
+  scratch_.pending.members.clear();
+  scratch_.pending.items.clear();
 }
 
 DocumentParser::~DocumentParser() {
@@ -120,10 +103,10 @@ DocumentContents DocumentParser::ParseDocument() {
   const TZAbstractObject* first = ParseTopValue();
   DocumentContents contents{first, false};
   if (!AtEndOfValues()) {
-    items_.push_back(PendingItem::OfValue(first));
+    placement_.AddItem(PendingItem::OfValue(first));
     do {
       CheckProgress();
-      items_.push_back(PendingItem::OfValue(ParseTopValue()));
+      placement_.AddItem(PendingItem::OfValue(ParseTopValue()));
     } while (!AtEndOfValues());
     contents = {MakeSequence(), true};
   }
@@ -169,12 +152,8 @@ bool DocumentParser::AtEndOfValues() {
   return false;
 }
 
-const TZAbstractObject* DocumentParser::MakeSequence() { return MakeArray(PlaceItems(0)); }
-
-const TZAbstractObject* DocumentParser::MakeArray(const ArrayContents& contents) {
-  void* place = arena_.Allocate(sizeof(TJSONArray), alignof(TJSONArray));
-  return ::new (place)
-      TJSONArray(contents.items, contents.count, contents.stride, contents.item_kind);
+const TZAbstractObject* DocumentParser::MakeSequence() {
+  return placement_.MakeArray(placement_.PlaceItems(0));
 }
 
 void DocumentParser::ReportProgressTo(const ParseProgress& progress) noexcept {
@@ -197,11 +176,12 @@ void DocumentParser::ReportProgress() {
 }
 
 void DocumentParser::OpenObject() {
-  frames_.push_back({State::kMemberStart, static_cast<uint32_t>(members_.size()), nullptr});
+  frames_.push_back(
+      {State::kMemberStart, static_cast<uint32_t>(placement_.MemberCount()), nullptr});
 }
 
 void DocumentParser::OpenArray() {
-  frames_.push_back({State::kArrayStart, static_cast<uint32_t>(items_.size()), nullptr});
+  frames_.push_back({State::kArrayStart, static_cast<uint32_t>(placement_.ItemCount()), nullptr});
 }
 
 const TZAbstractObject* DocumentParser::Run() {
@@ -239,7 +219,7 @@ DocumentParser::Step DocumentParser::Resume(Frame& frame) {
 DocumentParser::Step DocumentParser::Deliver(Frame& frame, const PendingItem& closed) {
   switch (frame.state) {
     case State::kKeyReady:
-      frame.key = InternKey(closed.value->AsText());
+      frame.key = placement_.InternKey(closed.value->AsText());
       return AfterKey(frame);
     case State::kValueReady:
       return AfterMemberValue(frame, closed.value);
@@ -289,7 +269,7 @@ bool DocumentParser::ReadMemberValue(Frame& frame, const TZAbstractObject*& valu
 bool DocumentParser::ReadArrayValue(const TZAbstractObject*& value) {
   PendingItem array{};
   if (!ReadNumberArray(array)) return false;
-  value = MakeArray(array.Contents());
+  value = placement_.MakeArray(array.Contents());
   return true;
 }
 
@@ -297,7 +277,7 @@ bool DocumentParser::ReadArrayValue(const TZAbstractObject*& value) {
 // Run, as array items do in AfterItem.
 DocumentParser::Step DocumentParser::AfterMemberValue(Frame& frame, const TZAbstractObject* value) {
   for (;;) {
-    members_.push_back({frame.key, value});
+    placement_.AddMember(frame.key, value);
     const char c = cursor_.NextSignificant();
     if (c == '}') return Step::kClose;
     if (c != ',' && c != ';') throw cursor_.MakeParseErrorAtLastRead(kObjectSeparator);
@@ -330,7 +310,7 @@ DocumentParser::Step DocumentParser::StartItem(Frame& frame) {
 // straight from the scan: an item built in memory first and read back whole
 // would stall on its two halves.
 DocumentParser::Step DocumentParser::AfterItem(Frame& frame, PendingItem item) {
-  items_.push_back(item);
+  placement_.AddItem(item);
   for (;;) {
     const char c = cursor_.NextSignificant();
     if (c == ']') return Step::kClose;
@@ -340,18 +320,18 @@ DocumentParser::Step DocumentParser::AfterItem(Frame& frame, PendingItem item) {
     CheckProgress();
     if (next == ',') {  // a left-out item; its comma is read again as the separator
       cursor_.StepBack();
-      items_.push_back(PendingItem{});
+      placement_.AddItem(PendingItem{});
       continue;
     }
     ShortNumber number;
     if (ReadShortNumber(next, number)) {
-      items_.push_back(ItemOfShortNumber(number));
+      placement_.AddItem(placement_.ItemOfShortNumber(number));
       continue;
     }
     frame.state = State::kItemReady;
     PendingItem read{};
     if (!ReadItemFrom(next, read)) return Step::kContinue;
-    items_.push_back(read);
+    placement_.AddItem(read);
   }
 }
 
@@ -361,7 +341,7 @@ bool DocumentParser::ReadValue(const TZAbstractObject*& value) {
 
 bool DocumentParser::ReadValueFrom(char c, const TZAbstractObject*& value) {
   if (c == '"' || c == '\'') {
-    value = MakeString(ReadString(c));
+    value = placement_.MakeString(ReadString(c));
     return true;
   }
   if (c == '[') {
@@ -374,11 +354,11 @@ bool DocumentParser::ReadValueFrom(char c, const TZAbstractObject*& value) {
   }
   ShortNumber number;
   if (ReadShortNumber(c, number)) {
-    value = MakeItem(ItemOfShortNumber(number));
+    value = placement_.MakeItem(placement_.ItemOfShortNumber(number));
     return true;
   }
   if ((value = ReadLiteral(c)) != nullptr) return true;
-  value = MakeScalar(cursor_.ReadBareToken(c));
+  value = placement_.MakeScalar(cursor_.ReadBareToken(c));
   return true;
 }
 
@@ -390,7 +370,7 @@ bool DocumentParser::ReadItemFrom(char c, PendingItem& item) {
   }
   ShortNumber number;
   if (ReadShortNumber(c, number)) {
-    item = ItemOfShortNumber(number);
+    item = placement_.ItemOfShortNumber(number);
     return true;
   }
   if (const TZAbstractObject* literal = ReadLiteral(c)) {
@@ -403,7 +383,7 @@ bool DocumentParser::ReadItemFrom(char c, PendingItem& item) {
   } else if (token.kind == BareToken::Kind::kDouble) {
     item = PendingItem::OfReal(token.real);
   } else {
-    item = PendingItem::OfValue(MakeScalar(token));
+    item = PendingItem::OfValue(placement_.MakeScalar(token));
   }
   return true;
 }
@@ -415,10 +395,10 @@ bool DocumentParser::ReadItemFrom(char c, PendingItem& item) {
 // stopped.
 bool DocumentParser::ReadNumberArray(PendingItem& item) {
   GatheredNumbers gathered;
-  const std::size_t base = items_.size();
+  const std::size_t base = placement_.ItemCount();
   bool listed = false;  // the items so far are on the item list instead
   const auto list_gathered = [&] {
-    for (std::size_t i = 0; i < gathered.count; ++i) items_.push_back(gathered.items[i]);
+    for (std::size_t i = 0; i < gathered.count; ++i) placement_.AddItem(gathered.items[i]);
     listed = true;
   };
   State resume = State::kArrayStart;
@@ -431,9 +411,9 @@ bool DocumentParser::ReadNumberArray(PendingItem& item) {
       frames_.push_back({resume, static_cast<uint32_t>(base), nullptr});
       return false;
     }
-    const PendingItem next = ItemOfShortNumber(number);
+    const PendingItem next = placement_.ItemOfShortNumber(number);
     if (!listed && !gathered.Add(next)) list_gathered();
-    if (listed) items_.push_back(next);
+    if (listed) placement_.AddItem(next);
     resume = State::kItemStart;
     c = cursor_.NextSignificant();
     if (c == ']') break;
@@ -441,22 +421,9 @@ bool DocumentParser::ReadNumberArray(PendingItem& item) {
     CheckProgress();
     c = cursor_.NextSignificant();
   }
-  item = PendingItem::OfArray(listed ? PlaceItems(base) : PlaceGathered(gathered));
+  item = PendingItem::OfArray(listed ? placement_.PlaceItems(base)
+                                     : placement_.PlaceGathered(gathered));
   return true;
-}
-
-ArrayContents DocumentParser::PlaceGathered(const GatheredNumbers& gathered) {
-  ArrayContents contents{nullptr, static_cast<int32_t>(gathered.count), 0};
-  if (gathered.count == 0) return contents;
-  const std::size_t stride = gathered.reals ? sizeof(Double) : sizeof(Integer);
-  char* block = static_cast<char*>(arena_.Allocate(stride * gathered.count, alignof(Double)));
-  PlaceNumbers(block, stride, gathered.count,
-               [&gathered](std::size_t i) -> const PendingItem& { return gathered.items[i]; });
-  contents.items = block;
-  contents.stride = static_cast<uint8_t>(stride);
-  if (!gathered.reals) contents.item_kind = ValueKind::kInteger;
-  if (!gathered.integers) contents.item_kind = ValueKind::kDouble;
-  return contents;
 }
 
 const TZAbstractObject* DocumentParser::ReadLiteral(char first) noexcept {
@@ -466,15 +433,11 @@ const TZAbstractObject* DocumentParser::ReadLiteral(char first) noexcept {
   return literal;
 }
 
-const TZAbstractObject* DocumentParser::MakeWideInteger(int64_t integer) {
-  return MakeExact(integer);
-}
-
 // The key is the AsText of the value read in the key's place; scalars give
 // it without building the value.
 bool DocumentParser::ReadKey(char c, const KeyRecord*& key) {
   if (c == '"' || c == '\'') {
-    key = InternKey(ReadString(c));
+    key = placement_.InternKey(ReadString(c));
     return true;
   }
   if (c == '[') {
@@ -485,204 +448,30 @@ bool DocumentParser::ReadKey(char c, const KeyRecord*& key) {
     OpenObject();
     return false;
   }
-  key = KeyOfScalar(cursor_.ReadBareToken(c));
+  key = placement_.KeyOfScalar(cursor_.ReadBareToken(c));
   return true;
-}
-
-const TZAbstractObject* DocumentParser::MakeScalar(const BareToken& token) {
-  using Kind = BareToken::Kind;
-  switch (token.kind) {
-    case Kind::kTrue:
-      return JsonTrue;
-    case Kind::kFalse:
-      return JsonFalse;
-    case Kind::kNull:
-      return JsonNull;
-    case Kind::kInteger:
-      return arena_.New<Integer>(token.integer);
-    case Kind::kDouble:
-      return arena_.New<Double>(token.real);
-    case Kind::kSigned:
-      return MakeExact(static_cast<int64_t>(token.exact));
-    case Kind::kUnsigned:
-      return MakeExact(token.exact);
-    case Kind::kDigits:
-      return MakeLongInteger(token);
-    case Kind::kString:
-      break;
-  }
-  return MakeString(token.text);
-}
-
-const TZAbstractObject* DocumentParser::MakeString(std::string_view text) {
-  return String::PlaceAt(arena_.Allocate(String::PlacedSize(text.size()), alignof(String)), text);
-}
-
-const KeyRecord* DocumentParser::KeyOfScalar(const BareToken& token) {
-  using Kind = BareToken::Kind;
-  switch (token.kind) {
-    case Kind::kTrue:
-      return InternKey("true");
-    case Kind::kFalse:
-      return InternKey("false");
-    case Kind::kNull:
-      return InternKey("null");
-    case Kind::kInteger:
-      buffer_.clear();
-      AppendIntegerText(buffer_, token.integer);
-      return InternKey(buffer_);
-    case Kind::kDouble:
-      buffer_.clear();
-      Double(token.real).AppendText(buffer_, '.');
-      return InternKey(buffer_);
-    case Kind::kSigned:
-      buffer_.clear();
-      Double(Double::ExactSigned{}, static_cast<int64_t>(token.exact)).AppendText(buffer_, '.');
-      return InternKey(buffer_);
-    case Kind::kUnsigned:
-      buffer_.clear();
-      Double(Double::ExactUnsigned{}, token.exact).AppendText(buffer_, '.');
-      return InternKey(buffer_);
-    case Kind::kDigits:
-      return InternKey(KeptDigits(token.text));
-    case Kind::kString:
-      break;
-  }
-  return InternKey(token.text);
-}
-
-const TZAbstractObject* DocumentParser::MakeLongInteger(const BareToken& token) {
-  const std::string digits = KeptDigits(token.text);
-  void* block = arena_.Allocate(Double::DigitsBlockSize(digits), alignof(double));
-  return arena_.New<Double>(Double::BorrowedDigits{},
-                            Double::FillDigitsBlock(block, digits, token.real));
-}
-
-template <typename Exact>
-const TZAbstractObject* DocumentParser::MakeExact(Exact value) {
-  return arena_.New<Double>(Double::BorrowedExact{}, arena_.New<Exact>(value));
 }
 
 PendingItem DocumentParser::CloseTop() {
   const Frame frame = frames_.back();
   frames_.pop_back();
+  const bool owner = frames_.empty() && !outermost_in_arena_;
   if (IsObjectFrame(frame)) {
-    const auto count = static_cast<int32_t>(members_.size() - frame.scratch_base);
-    const bool owner = frames_.empty() && !outermost_in_arena_;
-    ObjectMember* members = PlaceMembers(static_cast<std::size_t>(count),
-                                         owner || count > TJSONObject::kIndexThreshold);
-    if (count > 0) {
-      CopyEntries(members_.data() + frame.scratch_base, static_cast<std::size_t>(count), members);
-      members_.resize(frame.scratch_base);
-    }
+    const ObjectContents contents = placement_.PlaceMembers(frame.scratch_base, owner);
     if (owner) {
-      outer_object_ = {members, count};
+      outer_object_ = contents;
       return PendingItem{};
     }
-    void* place = arena_.Allocate(sizeof(TJSONObject), alignof(TJSONObject));
-    return PendingItem::OfValue(::new (place) TJSONObject(members, count));
+    return PendingItem::OfValue(placement_.MakeObject(contents));
   }
-  const bool owner = frames_.empty() && !outermost_in_arena_;
-  const ArrayContents contents = PlaceItems(frame.scratch_base, owner);
+  const ArrayContents contents = placement_.PlaceItems(frame.scratch_base, owner);
   if (frames_.empty()) {
-    if (outermost_in_arena_) return PendingItem::OfValue(MakeArray(contents));
+    if (outermost_in_arena_) return PendingItem::OfValue(placement_.MakeArray(contents));
     outer_array_ = contents;
     return PendingItem{};
   }
   if (frames_.back().state == State::kItemReady) return PendingItem::OfArray(contents);
-  return PendingItem::OfValue(MakeArray(contents));
-}
-
-ObjectMember* DocumentParser::PlaceMembers(std::size_t count, bool with_extras) {
-  if (!with_extras) return count == 0 ? nullptr : arena_.NewArray<ObjectMember>(count);
-  static_assert(sizeof(ObjectExtras) % alignof(ObjectMember) == 0);
-  void* block =
-      arena_.Allocate(sizeof(ObjectExtras) + count * sizeof(ObjectMember), alignof(ObjectExtras));
-  auto* extras = ::new (block) ObjectExtras{&arena_, nullptr};
-  return reinterpret_cast<ObjectMember*>(extras + 1);
-}
-
-// Numbers alone, or arrays alone, are placed side by side, each number in a
-// slot the size of the larger of their classes; any other mix makes a list of
-// pointers.
-ArrayContents DocumentParser::PlaceItems(std::size_t base, bool owner_slot) {
-  static_assert(sizeof(Integer) <= sizeof(Double) && alignof(Integer) <= alignof(Double));
-  static_assert(sizeof(TJSONArray) <= std::numeric_limits<uint8_t>::max());
-  using Kind = PendingItem::Kind;
-  const std::size_t count = items_.size() - base;
-  const auto pending = [this, base](std::size_t i) -> const PendingItem& {
-    return items_[base + i];
-  };
-  // Every block here is aligned for a pointer, which the slot keeps.
-  const auto allocate = [this, owner_slot](std::size_t size) -> char* {
-    if (!owner_slot) return static_cast<char*>(arena_.Allocate(size, alignof(Double)));
-    auto* slot = static_cast<Arena**>(arena_.Allocate(sizeof(Arena*) + size, alignof(Double)));
-    *slot = &arena_;
-    return reinterpret_cast<char*>(slot + 1);
-  };
-  static_assert(alignof(Double) == sizeof(Arena*) && alignof(TJSONArray) <= alignof(Double));
-  ArrayContents contents{nullptr, static_cast<int32_t>(count), 0};
-  if (count == 0) {
-    if (owner_slot) contents.items = allocate(0);
-    return contents;
-  }
-  bool numbers = true;
-  bool reals = false;
-  bool integers = false;
-  bool arrays = true;
-  items_.ForEachStretch(base, [&](const PendingItem* stretch, std::size_t n, std::size_t) {
-    for (std::size_t i = 0; i < n; ++i) {
-      const Kind kind = stretch[i].kind;
-      numbers = numbers && (kind == Kind::kInteger || kind == Kind::kReal);
-      reals = reals || kind == Kind::kReal;
-      integers = integers || kind == Kind::kInteger;
-      arrays = arrays && kind == Kind::kArray;
-    }
-  });
-  if (numbers) {
-    const std::size_t stride = reals ? sizeof(Double) : sizeof(Integer);
-    char* block = allocate(stride * count);
-    items_.ForEachStretch(base, [&](const PendingItem* stretch, std::size_t n, std::size_t at) {
-      PlaceNumbers(block + at * stride, stride, n,
-                   [stretch](std::size_t i) -> const PendingItem& { return stretch[i]; });
-    });
-    contents.items = block;
-    contents.stride = static_cast<uint8_t>(stride);
-    if (!reals) contents.item_kind = ValueKind::kInteger;
-    if (!integers) contents.item_kind = ValueKind::kDouble;
-  } else if (arrays) {
-    char* block = allocate(sizeof(TJSONArray) * count);
-    for (std::size_t i = 0; i < count; ++i) {
-      const PendingItem& item = pending(i);
-      ::new (block + i * sizeof(TJSONArray))
-          TJSONArray(item.items, item.count, item.stride, item.item_kind);
-    }
-    contents.items = block;
-    contents.stride = sizeof(TJSONArray);
-    contents.item_kind = ValueKind::kArray;
-  } else {
-    auto** values = reinterpret_cast<const TZAbstractObject**>(allocate(sizeof(void*) * count));
-    for (std::size_t i = 0; i < count; ++i) {
-      values[i] = pending(i).kind == Kind::kValue ? pending(i).value : MakeItem(pending(i));
-    }
-    contents.items = values;
-  }
-  items_.shrink_to(base);
-  return contents;
-}
-
-const TZAbstractObject* DocumentParser::MakeItem(const PendingItem& item) {
-  switch (item.kind) {
-    case PendingItem::Kind::kInteger:
-      return arena_.New<Integer>(item.integer);
-    case PendingItem::Kind::kReal:
-      return arena_.New<Double>(item.real);
-    case PendingItem::Kind::kArray:
-      return MakeArray(item.Contents());
-    case PendingItem::Kind::kValue:
-      break;
-  }
-  return item.value;
+  return PendingItem::OfValue(placement_.MakeArray(contents));
 }
 
 }  // namespace ujson::detail

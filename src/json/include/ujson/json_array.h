@@ -15,7 +15,7 @@ class JSONTokener;
 
 namespace detail {
 class Arena;
-class DocumentParser;
+class ValuePlacement;
 }  // namespace detail
 
 class TJSONArray final : public TZAbstractObject {
@@ -47,7 +47,7 @@ class TJSONArray final : public TZAbstractObject {
   std::string AsIndentedText(int32_t step, int32_t indent = 0) const;
 
  private:
-  friend class detail::DocumentParser;
+  friend class detail::ValuePlacement;
 
   // A nested array of a parsed document: its items live in the document's
   // arena. A stride of 0 means items is a list of pointers; otherwise the

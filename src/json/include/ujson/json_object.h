@@ -16,7 +16,7 @@ class Number;
 
 namespace detail {
 class Arena;
-class DocumentParser;
+class ValuePlacement;
 class KeyIndex;
 class TextCursor;
 }  // namespace detail
@@ -64,7 +64,7 @@ class TJSONObject final : public TZAbstractObject {
   static constexpr int32_t kIndexThreshold = 8;
 
  private:
-  friend class detail::DocumentParser;
+  friend class detail::ValuePlacement;
 
   // A nested object of a parsed document: it lives in the document's arena.
   // Its members follow ObjectExtras when count passes kIndexThreshold.

@@ -120,6 +120,11 @@ bool WriteCompactText(const TZAbstractObject* value, const TextSink& sink) {
   return detail::WriteCompact(value, sink);
 }
 
+bool WriteIndentedText(const TZAbstractObject* value, int32_t step, const TextSink& sink,
+                       int32_t indent) {
+  return detail::WriteIndented(value, step, indent, sink);
+}
+
 std::string TJSONObject::IndentedValueText(const TZAbstractObject* value, int32_t step,
                                            int32_t indent) {
   return detail::IndentedText(value, step, indent);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include <ujson/indented_layout.h>
 #include <ujson/json_array.h>
 #include <ujson/json_object.h>
 #include <ujson/number_text.h>
@@ -203,22 +204,23 @@ struct CompactLayout {
   static void BeforeClose(TextBuffer&, int32_t, int64_t) noexcept {}
 };
 
-// One member or item per line, step more spaces per level; a container of
-// one keeps its value on its own line and indent.
+// One member or item per line, step more spaces per level, where the shared
+// layout rule breaks lines; otherwise the value stays on its container's line
+// and indent.
 struct IndentedLayout {
   static constexpr std::string_view kKeySeparator = ": ";
   int32_t step;
 
   int64_t ChildIndent(int32_t count, int64_t indent) const noexcept {
-    return count >= 2 ? indent + step : indent;
+    return BreaksLines(count) ? indent + step : indent;
   }
   static void BeforeChild(TextBuffer& out, int32_t count, int32_t index, int64_t child_indent) {
-    if (count < 2) return;
+    if (!BreaksLines(count)) return;
     if (index > 0) out.Append(',');
     BreakLine(out, child_indent);
   }
   static void BeforeClose(TextBuffer& out, int32_t count, int64_t indent) {
-    if (count >= 2) BreakLine(out, indent);
+    if (BreaksLines(count)) BreakLine(out, indent);
   }
   static void BreakLine(TextBuffer& out, int64_t spaces) {
     out.Append(kLineBreak);
@@ -245,6 +247,12 @@ std::string IndentedText(const TZAbstractObject* value, int32_t step, int32_t in
 bool WriteCompact(const TZAbstractObject* value, const TextSink& sink) {
   TextBuffer out;
   return ValueWriter(out, &sink).Write(value, 0, CompactLayout{});
+}
+
+bool WriteIndented(const TZAbstractObject* value, int32_t step, int32_t indent,
+                   const TextSink& sink) {
+  TextBuffer out;
+  return ValueWriter(out, &sink).Write(value, indent, IndentedLayout{step});
 }
 
 std::string JoinedText(const TJSONArray& array, std::string_view separator) {

@@ -1,6 +1,7 @@
 // Texts of any size written in pieces, so that none is ever held whole.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -15,5 +16,10 @@ using TextSink = std::function<bool(std::string_view piece)>;
 // TJSONObject::ValueText, handed to sink in pieces of about 64 KB (a long
 // string comes whole). False when the sink stopped it.
 bool WriteCompactText(const TZAbstractObject* value, const TextSink& sink);
+
+// The indented JSON text of value, the same bytes as
+// TJSONObject::IndentedValueText(value, step, indent), in pieces likewise.
+bool WriteIndentedText(const TZAbstractObject* value, int32_t step, const TextSink& sink,
+                       int32_t indent = 0);
 
 }  // namespace ujson

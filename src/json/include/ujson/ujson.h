@@ -5,6 +5,7 @@
 #include "code_page.h"
 #include "exceptions.h"
 #include "format_settings.h"
+#include "indented_layout.h"
 #include "json_array.h"
 #include "json_document.h"
 #include "json_object.h"

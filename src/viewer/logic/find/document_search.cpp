@@ -9,44 +9,38 @@
 namespace vantory {
 namespace {
 
-using ujson::ValueKind;
-
 // Members or items visited between two looks at the clock.
 constexpr int64_t kSlice = 4096;
 
 }  // namespace
 
 DocumentSearch::DocumentSearch(const ujson::TZAbstractObject& root, ValueMatcher matcher)
-    : root_(root), matcher_(std::move(matcher)) {
-  if (matcher_.Text().MatchesNothing()) started_ = done_ = true;
-}
-
-void DocumentSearch::Start() {
-  started_ = true;
-  Visit(&root_);
+    : root_(root), matcher_(std::move(matcher)), walk_(&root) {
+  if (matcher_.Text().MatchesNothing()) done_ = true;
 }
 
 bool DocumentSearch::Step(int64_t budget) {
-  if (!started_) Start();
-  while (budget > 0 && !stack_.empty()) {
-    Frame& frame = stack_.back();
-    if (frame.next == frame.count) {
-      stack_.pop_back();
-      continue;
+  if (done_) return true;
+  // A member's value goes with it, in the same part of the budget.
+  bool value_due = false;
+  ujson::LayoutEvent event;
+  while ((budget > 0 || value_due) && walk_.Next(event)) {
+    value_due = false;
+    switch (event.type) {
+      case ujson::LayoutEvent::Type::kMember:
+        --budget;
+        value_due = true;
+        if (event.keyed && matcher_.Text().Matches(event.key)) Record(MatchPart::kKey);
+        break;
+      case ujson::LayoutEvent::Type::kValue:
+        if (matcher_.Matches(event.value)) Record(MatchPart::kValue);
+        break;
+      case ujson::LayoutEvent::Type::kOpen:
+      case ujson::LayoutEvent::Type::kClose:
+        break;
     }
-    const int32_t index = frame.next++;
-    --budget;
-    const ujson::TZAbstractObject* child = nullptr;
-    if (frame.object) {
-      const auto& object = *frame.container->As<ujson::TJSONObject>();
-      if (matcher_.Text().Matches(object.KeyAt(index))) Record(MatchPart::kKey);
-      child = object.ValueAt(index);
-    } else {
-      child = frame.container->As<ujson::TJSONArray>()->Find(index);
-    }
-    Visit(child);  // may grow the stack: frame is not used after this
   }
-  done_ = stack_.empty();
+  done_ = walk_.Done();
   return done_;
 }
 
@@ -72,20 +66,10 @@ bool DocumentSearch::ReachFor(int64_t index, std::chrono::nanoseconds time) {
   return index < Count();
 }
 
-void DocumentSearch::Visit(const ujson::TZAbstractObject* value) {
-  if (value != nullptr && value->Kind() == ValueKind::kObject) {
-    const int32_t count = value->As<ujson::TJSONObject>()->Count();
-    if (count > 0) stack_.push_back({value, 0, count, true});
-  } else if (value != nullptr && value->Kind() == ValueKind::kArray) {
-    const int32_t count = value->As<ujson::TJSONArray>()->Count();
-    if (count > 0) stack_.push_back({value, 0, count, false});
-  } else if (matcher_.Matches(value)) {
-    Record(MatchPart::kValue);
-  }
-}
-
 void DocumentSearch::Record(MatchPart part) {
-  for (const Frame& frame : stack_) positions_.push_back(frame.next - 1);
+  for (int32_t depth = 0; depth < walk_.Depth(); ++depth) {
+    positions_.push_back(walk_.MemberAt(depth));
+  }
   offsets_.push_back(static_cast<int64_t>(positions_.size()));
   parts_.push_back(part);
 }

@@ -2,6 +2,7 @@
 // shows them, true, false and null.
 #pragma once
 
+#include <ujson/indented_layout.h>
 #include <ujson/values.h>
 
 #include <chrono>
@@ -52,21 +53,12 @@ class DocumentSearch {
   std::vector<int32_t> Positions(int64_t index) const;
 
  private:
-  struct Frame {
-    const ujson::TZAbstractObject* container;
-    int32_t next;
-    int32_t count;
-    bool object;
-  };
-
-  void Start();
-  void Visit(const ujson::TZAbstractObject* value);
   void Record(MatchPart part);
 
   const ujson::TZAbstractObject& root_;
   ValueMatcher matcher_;
-  std::vector<Frame> stack_;
-  bool started_ = false;
+  // The text's order is the walk's: the indented layout's.
+  ujson::IndentedWalk walk_;
   bool done_ = false;
   // Match k's positions are positions_[offsets_[k] .. offsets_[k + 1]).
   // Deques: millions of matches grow them without the copy (and the fresh

@@ -24,16 +24,6 @@ const TZAbstractObject* MemberValue(const TZAbstractObject* container, int32_t i
 
 namespace {
 
-// A container's text: its members' lines, plus one line for each bracket when
-// its members stand on lines of their own (two or more of them).
-int64_t ContainerLines(int32_t members, int64_t member_lines) noexcept {
-  return members >= 2 ? member_lines + 2 : member_lines;
-}
-
-}  // namespace
-
-namespace {
-
 std::size_t FilterBit(const TZAbstractObject* container) noexcept {
   const auto address = reinterpret_cast<std::uintptr_t>(container);
   return static_cast<std::size_t>((address >> 4) ^ (address >> 20)) %
@@ -46,7 +36,7 @@ void IndentedLineIndex::Clear() noexcept {
   kept_.clear();
   std::fill(maybe_kept_.begin(), maybe_kept_.end(), 0);
   resumed_ = nullptr;
-  resume_stack_.clear();
+  resumed_count_ = {};
 }
 
 const IndentedLineIndex::Kept* IndentedLineIndex::Find(const TZAbstractObject* container) const {
@@ -69,25 +59,26 @@ int64_t IndentedLineIndex::Lines(const TZAbstractObject* value) {
 
 int64_t IndentedLineIndex::LinesUpTo(const TZAbstractObject* value, int64_t limit) {
   if (const auto known = KnownLines(value)) return std::min(*known, limit);
-  std::vector<Pending> stack;
-  Open(stack, value);
+  Counting counting{ujson::IndentedWalk(value), {}};
   Limits limits;
   limits.lines = limit;
-  const auto lines = Walk(stack, limits);
+  const auto lines = Walk(counting, limits);
   return lines ? std::min(*lines, limit) : limit;
 }
 
 std::optional<int64_t> IndentedLineIndex::CountSome(const TZAbstractObject* value, int64_t values) {
   if (const auto known = KnownLines(value)) return known;
-  if (resumed_ != value || resume_stack_.empty()) {
-    resume_stack_.clear();
+  if (resumed_ != value || resumed_count_.walk.Done()) {
     resumed_ = value;
-    Open(resume_stack_, value);
+    resumed_count_ = {ujson::IndentedWalk(value), {}};
   }
   Limits limits;
   limits.values = values;
-  const auto lines = Walk(resume_stack_, limits);
-  if (lines) resumed_ = nullptr;
+  const auto lines = Walk(resumed_count_, limits);
+  if (lines) {
+    resumed_ = nullptr;
+    resumed_count_ = {};
+  }
   return lines;
 }
 
@@ -99,78 +90,68 @@ bool IndentedLineIndex::Prepare(const TZAbstractObject* value,
 
 int64_t IndentedLineIndex::Count(const TZAbstractObject* container,
                                  const std::function<bool()>* keep_going) {
-  std::vector<Pending> stack;
-  Open(stack, container);
+  Counting counting{ujson::IndentedWalk(container), {}};
   Limits limits;
   limits.keep_going = keep_going;
-  return Walk(stack, limits).value_or(-1);
+  return Walk(counting, limits).value_or(-1);
 }
 
-void IndentedLineIndex::Open(std::vector<Pending>& stack, const TZAbstractObject* value) const {
-  const int32_t count = MemberCount(value);
-  stack.push_back(Pending{value, 0, count, 0, 0, {}});
-  if (count >= kMarkedMembers) stack.back().marks.reserve(count / kMarkStride + 1);
-}
-
-// Walks the subtree depth first with an explicit stack, so that nesting depth
-// is bounded by memory only, and keeps what is costly to count again.
-std::optional<int64_t> IndentedLineIndex::Walk(std::vector<Pending>& stack, const Limits& limits) {
+// Follows the layout's walk, skipping the subtrees already kept, and keeps
+// what is costly to count again.
+std::optional<int64_t> IndentedLineIndex::Walk(Counting& counting, const Limits& limits) {
   constexpr int64_t kValuesBetweenAsks = int64_t{1} << 20;
   int64_t until_ask = kValuesBetweenAsks;
   int64_t values_left = limits.values;
-  // Lines already certain: finished members, and the opening line of every
-  // container that breaks its lines.
-  int64_t lines_seen = 0;
-  if (limits.lines != INT64_MAX) {
-    for (const Pending& pending : stack) {
-      lines_seen += pending.member_lines + (pending.count >= 2 ? 1 : 0);
-    }
-  }
-  int64_t lines = 0;
-  while (!stack.empty()) {
-    Pending& top = stack.back();
-    if (top.next < top.count) {
-      if (values_left-- <= 0 || lines_seen >= limits.lines) return std::nullopt;
-      if (top.count >= kMarkedMembers && top.next % kMarkStride == 0 &&
-          top.marks.size() == static_cast<std::size_t>(top.next / kMarkStride)) {
-        top.marks.push_back(top.member_lines);
-      }
-      if (limits.keep_going != nullptr && --until_ask == 0) {
-        if (!(*limits.keep_going)()) return std::nullopt;
-        until_ask = kValuesBetweenAsks;
-      }
-      const TZAbstractObject* child = MemberValue(top.container, top.next++);
-      const int32_t members = MemberCount(child);
-      const Kept* kept = members > 0 ? Find(child) : nullptr;
-      if (members == 0) {
-        top.member_lines += 1;
+  ujson::IndentedWalk& walk = counting.walk;
+  std::vector<Pending>& stack = counting.stack;
+  ujson::LayoutEvent event;
+  while (walk.Next(event)) {
+    switch (event.type) {
+      case ujson::LayoutEvent::Type::kOpen:
+        if (const Kept* kept = stack.empty() ? nullptr : Find(event.value)) {
+          walk.SkipContainer(kept->lines);
+          stack.back().values += kKeptValues - 1;
+          break;
+        }
+        stack.push_back(Pending{event.value, event.index, walk.LineBreaks(), 0, {}});
+        if (event.index >= kMarkedMembers) {
+          stack.back().marks.reserve(static_cast<std::size_t>(event.index / kMarkStride + 1));
+        }
+        break;
+      case ujson::LayoutEvent::Type::kMember: {
+        Pending& top = stack.back();
+        if (top.count >= kMarkedMembers && event.index % kMarkStride == 0) {
+          top.marks.push_back(walk.LineBreaks() - top.first_line - 1);
+        }
         top.values += 1;
-        lines_seen += 1;
-      } else if (kept != nullptr) {
-        top.member_lines += kept->lines;
-        top.values += kKeptValues;
-        lines_seen += kept->lines;
-      } else {
-        Open(stack, child);  // top is not used after this
-        if (members >= 2) lines_seen += 1;
+        if (limits.keep_going != nullptr && --until_ask == 0) {
+          if (!(*limits.keep_going)()) return std::nullopt;
+          until_ask = kValuesBetweenAsks;
+        }
+        if (--values_left <= 0 || walk.LineBreaks() + 1 >= limits.lines) return std::nullopt;
+        break;
       }
-      continue;
-    }
-    lines = ContainerLines(top.count, top.member_lines);
-    if (top.count >= 2) lines_seen += 1;  // its closing line
-    const int64_t values = top.values + 1;
-    if (values >= kKeptValues || !top.marks.empty()) {
-      kept_.insert_or_assign(top.container, Kept{lines, std::move(top.marks)});
-      const std::size_t bit = FilterBit(top.container);
-      maybe_kept_[bit / 64] |= uint64_t{1} << (bit % 64);
-    }
-    stack.pop_back();
-    if (!stack.empty()) {
-      stack.back().member_lines += lines;
-      stack.back().values += values;
+      case ujson::LayoutEvent::Type::kClose: {
+        const int64_t lines = walk.LineBreaks() - stack.back().first_line + 1;
+        const int64_t values = stack.back().values;
+        Keep(stack.back(), lines);
+        stack.pop_back();
+        if (stack.empty()) return lines;
+        stack.back().values += values;
+        break;
+      }
+      case ujson::LayoutEvent::Type::kValue:
+        break;
     }
   }
-  return lines;
+  return 1;  // a value without members
+}
+
+void IndentedLineIndex::Keep(Pending& counted, int64_t lines) {
+  if (counted.values + 1 < kKeptValues && counted.marks.empty()) return;
+  kept_.insert_or_assign(counted.container, Kept{lines, std::move(counted.marks)});
+  const std::size_t bit = FilterBit(counted.container);
+  maybe_kept_[bit / 64] |= uint64_t{1} << (bit % 64);
 }
 
 IndentedLineIndex::Member IndentedLineIndex::MemberAt(const TZAbstractObject* container,
@@ -193,6 +174,23 @@ IndentedLineIndex::Member IndentedLineIndex::MemberAt(const TZAbstractObject* co
     ++member.index;
   }
   return member;
+}
+
+int64_t IndentedLineIndex::LinesBefore(const TZAbstractObject* container, int32_t member,
+                                       Member from) {
+  const Kept* kept = Find(container);
+  if (kept != nullptr && !kept->marks.empty()) {
+    const auto mark =
+        std::min(static_cast<std::size_t>(member / kMarkStride), kept->marks.size() - 1);
+    if (static_cast<int32_t>(mark) * kMarkStride > from.index || from.index > member) {
+      from = {static_cast<int32_t>(mark) * kMarkStride, kept->marks[mark]};
+    }
+  }
+  if (from.index > member) from = {0, 0};
+  for (; from.index < member; ++from.index) {
+    from.lines_before += Lines(MemberValue(container, from.index));
+  }
+  return from.lines_before;
 }
 
 }  // namespace vantory

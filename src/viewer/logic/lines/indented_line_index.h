@@ -2,6 +2,7 @@
 // kept only for the containers whose count would be costly to repeat.
 #pragma once
 
+#include <ujson/indented_layout.h>
 #include <ujson/values.h>
 
 #include <cstddef>
@@ -47,6 +48,11 @@ class IndentedLineIndex {
     int64_t lines_before;  // the members' lines before it
   };
   Member MemberAt(const ujson::TZAbstractObject* container, int64_t line);
+  // The members' lines before member (0 to the count) of a container, from
+  // the nearest kept mark or from `from`, a member before it whose lines
+  // before are known, whichever is nearer.
+  int64_t LinesBefore(const ujson::TZAbstractObject* container, int32_t member,
+                      Member from = {0, 0});
 
   // Containers whose counts are kept, for memory checks.
   std::size_t KeptCount() const noexcept { return kept_.size(); }
@@ -65,17 +71,21 @@ class IndentedLineIndex {
     int64_t lines;
     std::vector<int64_t> marks;  // members' lines before member m * kMarkStride
   };
-  // A container being counted: members done so far and their lines.
+  // A container being counted.
   struct Pending {
     const ujson::TZAbstractObject* container;
-    int32_t next;
     int32_t count;
-    int64_t member_lines;
-    int64_t values;
+    int64_t first_line;  // the walk's line at its opening bracket
+    int64_t values;      // values below it so far
     std::vector<int64_t> marks;
   };
+  // A count in progress: the layout's walk, and the containers it has open.
+  struct Counting {
+    ujson::IndentedWalk walk;
+    std::vector<Pending> stack;
+  };
 
-  // Where a walk stops early; the stack then holds where it stands.
+  // Where a walk stops early; the count then holds where it stands.
   struct Limits {
     int64_t values = INT64_MAX;
     int64_t lines = INT64_MAX;  // lines seen, a lower bound of the count
@@ -84,15 +94,15 @@ class IndentedLineIndex {
   // -1 when keep_going said stop.
   int64_t Count(const ujson::TZAbstractObject* container,
                 const std::function<bool()>* keep_going = nullptr);
-  void Open(std::vector<Pending>& stack, const ujson::TZAbstractObject* value) const;
-  // The count of the stack's bottom container, or nothing when a limit stopped it.
-  std::optional<int64_t> Walk(std::vector<Pending>& stack, const Limits& limits);
+  // The lines of the value the count started at, or nothing when a limit stopped it.
+  std::optional<int64_t> Walk(Counting& counting, const Limits& limits);
+  void Keep(Pending& counted, int64_t lines);
   const Kept* Find(const ujson::TZAbstractObject* container) const;
 
   std::unordered_map<const ujson::TZAbstractObject*, Kept> kept_;
   // The count that CountSome has in progress.
   const ujson::TZAbstractObject* resumed_ = nullptr;
-  std::vector<Pending> resume_stack_;
+  Counting resumed_count_;
   // One bit per hash of a kept container: most containers are not kept, and
   // this answers for them without a lookup in kept_.
   std::vector<uint64_t> maybe_kept_ = std::vector<uint64_t>(kFilterBits / 64, 0);

@@ -1,8 +1,9 @@
-// Indented text made line by line: a walk that mirrors the library's indented
-// writer and can start at the beginning of any line.
+// Indented text made line by line: the library's layout walk, started at the
+// beginning of any line.
 #include "lines/indented_lines.h"
 
 #include <ujson/code_page.h>
+#include <ujson/indented_layout.h>
 #include <ujson/json_array.h>
 #include <ujson/json_object.h>
 
@@ -83,22 +84,9 @@ class LineOutput {
   bool stopped_ = false;
 };
 
-// A container being written; a sequence is written like a container whose
-// values stand on lines of their own, without brackets or commas.
-struct Frame {
-  const TZAbstractObject* container;
-  int32_t next;  // the member to write next
-  int32_t count;
-  int64_t indent;
-  bool sequence;
-
-  bool BreaksLines() const noexcept { return sequence || count >= 2; }
-  bool IsObject() const noexcept { return container->Kind() == ValueKind::kObject; }
-  int64_t MemberIndent(int32_t step) const noexcept {
-    return BreaksLines() && !sequence ? indent + step : indent;
-  }
-};
-
+// Follows the layout's walk from the start of any line, writing what it
+// passes; a sequence's values follow one another on lines of their own,
+// without brackets or commas.
 class LineWalk {
  public:
   LineWalk(IndentedLineIndex& index, int32_t step, LineOutput& out)
@@ -107,108 +95,106 @@ class LineWalk {
   // Sets the walk at the start of line (0-based) of the value's text; false
   // for a line past its end. Counts no more of the text than lies before the line.
   bool Seek(const TZAbstractObject* value, bool sequence, int64_t line) {
-    if (!sequence && line == 0) {
-      Open(value, 0);
-      return true;
-    }
-    int64_t indent = 0;
-    while (true) {
-      Frame frame{value, 0, MemberCount(value), indent, sequence};
-      if (!frame.BreaksLines()) {            // one member, on the container's own lines
-        if (frame.count == 0) return false;  // a scalar has a single line
-        frame.next = 1;
-        stack_.push_back(frame);
-        value = MemberValue(value, 0);
-        continue;
-      }
-      if (frame.count == 0) {  // an empty sequence: one empty line
-        if (line > 0) return false;
-        stack_.push_back(frame);
-        at_line_start_ = true;
-        return true;
-      }
-      const int64_t brackets = sequence ? 0 : 1;
-      const auto member = index_.MemberAt(value, line - brackets);
-      if (member.index == frame.count) {  // past the members: the closing line, if any
-        if (sequence || line - brackets > member.lines_before) return false;
-        frame.next = frame.count;
-        stack_.push_back(frame);
-        at_line_start_ = true;
-        return true;
-      }
-      line -= brackets + member.lines_before;
-      frame.next = line == 0 ? member.index : member.index + 1;
-      stack_.push_back(frame);
-      if (line == 0) {
-        at_line_start_ = true;
-        return true;
-      }
-      value = MemberValue(value, member.index);
-      indent = frame.MemberIndent(step_);
-      sequence = false;
-    }
+    if (!sequence) return SeekIn(value, line);
+    sequence_ = value;
+    const int32_t count = MemberCount(value);
+    if (count == 0) return line == 0;  // an empty sequence: one empty line
+    const auto member = index_.MemberAt(value, line);
+    if (member.index == count) return false;
+    next_value_ = member.index + 1;
+    return SeekIn(MemberValue(value, member.index), line - member.lines_before);
   }
 
   void Run() {
-    while (!stack_.empty() && !out_.Done()) Step();
+    while (!out_.Done()) {
+      if (!walk_.Done()) {
+        Step();
+      } else if (sequence_ != nullptr && next_value_ < MemberCount(sequence_)) {
+        out_.EndLine();
+        walk_ = ujson::IndentedWalk(MemberValue(sequence_, next_value_++));
+      } else {
+        return;
+      }
+    }
   }
 
  private:
+  bool SeekIn(const TZAbstractObject* value, int64_t line) {
+    if (line == 0) {
+      walk_ = ujson::IndentedWalk(value);
+      return true;
+    }
+    while (true) {
+      const int32_t count = MemberCount(value);
+      if (count == 0) return false;      // a scalar has a single line
+      if (!ujson::BreaksLines(count)) {  // one member, on the container's own lines
+        walk_.EnterAt(*value, 1);
+        value = MemberValue(value, 0);
+        continue;
+      }
+      const auto member = index_.MemberAt(value, line - 1);
+      if (member.index == count) {  // past the members: the closing line, if any
+        if (line - 1 > member.lines_before) return false;
+        walk_.EnterAt(*value, count);
+        at_line_start_ = true;
+        return true;
+      }
+      line -= 1 + member.lines_before;
+      if (line == 0) {
+        walk_.EnterAt(*value, member.index);
+        at_line_start_ = true;
+        return true;
+      }
+      walk_.EnterAt(*value, member.index + 1);
+      value = MemberValue(value, member.index);
+    }
+  }
+
   void Step() {
-    Frame& frame = stack_.back();
-    if (frame.next == frame.count) {
-      Close(frame);
-      return;
+    ujson::LayoutEvent event;
+    if (!walk_.Next(event)) return;
+    const bool object = event.kind == ValueKind::kObject;
+    switch (event.type) {
+      case ujson::LayoutEvent::Type::kOpen:
+        out_.Append(object ? "{" : "[");
+        return;
+      case ujson::LayoutEvent::Type::kMember:
+        if (event.new_line && !BreakLine(event.level, event.index > 0)) return;
+        if (event.keyed) {
+          out_.Append(ujson::TJSONObject::QuoteText(event.key));
+          out_.Append(": ");
+        }
+        return;
+      case ujson::LayoutEvent::Type::kValue:
+        out_.AppendOwned(ujson::TJSONObject::IndentedValueText(event.value, step_, 0));
+        return;
+      case ujson::LayoutEvent::Type::kClose:
+        if (event.new_line && !BreakLine(event.level, false)) return;
+        out_.Append(object ? "}" : "]");
+        return;
     }
-    const int32_t index = frame.next++;
-    const int64_t indent = frame.MemberIndent(step_);
-    if (frame.BreaksLines()) {
-      if (!at_line_start_) {
-        if (index > 0 && !frame.sequence) out_.Append(",");
-        if (index > 0 || !frame.sequence) out_.EndLine();
-        if (out_.Done()) return;
-      }
-      at_line_start_ = false;
-      out_.Spaces(indent);
-    }
-    const TZAbstractObject* container = frame.container;
-    if (frame.IsObject()) {
-      const auto& object = *container->As<ujson::TJSONObject>();
-      out_.Append(ujson::TJSONObject::QuoteText(object.KeyAt(index)));
-      out_.Append(": ");
-    }
-    Open(MemberValue(container, index), indent);  // frame is not used after this
   }
 
-  void Close(const Frame& frame) {
-    const bool object = frame.IsObject();
-    if (frame.BreaksLines() && !frame.sequence) {
-      if (!at_line_start_) {
-        out_.EndLine();
-        if (out_.Done()) return;
-      }
+  // The break before a member or a closing bracket, unless the walk was set
+  // just after it; false when that ended the lines asked for.
+  bool BreakLine(int64_t level, bool comma) {
+    if (at_line_start_) {
       at_line_start_ = false;
-      out_.Spaces(frame.indent);
+    } else {
+      if (comma) out_.Append(",");
+      out_.EndLine();
+      if (out_.Done()) return false;
     }
-    if (!frame.sequence) out_.Append(object ? "}" : "]");
-    stack_.pop_back();
-  }
-
-  // Writes a scalar or an empty container whole; opens any other container.
-  void Open(const TZAbstractObject* value, int64_t indent) {
-    const int32_t count = MemberCount(value);
-    if (count == 0) {
-      out_.AppendOwned(ujson::TJSONObject::IndentedValueText(value, step_, 0));
-      return;
-    }
-    out_.Append(value->Kind() == ValueKind::kObject ? "{" : "[");
-    stack_.push_back(Frame{value, 0, count, indent, false});
+    out_.Spaces(level * step_);
+    return true;
   }
 
   IndentedLineIndex& index_;
   int32_t step_;
   LineOutput& out_;
-  std::vector<Frame> stack_;
+  ujson::IndentedWalk walk_;
+  const TZAbstractObject* sequence_ = nullptr;
+  int32_t next_value_ = 0;
   bool at_line_start_ = false;
 };
 
@@ -224,14 +210,11 @@ IndentedLines::IndentedLines(const ujson::TJSONDocument& document, IndentedLineI
 
 int64_t IndentedLines::LineCount() const {
   if (!sequence_) return index_.Lines(value_);
-  switch (MemberCount(value_)) {
-    case 0:
-      return 1;
-    case 1:
-      return index_.Lines(MemberValue(value_, 0));
-    default:
-      return index_.Lines(value_) - 2;
-  }
+  // A sequence is written as its array would be, without the brackets' lines.
+  const int32_t count = MemberCount(value_);
+  if (count == 0) return 1;
+  if (!ujson::BreaksLines(count)) return index_.Lines(MemberValue(value_, 0));
+  return index_.Lines(value_) - 2;
 }
 
 int64_t IndentedLines::LinesSoFar() const {
@@ -243,9 +226,9 @@ int64_t IndentedLines::LinesSoFar() const {
     const int32_t count = MemberCount(value);
     if (count == 0) return 1;
     if (const auto known = index_.KnownLines(value)) {
-      return sequence && count >= 2 ? *known - 2 : *known;
+      return sequence && ujson::BreaksLines(count) ? *known - 2 : *known;
     }
-    if (count >= 2) return sequence ? count : count + 2;
+    if (ujson::BreaksLines(count)) return sequence ? count : count + 2;
     value = MemberValue(value, 0);
     sequence = false;
   }

@@ -5,9 +5,10 @@
 #include <ujson/values.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
+#include "lines/indented_line_index.h"
 #include "model/document_path.h"
 
 namespace vantory {
@@ -19,14 +20,15 @@ struct LineSpan {
 };
 
 // The lines of the text that NodeText gives for a container (indented with
-// step 2), counted from the values without writing the text: the writer
-// breaks lines only between the members of containers of two or more, and
-// escapes every line break inside strings. Rows are counted as far as they
-// are asked for, so a row near the top of a large node costs little.
+// step 2), counted from the values without writing the text, in the line
+// index that the text pane counts in too. Rows are counted as far as they are
+// asked for, so a row near the top of a large node costs little.
 class MemberLines {
  public:
-  // container must outlive this and not change.
-  explicit MemberLines(const ujson::TZAbstractObject& container);
+  // container must outlive this and not change; so must index, when given
+  // (without one, the counts are kept here).
+  explicit MemberLines(const ujson::TZAbstractObject& container,
+                       IndentedLineIndex* index = nullptr);
 
   int32_t RowCount() const noexcept { return count_; }
   // row's member or item; an empty span for a row out of range.
@@ -36,17 +38,20 @@ class MemberLines {
   // path past its node, say), in the container's text; the first step uses the
   // rows counted so far. An empty span for a path that leads nowhere.
   LineSpan PathSpan(std::span<const PathStep> path);
-  // The same without the rows' cache.
+  // The same without the rows' cache, counting in index.
+  static LineSpan PathSpan(const ujson::TZAbstractObject* container, std::span<const PathStep> path,
+                           IndentedLineIndex& index);
+  // The same, counting afresh.
   static LineSpan PathSpan(const ujson::TZAbstractObject* container,
                            std::span<const PathStep> path);
-  // Line breaks in the indented text of any value.
-  static int64_t LineBreaks(const ujson::TZAbstractObject* value);
 
  private:
   const ujson::TZAbstractObject& container_;
+  std::unique_ptr<IndentedLineIndex> own_index_;
+  IndentedLineIndex& index_;
   int32_t count_ = 0;
-  // starts_[r]: the first line of row r, known for rows below starts_.size().
-  std::vector<int64_t> starts_;
+  // The last row asked for, where the next one's count may start.
+  IndentedLineIndex::Member last_{0, 0};
 };
 
 }  // namespace vantory

@@ -5,21 +5,20 @@
 
 namespace vantory {
 
-NodeLines::NodeLines(const ujson::TZAbstractObject& value, bool sequence)
+NodeLines::NodeLines(const ujson::TZAbstractObject& value, bool sequence, IndentedLineIndex* index)
     : value_(value),
       sequence_(sequence && value.Kind() == ujson::ValueKind::kArray),
-      members_(value) {}
+      own_index_(index == nullptr ? std::make_unique<IndentedLineIndex>() : nullptr),
+      index_(index != nullptr ? *index : *own_index_),
+      members_(value, &index_) {}
 
 LineSpan NodeLines::Row(int32_t row) {
   if (!sequence_) return members_.Row(row);
-  const auto& values = *value_.As<ujson::TJSONArray>();
-  if (row < 0 || row >= values.Count()) return {};
-  while (static_cast<int32_t>(starts_.size()) <= row + 1) {
-    const auto done = static_cast<int32_t>(starts_.size()) - 1;
-    starts_.push_back(starts_.back() + MemberLines::LineBreaks(values.Find(done)) + 1);
-  }
-  const auto index = static_cast<std::size_t>(row);
-  return {starts_[index], starts_[index + 1] - starts_[index]};
+  if (row < 0 || row >= MemberCount(&value_)) return {};
+  // A sequence's values follow one another, with no brackets around them.
+  const int64_t before = index_.LinesBefore(&value_, row, last_);
+  last_ = {row, before};
+  return {before, index_.Lines(MemberValue(&value_, row))};
 }
 
 LineSpan NodeLines::PathSpan(std::span<const PathStep> path) {
@@ -27,9 +26,8 @@ LineSpan NodeLines::PathSpan(std::span<const PathStep> path) {
   if (path.empty()) return {};
   const LineSpan row = Row(path.front().index);
   if (path.size() == 1 || row.count == 0) return row;
-  const auto& values = *value_.As<ujson::TJSONArray>();
-  const ujson::TZAbstractObject* item = values.Find(path.front().index);
-  const LineSpan inside = MemberLines::PathSpan(item, path.subspan(1));
+  const ujson::TZAbstractObject* item = MemberValue(&value_, path.front().index);
+  const LineSpan inside = MemberLines::PathSpan(item, path.subspan(1), index_);
   if (inside.count == 0) return {};
   return {row.first + inside.first, inside.count};
 }

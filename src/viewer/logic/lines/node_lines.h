@@ -6,9 +6,10 @@
 #include <ujson/values.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
+#include "lines/indented_line_index.h"
 #include "lines/member_lines.h"
 #include "model/document_path.h"
 
@@ -17,8 +18,10 @@ namespace vantory {
 class NodeLines {
  public:
   // value must outlive this and not change; sequence says value is the top of
-  // a sequence, whose text has no brackets and no indentation.
-  NodeLines(const ujson::TZAbstractObject& value, bool sequence);
+  // a sequence, whose text has no brackets and no indentation. index is the
+  // document's line index that the text pane counts in, or none.
+  NodeLines(const ujson::TZAbstractObject& value, bool sequence,
+            IndentedLineIndex* index = nullptr);
 
   LineSpan Row(int32_t row);
   // The lines of the member or item at path below the node.
@@ -27,9 +30,11 @@ class NodeLines {
  private:
   const ujson::TZAbstractObject& value_;
   bool sequence_;
+  std::unique_ptr<IndentedLineIndex> own_index_;
+  IndentedLineIndex& index_;
   MemberLines members_;
-  // A sequence's first lines of its values, as far as asked for.
-  std::vector<int64_t> starts_{0};
+  // A sequence's last row asked for, where the next one's count may start.
+  IndentedLineIndex::Member last_{0, 0};
 };
 
 }  // namespace vantory

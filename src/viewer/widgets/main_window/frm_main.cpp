@@ -220,7 +220,7 @@ void TfrmMain::SelectionChanged(const QItemSelection& selected) {
   } else if (!Elements->selectionModel()->hasSelection()) {
     ElementsChange(QModelIndex());
   }
-  links_->NodeChanged();
+  links_->NodeChanged(line_index_.get());
 }
 
 void TfrmMain::ElementsChange(const QModelIndex& node) {

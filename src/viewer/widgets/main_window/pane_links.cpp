@@ -95,7 +95,7 @@ int32_t PaneLinks::SelectedNode() const {
   return selected.isEmpty() ? -1 : tree_model_.NodeOf(selected.front());
 }
 
-void PaneLinks::NodeChanged() {
+void PaneLinks::NodeChanged(IndentedLineIndex* line_index) {
   keep_match_path_ = false;
   node_lines_.reset();
   const int32_t node = SelectedNode();
@@ -106,7 +106,7 @@ void PaneLinks::NodeChanged() {
   }
   const ujson::TZAbstractObject& value = *tree_model_.Tree().Node(node).value;
   const bool sequence_top = document_->IsSequence() && &value == &document_->Root();
-  node_lines_ = std::make_unique<NodeLines>(value, sequence_top);
+  node_lines_ = std::make_unique<NodeLines>(value, sequence_top, line_index);
   ShowPath(NodePath(tree_model_.Tree(), node));
 }
 

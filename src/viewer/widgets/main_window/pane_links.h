@@ -43,8 +43,10 @@ class PaneLinks final : public QObject {
   // The document shown, or none. A copy still being written keeps its
   // document alive after the window has let go of it.
   void SetDocument(std::shared_ptr<const ujson::TJSONDocument> document);
-  // After the tree's selection changed and the list and text were refilled.
-  void NodeChanged();
+  // After the tree's selection changed and the list and text were refilled;
+  // line_index is the text pane's line counts of the document, if any, which
+  // must last until the next NodeChanged or SetDocument.
+  void NodeChanged(IndentedLineIndex* line_index = nullptr);
 
   // The path the status bar shows.
   const DocumentPath& ShownPath() const noexcept { return shown_path_; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "copy/copy_text.h"
+#include "lines/indented_line_index.h"
 #include "lines/member_lines.h"
 #include "lines/node_text.h"
 #include "logic_test_support.h"
@@ -251,6 +252,40 @@ class TreeNavigationTest : public QObject {
     const LineSpan z_span = MemberLines::PathSpan(&object, vantory::PathFromPositions(object, z));
     QVERIFY(text[static_cast<size_t>(z_span.first)].find("{\"z\": [") != std::string::npos);
     QCOMPARE(text[static_cast<size_t>(z_span.first + z_span.count - 1)].find(']'), size_t{2});
+  }
+
+  // Rows of a large node counted in the text pane's index, whose kept marks
+  // let a row be found without a count of the rows before it, in any order.
+  void memberLinesInACountedIndex() {
+    QString json = QStringLiteral("[");
+    for (int i = 0; i < 300; ++i) {
+      if (i > 0) json += QLatin1Char(',');
+      json += i % 3 == 0   ? QStringLiteral(R"({"a":%1,"b":[%1,{"c":[1,2]}]})").arg(i)
+              : i % 3 == 1 ? QString::number(i)
+                           : QStringLiteral("[[%1,%1]]").arg(i);
+    }
+    const ujson::ValuePtr document = Parse(json + QLatin1Char(']'));
+    const std::vector<std::string> text = Lines(vantory::NodeText(*document));
+    vantory::IndentedLineIndex index;
+    QCOMPARE(index.Lines(document.get()), static_cast<int64_t>(text.size()));
+    MemberLines counted(*document, &index);
+    std::vector<LineSpan> backwards(300);
+    for (int32_t row = 299; row >= 0; --row) backwards[static_cast<size_t>(row)] = counted.Row(row);
+    int64_t next = 1;
+    for (int32_t row = 0; row < 300; ++row) {
+      const LineSpan span = backwards[static_cast<size_t>(row)];
+      QCOMPARE(span.first, next);
+      QCOMPARE(counted.Row(row), span);
+      const std::string& line = text[static_cast<size_t>(span.first)];
+      QVERIFY2(line.starts_with(row % 3 == 1 ? "  " + std::to_string(row) : "  "), line.c_str());
+      next = span.first + span.count;
+    }
+    QCOMPARE(next, static_cast<int64_t>(text.size()) - 1);
+    const std::vector<int32_t> deep{297, 1, 1, 0, 1};  // [297].b[1].c[1]
+    const vantory::DocumentPath path = vantory::PathFromPositions(*document, deep);
+    const LineSpan two = counted.PathSpan(path);
+    QCOMPARE(MemberLines::PathSpan(document.get(), path), two);
+    QCOMPARE(text[static_cast<size_t>(two.first)], std::string("        2"));
   }
 };
 

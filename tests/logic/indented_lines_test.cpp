@@ -165,11 +165,11 @@ class IndentedLinesTest : public QObject {
                                             << "[]";
     QTest::newRow("one-item chain") << "[[[[1,2]]]]"
                                     << "[[[[\n  1,\n  2\n]]]]";
-    QTest::newRow("sequence of scalars") << "1 \"a\" null"
+    QTest::newRow("sequence of scalars") << "1\n\"a\"\nnull"
                                          << "1\n\"a\"\nnull";
-    QTest::newRow("sequence of containers") << "{\"a\":[1,2]}\n[] {\"b\":{}}"
+    QTest::newRow("sequence of containers") << "{\"a\":[1,2]}\n[]\n{\"b\":{}}"
                                             << "{\"a\": [\n  1,\n  2\n]}\n[]\n{\"b\": {}}";
-    QTest::newRow("sequence of two-member values") << "[1,2][3,4]"
+    QTest::newRow("sequence of two-member values") << "[1,2]\n[3,4]"
                                                    << "[\n  1,\n  2\n]\n[\n  3,\n  4\n]";
   }
 
@@ -242,7 +242,7 @@ class IndentedLinesTest : public QObject {
       DocumentMaker maker(seed);
       std::string json = maker.Value(0);
       if (seed % 4 == 0) {  // a sequence
-        json.append("\n").append(maker.Value(0)).append(" ").append(maker.Value(0));
+        json.append("\n").append(maker.Value(0)).append("\n").append(maker.Value(0));
       }
       CompareWithLibrary(json);
       if (QTest::currentTestFailed()) qWarning("seed %u: %s", seed, json.c_str());

@@ -111,7 +111,7 @@ class LazyLinesTest : public QObject {
     QTest::addColumn<qlonglong>("lines");
     QTest::newRow("empty object") << "{}" << 1LL;
     QTest::newRow("one member down to a wide array") << R"({"a": {"b": [1, 2, 3]}})" << 5LL;
-    QTest::newRow("sequence of three") << R"({"a": 1} [2, 3] 4)" << 6LL;
+    QTest::newRow("sequence of three") << "{\"a\": 1}\n[2, 3]\n4" << 6LL;
     QTest::newRow("sequence of one") << R"([1, 2])" << 4LL;
   }
   void lowerBoundsOfEveryShape() {

@@ -8,6 +8,7 @@
 // indent; an empty container is written whole.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -1,0 +1,168 @@
+// Runs a query's segments over a document, node by node, in nodelist order.
+#include "path_runner.h"
+
+#include <ujson/children.h>
+
+#include <algorithm>
+
+#include "filter_evaluator.h"
+
+namespace ujson::query::detail {
+
+void PathRunner::Run(const QueryPath& query, Node start, std::vector<Node>& out) {
+  if (query.segments.empty()) {
+    out.push_back(start);
+    return;
+  }
+  // One list per segment: each segment's nodes are the next one's inputs.
+  std::vector<Node> current{start};
+  std::vector<Node> next;
+  for (std::size_t i = 0; i < query.segments.size(); ++i) {
+    const bool last = i + 1 == query.segments.size();
+    std::vector<Node>& target = last ? out : next;
+    next.clear();
+    for (Node node : current) ApplySegment(query.segments[i], node, target);
+    if (!last) std::swap(current, next);
+  }
+}
+
+void PathRunner::ApplySegment(const Segment& segment, Node input, std::vector<Node>& out) {
+  if (segment.descendant) {
+    WalkDescendants(segment, input, out);
+    return;
+  }
+  for (const Selector& selector : segment.selectors) ApplySelector(selector, input, out);
+}
+
+// The input node, then every node below it, each before its children, in
+// text order; selectors select only from containers.
+void PathRunner::WalkDescendants(const Segment& segment, Node input, std::vector<Node>& out) {
+  if (ChildCount(*input.value) == 0) return;
+  const std::size_t base = walk_.size();
+  walk_.push_back({input.value, input.step, 0, 0});
+  Node top{input.value, kPendingStep};
+  for (const Selector& selector : segment.selectors) ApplySelector(selector, top, out);
+  while (walk_.size() > base) {
+    WalkFrame& frame = walk_.back();
+    if (frame.next_child >= ChildCount(*frame.value)) {
+      walk_.pop_back();
+      continue;
+    }
+    const int32_t index = frame.next_child++;
+    const TZAbstractObject* child = ChildAt(*frame.value, index);
+    if (child == nullptr || ChildCount(*child) == 0) continue;
+    walk_.push_back({child, kPendingStep, index, 0});
+    Node node{child, kPendingStep};
+    for (const Selector& selector : segment.selectors) ApplySelector(selector, node, out);
+  }
+}
+
+void PathRunner::ApplySelector(const Selector& selector, Node& input, std::vector<Node>& out) {
+  switch (selector.kind) {
+    case Selector::Kind::kName:
+      SelectName(selector.name, input, out);
+      return;
+    case Selector::Kind::kWildcard:
+      SelectAll(input, out);
+      return;
+    case Selector::Kind::kIndex:
+      SelectIndex(selector.index, input, out);
+      return;
+    case Selector::Kind::kSlice:
+      SelectSlice(selector, input, out);
+      return;
+    case Selector::Kind::kFilter:
+      SelectFiltered(*selector.filter, input, out);
+      return;
+  }
+}
+
+void PathRunner::SelectName(const std::string& name, Node& input, std::vector<Node>& out) {
+  const TJSONObject* object = input.value->AsObject();
+  if (object == nullptr) return;
+  const int32_t count = object->Count();
+  for (int32_t i = 0; i < count; ++i) {
+    if (object->KeyAt(i) == name) {
+      Emit(input, i, object->ValueAt(i), out);
+      return;
+    }
+  }
+}
+
+void PathRunner::SelectAll(Node& input, std::vector<Node>& out) {
+  const int32_t count = ChildCount(*input.value);
+  for (int32_t i = 0; i < count; ++i) Emit(input, i, ChildAt(*input.value, i), out);
+}
+
+void PathRunner::SelectIndex(int64_t index, Node& input, std::vector<Node>& out) {
+  const TJSONArray* array = input.value->AsArray();
+  if (array == nullptr) return;
+  const int64_t count = array->Count();
+  const int64_t position = index < 0 ? count + index : index;
+  if (position < 0 || position >= count) return;
+  const auto at = static_cast<int32_t>(position);
+  Emit(input, at, array->Find(at), out);
+}
+
+void PathRunner::SelectSlice(const Selector& slice, Node& input, std::vector<Node>& out) {
+  const TJSONArray* array = input.value->AsArray();
+  if (array == nullptr || slice.step == 0) return;
+  const int64_t count = array->Count();
+  const int64_t step = slice.step;
+  const auto normalize = [count](int64_t i) { return i >= 0 ? i : count + i; };
+  const int64_t start = slice.start ? normalize(*slice.start) : (step > 0 ? 0 : count - 1);
+  const int64_t end = slice.end ? normalize(*slice.end) : (step > 0 ? count : -count - 1);
+  if (step > 0) {
+    const int64_t lower = std::clamp<int64_t>(start, 0, count);
+    const int64_t upper = std::clamp<int64_t>(end, 0, count);
+    for (int64_t i = lower; i < upper; i += step) {
+      const auto at = static_cast<int32_t>(i);
+      Emit(input, at, array->Find(at), out);
+    }
+  } else {
+    const int64_t upper = std::clamp<int64_t>(start, -1, count - 1);
+    const int64_t lower = std::clamp<int64_t>(end, -1, count - 1);
+    for (int64_t i = upper; lower < i; i += step) {
+      const auto at = static_cast<int32_t>(i);
+      Emit(input, at, array->Find(at), out);
+    }
+  }
+}
+
+void PathRunner::SelectFiltered(const LogicalExpr& filter, Node& input, std::vector<Node>& out) {
+  const int32_t count = ChildCount(*input.value);
+  for (int32_t i = 0; i < count; ++i) {
+    const TZAbstractObject* child = ChildAt(*input.value, i);
+    if (child == nullptr) child = JsonNull;
+    if (filters_.Test(filter, *child)) Emit(input, i, child, out);
+  }
+}
+
+void PathRunner::Emit(Node& parent, int32_t index, const TZAbstractObject* child,
+                      std::vector<Node>& out) {
+  // An item left out of an array reads as null, as the writers write it.
+  if (child == nullptr) child = JsonNull;
+  if (steps_ == nullptr) {
+    out.push_back({child, kRootStep});
+    return;
+  }
+  const uint32_t parent_step = StepOf(parent);
+  steps_->push_back({parent.value, parent_step, index});
+  out.push_back({child, static_cast<uint32_t>(steps_->size() - 1)});
+}
+
+// A pending node is the top of the walk, and the walk is the chain of its
+// ancestors: the frames above the last one recorded are recorded now.
+uint32_t PathRunner::StepOf(Node& node) {
+  if (node.step != kPendingStep) return node.step;
+  std::size_t recorded = walk_.size() - 1;
+  while (walk_[recorded].step == kPendingStep) --recorded;
+  for (std::size_t at = recorded + 1; at < walk_.size(); ++at) {
+    steps_->push_back({walk_[at - 1].value, walk_[at - 1].step, walk_[at].index});
+    walk_[at].step = static_cast<uint32_t>(steps_->size() - 1);
+  }
+  node.step = walk_.back().step;
+  return node.step;
+}
+
+}  // namespace ujson::query::detail

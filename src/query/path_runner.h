@@ -1,0 +1,55 @@
+// Runs a query's segments over a document, node by node, in nodelist order.
+#pragma once
+
+#include <ujson/query/node_list.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "query_ast.h"
+
+namespace ujson::query::detail {
+
+class FilterEvaluator;
+
+class PathRunner {
+ public:
+  using Node = NodeList::Node;
+
+  // With steps, every node selected gets its location recorded there;
+  // without, nodes carry no location (as inside filters).
+  PathRunner(FilterEvaluator& filters, std::vector<PathStep>* steps) noexcept
+      : filters_(filters), steps_(steps) {}
+
+  // Appends to out the nodes query's segments select from start.
+  void Run(const QueryPath& query, Node start, std::vector<Node>& out);
+
+ private:
+  // A node of a descendant walk whose step is recorded only once one of its
+  // children is selected.
+  static constexpr uint32_t kPendingStep = UINT32_MAX - 1;
+
+  struct WalkFrame {
+    const TZAbstractObject* value;
+    uint32_t step;
+    int32_t index;       // within the parent
+    int32_t next_child;  // the next child to visit
+  };
+
+  void ApplySegment(const Segment& segment, Node input, std::vector<Node>& out);
+  void WalkDescendants(const Segment& segment, Node input, std::vector<Node>& out);
+  void ApplySelector(const Selector& selector, Node& input, std::vector<Node>& out);
+  void SelectName(const std::string& name, Node& input, std::vector<Node>& out);
+  void SelectAll(Node& input, std::vector<Node>& out);
+  void SelectIndex(int64_t index, Node& input, std::vector<Node>& out);
+  void SelectSlice(const Selector& slice, Node& input, std::vector<Node>& out);
+  void SelectFiltered(const LogicalExpr& filter, Node& input, std::vector<Node>& out);
+  void Emit(Node& parent, int32_t index, const TZAbstractObject* child, std::vector<Node>& out);
+  uint32_t StepOf(Node& node);
+
+  FilterEvaluator& filters_;
+  std::vector<PathStep>* steps_;
+  std::vector<WalkFrame> walk_;
+};
+
+}  // namespace ujson::query::detail

@@ -1,0 +1,26 @@
+// JSONPath queries (RFC 9535) over the library's values.
+#include "ujson/query/query.h"
+
+#include "filter_evaluator.h"
+#include "path_runner.h"
+#include "query_ast.h"
+#include "query_parser.h"
+
+namespace ujson::query {
+
+Query::Query(std::unique_ptr<detail::QueryPath> path) noexcept : path_(std::move(path)) {}
+Query::Query(Query&&) noexcept = default;
+Query& Query::operator=(Query&&) noexcept = default;
+Query::~Query() = default;
+
+Query Query::Parse(std::string_view text) { return Query(detail::ParseQuery(text)); }
+
+NodeList Query::Select(const TZAbstractObject& root) const {
+  NodeList result;
+  detail::FilterEvaluator filters(root);
+  detail::PathRunner runner(filters, &result.Steps());
+  runner.Run(*path_, {&root, kRootStep}, result.Nodes());
+  return result;
+}
+
+}  // namespace ujson::query

@@ -1,30 +1,28 @@
 // Vantory: a desktop viewer for JSON text.
 #include <ujson/code_page.h>
 
-#include <QCommandLineParser>
 #include <QSettings>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/error_guard.h"
 #include "app/vantory_application.h"
+#include "command_line.h"
 #include "main_window/frm_main.h"
 #include "main_window/window_state.h"
+#include "query_command.h"
 #include "source_window/frm_source.h"
 
-int main(int argc, char* argv[]) {
-  ujson::SetActiveCodePage(ujson::DetectSystemCodePage());
+namespace {
+
+void PrintLine(std::FILE* stream, const QString& text) {
+  const QByteArray bytes =
+      (text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n')).toLocal8Bit();
+  std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+int RunWindow(int argc, char* argv[], const QString& file) {
   vantory::VantoryApplication app(argc, argv);
-
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("A viewer for JSON text."));
-  parser.addHelpOption();
-  parser.addVersionOption();
-  parser.addPositionalArgument(QStringLiteral("FILE"),
-                               QStringLiteral("The JSON file to show; - reads standard input."),
-                               QStringLiteral("[FILE]"));
-  parser.process(app);
-  const QStringList files = parser.positionalArguments();
-
   vantory::TfrmMain frmMain;
   // Created second and kept hidden; destroyed before its parent, in reverse order.
   vantory::TfrmSource frmSource(&frmMain);
@@ -35,8 +33,7 @@ int main(int argc, char* argv[]) {
     vantory::RestoreWindowState(settings, frmMain);
   }
   frmMain.show();
-  if (!files.isEmpty()) {
-    const QString file = files.front();
+  if (!file.isEmpty()) {
     // Once the window is up, so that an error box has the window behind it.
     QTimer::singleShot(0, &frmMain, [&frmMain, file] {
       vantory::Guarded([&] {
@@ -49,4 +46,27 @@ int main(int argc, char* argv[]) {
     });
   }
   return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  ujson::SetActiveCodePage(ujson::DetectSystemCodePage());
+  // Read before the application object: only the window needs a display.
+  const vantory::CommandLine command =
+      vantory::ReadCommandLine(vantory::ProgramArguments(argc, argv));
+  switch (command.mode) {
+    case vantory::CommandLine::Mode::kHelp:
+    case vantory::CommandLine::Mode::kVersion:
+      PrintLine(stdout, command.text);
+      return 0;
+    case vantory::CommandLine::Mode::kError:
+      PrintLine(stderr, QStringLiteral("vantory: ") + command.text);
+      return 1;
+    case vantory::CommandLine::Mode::kQuery:
+      return vantory::RunQueryCommand(command.query, command.file, command.paths, stdout, stderr);
+    case vantory::CommandLine::Mode::kWindow:
+      break;
+  }
+  return RunWindow(argc, argv, command.file);
 }

@@ -103,6 +103,12 @@ class Translator {
       case '|':
       case '}':
         return false;
+      case '^':
+      case '$':
+        // Anchors, as in the mappings to other regexp engines: they only
+        // matter to search(), match() being anchored anyway.
+        out_ += pattern_[at_++];
+        return true;
       default:
         return Literal();
     }

@@ -5,6 +5,7 @@
 #include <ujson/values.h>
 
 #include <algorithm>
+#include <charconv>
 
 namespace ujson::query {
 
@@ -48,21 +49,26 @@ void AppendNormalizedName(std::string_view name, std::string& out) {
 }
 
 void NodeList::AppendPath(std::size_t i, std::string& out) const {
-  // The steps run from the node up; they are written from the root down.
-  std::vector<const PathStep*> chain;
-  for (uint32_t step = nodes_[i].step; step != kRootStep; step = steps_[step].parent)
-    chain.push_back(&steps_[step]);
-  out += '$';
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const PathStep& step = **it;
+  // The steps run from the node up. Each is written, then turned around, and
+  // at the end the whole path is turned around: root first, and nothing but
+  // out is ever allocated.
+  const std::size_t start = out.size();
+  for (uint32_t at = nodes_[i].step; at != kRootStep; at = steps_[at].parent) {
+    const PathStep& step = steps_[at];
+    const std::size_t segment = out.size();
     out += '[';
-    if (const TJSONObject* object = step.container->AsObject()) {
+    if (const auto* object = step.container->As<TJSONObject>()) {
       AppendNormalizedName(object->KeyAt(step.index), out);
     } else {
-      out += std::to_string(step.index);
+      char digits[16];
+      const auto written = std::to_chars(digits, digits + sizeof digits, step.index);
+      out.append(digits, written.ptr);
     }
     out += ']';
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(segment), out.end());
   }
+  out += '$';
+  std::reverse(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
 }
 
 std::string NodeList::Path(std::size_t i) const {

@@ -2,6 +2,8 @@
 #include "path_runner.h"
 
 #include <ujson/children.h>
+#include <ujson/json_array.h>
+#include <ujson/json_object.h>
 
 #include <algorithm>
 
@@ -31,84 +33,116 @@ void PathRunner::ApplySegment(const Segment& segment, Node input, std::vector<No
     WalkDescendants(segment, input, out);
     return;
   }
-  for (const Selector& selector : segment.selectors) ApplySelector(selector, input, out);
+  const Container container = ContainerOf(*input.value);
+  if (container.count == 0) return;  // no selector selects from scalars or empty containers
+  for (const Selector& selector : segment.selectors) ApplySelector(selector, input, container, out);
+}
+
+PathRunner::Container PathRunner::ContainerOf(const TZAbstractObject& value) noexcept {
+  switch (value.Kind()) {
+    case ValueKind::kObject: {
+      const auto* object = static_cast<const TJSONObject*>(&value);
+      return {object, nullptr, object->Count()};
+    }
+    case ValueKind::kArray: {
+      const auto* array = static_cast<const TJSONArray*>(&value);
+      return {nullptr, array, array->Count()};
+    }
+    default:
+      return {};
+  }
+}
+
+// A frame for a container with children, or nothing for any other value.
+std::optional<PathRunner::WalkFrame> PathRunner::FrameOf(const TZAbstractObject* value,
+                                                         uint32_t step, int32_t index) {
+  const Container container = ContainerOf(*value);
+  if (container.count == 0) return std::nullopt;
+  // Numbers have no children to visit.
+  int32_t first = 0;
+  if (container.array != nullptr) {
+    const ValueKind items = container.array->ItemKind();
+    if (items == ValueKind::kInteger || items == ValueKind::kDouble) first = container.count;
+  }
+  return WalkFrame{value, container, step, index, first};
 }
 
 // The input node, then every node below it, each before its children, in
-// text order; selectors select only from containers.
+// text order; selectors select only from containers, so only containers are
+// visited.
 void PathRunner::WalkDescendants(const Segment& segment, Node input, std::vector<Node>& out) {
-  if (ChildCount(*input.value) == 0) return;
+  std::optional<WalkFrame> first = FrameOf(input.value, input.step, 0);
+  if (!first) return;
   const std::size_t base = walk_.size();
-  walk_.push_back({input.value, input.step, 0, 0});
+  walk_.push_back(*first);
   Node top{input.value, kPendingStep};
-  for (const Selector& selector : segment.selectors) ApplySelector(selector, top, out);
+  for (const Selector& selector : segment.selectors)
+    ApplySelector(selector, top, first->container, out);
   while (walk_.size() > base) {
     WalkFrame& frame = walk_.back();
-    if (frame.next_child >= ChildCount(*frame.value)) {
+    if (frame.next_child >= frame.container.count) {
       walk_.pop_back();
       continue;
     }
     const int32_t index = frame.next_child++;
-    const TZAbstractObject* child = ChildAt(*frame.value, index);
-    if (child == nullptr || ChildCount(*child) == 0) continue;
-    walk_.push_back({child, kPendingStep, index, 0});
+    const TZAbstractObject* child = frame.container.Child(index);
+    if (child == nullptr) continue;
+    std::optional<WalkFrame> next = FrameOf(child, kPendingStep, index);
+    if (!next) continue;
+    walk_.push_back(*next);
     Node node{child, kPendingStep};
-    for (const Selector& selector : segment.selectors) ApplySelector(selector, node, out);
+    for (const Selector& selector : segment.selectors)
+      ApplySelector(selector, node, next->container, out);
   }
 }
 
-void PathRunner::ApplySelector(const Selector& selector, Node& input, std::vector<Node>& out) {
+void PathRunner::ApplySelector(const Selector& selector, Node& input, const Container& container,
+                               std::vector<Node>& out) {
   switch (selector.kind) {
     case Selector::Kind::kName:
-      SelectName(selector.name, input, out);
+      if (container.object != nullptr) SelectName(selector.name, input, *container.object, out);
       return;
     case Selector::Kind::kWildcard:
-      SelectAll(input, out);
+      for (int32_t i = 0; i < container.count; ++i) Emit(input, i, container.Child(i), out);
       return;
     case Selector::Kind::kIndex:
-      SelectIndex(selector.index, input, out);
+      if (container.array != nullptr) SelectIndex(selector.index, input, *container.array, out);
       return;
     case Selector::Kind::kSlice:
-      SelectSlice(selector, input, out);
+      if (container.array != nullptr) SelectSlice(selector, input, *container.array, out);
       return;
     case Selector::Kind::kFilter:
-      SelectFiltered(*selector.filter, input, out);
+      SelectFiltered(*selector.filter, input, container, out);
       return;
   }
 }
 
-void PathRunner::SelectName(const std::string& name, Node& input, std::vector<Node>& out) {
-  const TJSONObject* object = input.value->AsObject();
-  if (object == nullptr) return;
-  const int32_t count = object->Count();
+void PathRunner::SelectName(std::string_view name, Node& input, const TJSONObject& object,
+                            std::vector<Node>& out) {
+  const int32_t count = object.Count();
   for (int32_t i = 0; i < count; ++i) {
-    if (object->KeyAt(i) == name) {
-      Emit(input, i, object->ValueAt(i), out);
+    const std::string_view key = object.KeyAt(i);
+    if (key.size() == name.size() && key == name) {
+      Emit(input, i, object.ValueAt(i), out);
       return;
     }
   }
 }
 
-void PathRunner::SelectAll(Node& input, std::vector<Node>& out) {
-  const int32_t count = ChildCount(*input.value);
-  for (int32_t i = 0; i < count; ++i) Emit(input, i, ChildAt(*input.value, i), out);
-}
-
-void PathRunner::SelectIndex(int64_t index, Node& input, std::vector<Node>& out) {
-  const TJSONArray* array = input.value->AsArray();
-  if (array == nullptr) return;
-  const int64_t count = array->Count();
+void PathRunner::SelectIndex(int64_t index, Node& input, const TJSONArray& array,
+                             std::vector<Node>& out) {
+  const int64_t count = array.Count();
   const int64_t position = index < 0 ? count + index : index;
   if (position < 0 || position >= count) return;
   const auto at = static_cast<int32_t>(position);
-  Emit(input, at, array->Find(at), out);
+  Emit(input, at, array.Find(at), out);
 }
 
-void PathRunner::SelectSlice(const Selector& slice, Node& input, std::vector<Node>& out) {
-  const TJSONArray* array = input.value->AsArray();
-  if (array == nullptr || slice.step == 0) return;
-  const int64_t count = array->Count();
+void PathRunner::SelectSlice(const Selector& slice, Node& input, const TJSONArray& array,
+                             std::vector<Node>& out) {
+  const int64_t count = array.Count();
   const int64_t step = slice.step;
+  if (step == 0) return;
   const auto normalize = [count](int64_t i) { return i >= 0 ? i : count + i; };
   const int64_t start = slice.start ? normalize(*slice.start) : (step > 0 ? 0 : count - 1);
   const int64_t end = slice.end ? normalize(*slice.end) : (step > 0 ? count : -count - 1);
@@ -117,22 +151,22 @@ void PathRunner::SelectSlice(const Selector& slice, Node& input, std::vector<Nod
     const int64_t upper = std::clamp<int64_t>(end, 0, count);
     for (int64_t i = lower; i < upper; i += step) {
       const auto at = static_cast<int32_t>(i);
-      Emit(input, at, array->Find(at), out);
+      Emit(input, at, array.Find(at), out);
     }
   } else {
     const int64_t upper = std::clamp<int64_t>(start, -1, count - 1);
     const int64_t lower = std::clamp<int64_t>(end, -1, count - 1);
     for (int64_t i = upper; lower < i; i += step) {
       const auto at = static_cast<int32_t>(i);
-      Emit(input, at, array->Find(at), out);
+      Emit(input, at, array.Find(at), out);
     }
   }
 }
 
-void PathRunner::SelectFiltered(const LogicalExpr& filter, Node& input, std::vector<Node>& out) {
-  const int32_t count = ChildCount(*input.value);
-  for (int32_t i = 0; i < count; ++i) {
-    const TZAbstractObject* child = ChildAt(*input.value, i);
+void PathRunner::SelectFiltered(const LogicalExpr& filter, Node& input, const Container& container,
+                                std::vector<Node>& out) {
+  for (int32_t i = 0; i < container.count; ++i) {
+    const TZAbstractObject* child = container.Child(i);
     if (child == nullptr) child = JsonNull;
     if (filters_.Test(filter, *child)) Emit(input, i, child, out);
   }

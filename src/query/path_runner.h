@@ -1,9 +1,13 @@
 // Runs a query's segments over a document, node by node, in nodelist order.
 #pragma once
 
+#include <ujson/json_array.h>
+#include <ujson/json_object.h>
 #include <ujson/query/node_list.h>
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "query_ast.h"
@@ -29,21 +33,40 @@ class PathRunner {
   // children is selected.
   static constexpr uint32_t kPendingStep = UINT32_MAX - 1;
 
+  // A value seen as a container: its kind asked once, not by every selector.
+  struct Container {
+    const TJSONObject* object = nullptr;
+    const TJSONArray* array = nullptr;
+    int32_t count = 0;  // 0 for scalars
+
+    // A member's value or an item; nullptr for an item left out.
+    const TZAbstractObject* Child(int32_t index) const noexcept {
+      return object != nullptr ? object->ValueAt(index) : array->Find(index);
+    }
+  };
+
   struct WalkFrame {
     const TZAbstractObject* value;
+    Container container;
     uint32_t step;
     int32_t index;       // within the parent
     int32_t next_child;  // the next child to visit
   };
 
+  static Container ContainerOf(const TZAbstractObject& value) noexcept;
+  static std::optional<WalkFrame> FrameOf(const TZAbstractObject* value, uint32_t step,
+                                          int32_t index);
   void ApplySegment(const Segment& segment, Node input, std::vector<Node>& out);
   void WalkDescendants(const Segment& segment, Node input, std::vector<Node>& out);
-  void ApplySelector(const Selector& selector, Node& input, std::vector<Node>& out);
-  void SelectName(const std::string& name, Node& input, std::vector<Node>& out);
-  void SelectAll(Node& input, std::vector<Node>& out);
-  void SelectIndex(int64_t index, Node& input, std::vector<Node>& out);
-  void SelectSlice(const Selector& slice, Node& input, std::vector<Node>& out);
-  void SelectFiltered(const LogicalExpr& filter, Node& input, std::vector<Node>& out);
+  void ApplySelector(const Selector& selector, Node& input, const Container& container,
+                     std::vector<Node>& out);
+  void SelectName(std::string_view name, Node& input, const TJSONObject& object,
+                  std::vector<Node>& out);
+  void SelectIndex(int64_t index, Node& input, const TJSONArray& array, std::vector<Node>& out);
+  void SelectSlice(const Selector& slice, Node& input, const TJSONArray& array,
+                   std::vector<Node>& out);
+  void SelectFiltered(const LogicalExpr& filter, Node& input, const Container& container,
+                      std::vector<Node>& out);
   void Emit(Node& parent, int32_t index, const TZAbstractObject* child, std::vector<Node>& out);
   uint32_t StepOf(Node& node);
 

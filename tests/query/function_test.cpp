@@ -40,8 +40,11 @@ TEST(QueryFunctions, MatchIsWholeAndSearchIsAnywhere) {
   const Case cases[] = {
       {"$[?match(@, 'a.c')]", "$[0] $[9]"},
       {"$[?search(@, 'a.c')]", "$[0] $[1] $[9]"},  // . matches no line end
-      {"$[?search(@, '^a')]", "$[4]"},             // ^ and $ are plain characters
-      {"$[?search(@, 'a$')]", "$[5]"},
+      {"$[?search(@, '^a')]", "$[0] $[2] $[3] $[5] $[9]"},  // ^ and $ anchor
+      {"$[?search(@, 'a$')]", "$[4]"},
+      {"$[?search(@, '\\\\^a')]", "$[4]"},
+      {"$[?search(@, '[$]')]", "$[5]"},
+      {"$[?match(@, '^a.c$')]", "$[0] $[9]"},
       {"$[?match(@, '\\\\d')]", ""},  // \d is not I-Regexp: false, not an error
       {"$[?match(@, '[0-9]{4}-[0-9]{2}-[0-9]{2}')]", "$[6]"},
       {"$[?match(@, '\\\\p{Ll}+')]", "$[0] $[1] $[7]"},

@@ -24,7 +24,9 @@
 //   does not start a well-formed sequence counts as one), and < compares
 //   bytes, which is code point order.
 // - match() and search() run I-Regexp (RFC 9485) patterns on RE2, in linear
-//   time; a literal pattern is compiled once, when the query is read.
+//   time; a literal pattern is compiled once, when the query is read. A
+//   pattern that is not an I-Regexp makes them false, as the RFC says; "^"
+//   and "$" anchor, as in the RFC's mappings to other engines.
 #pragma once
 
 #include <memory>

@@ -164,7 +164,7 @@ bool FilterEvaluator::CallForTest(const FunctionCall& call, const TZAbstractObje
 }
 
 const re2::RE2* FilterEvaluator::Pattern(std::string_view pattern) {
-  constexpr std::size_t kMostPatterns = 256;
+  constexpr std::size_t kMostPatterns = 64;  // each may hold some megabytes of RE2 state
   const std::string key(pattern);
   if (const auto found = patterns_.find(key); found != patterns_.end()) return found->second.get();
   if (patterns_.size() >= kMostPatterns) patterns_.clear();

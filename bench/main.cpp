@@ -8,6 +8,7 @@
 #include "bench_data.h"
 #include "file_benchmarks.h"
 #include "growth_benchmarks.h"
+#include "query_benchmarks.h"
 
 int main(int argc, char** argv) {
   // The sample files are UTF-8; fix the code page rather than take the locale's.
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   try {
     vantory_bench::RegisterFileBenchmarks();
+    vantory_bench::RegisterQueryBenchmarks();
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n(set VANTORY_BENCH_DATA to the directory of the files; "
               << "looked in " << vantory_bench::BenchDataDirectory() << ")\n";

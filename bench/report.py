@@ -24,6 +24,8 @@ REFERENCE_SERIES = [
 GROWTH_SIZES = [10_000, 100_000, 1_000_000]
 MAX_GROWTH = 2.0
 MAX_MEMORY = 3.0
+# A descendant query walks the whole document: it should take well under a third of its parse.
+MIN_QUERY_SPEEDUP = 3.0
 
 
 def base_name(name):
@@ -174,6 +176,10 @@ def check_targets(results):
             targets.at_least(f"{operation} {f}: ujson / rapidjson {peer}",
                              ratio(results, throughput, f"{operation}/ujson/{f}",
                                    f"{operation}/rapidjson/{f}"), 1.0)
+    for f in FILES:
+        targets.at_least(f"query $..id {f}: ujson parse time / query time",
+                         ratio(results, throughput, f"query/ujson/{f}", f"parse/ujson/{f}"),
+                         MIN_QUERY_SPEEDUP)
     for f in FILES:
         targets.at_most(f"memory {f}: ujson document / input size",
                         memory_ratio(results, f"memory/ujson/{f}"), MAX_MEMORY)

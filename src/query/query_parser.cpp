@@ -1,20 +1,14 @@
 // Reads a query text into its parsed form, checking syntax and types.
 #include "query_parser.h"
 
-#include <ujson/query/query_error.h>
-
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <string>
 
 #include "iregexp.h"
-#include "utf8.h"
+#include "query_scanner.h"
 
 namespace ujson::query::detail {
 namespace {
 
-constexpr int64_t kLargestInteger = (int64_t{1} << 53) - 1;
 // Parentheses, filters and function calls inside one another.
 constexpr int kDeepestNesting = 64;
 
@@ -42,21 +36,10 @@ const Signature& SignatureOf(FunctionKind kind) {
   return kFunctions[0];
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsLowerAlpha(char c) { return c >= 'a' && c <= 'z'; }
-
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-class Parser {
+// The grammar and the type rules, on top of the scanner's tokens.
+class Parser : private QueryScanner {
  public:
-  explicit Parser(std::string_view text) : text_(text) {}
+  explicit Parser(std::string_view text) : QueryScanner(text) {}
 
   std::unique_ptr<QueryPath> Run() {
     if (text_.empty()) Fail("the query is empty", 0);
@@ -75,27 +58,6 @@ class Parser {
   }
 
  private:
-  [[noreturn]] void Fail(std::string message, std::size_t at) const {
-    throw QueryError(std::move(message),
-                     static_cast<int32_t>(CountScalars(text_.substr(0, at)) + 1));
-  }
-
-  bool AtEnd() const { return at_ >= text_.size(); }
-  char Peek(std::size_t ahead = 0) const {
-    return at_ + ahead < text_.size() ? text_[at_ + ahead] : '\0';
-  }
-  bool Take(char c) {
-    if (AtEnd() || text_[at_] != c) return false;
-    ++at_;
-    return true;
-  }
-  void Expect(char c, std::string_view what) {
-    if (!Take(c)) Fail(std::string("expected ").append(what), at_);
-  }
-  void SkipBlanks() {
-    while (!AtEnd() && IsBlank(text_[at_])) ++at_;
-  }
-
   // Guards every way of nesting, so that neither parsing nor evaluation
   // can run out of stack.
   class Nesting {
@@ -153,31 +115,9 @@ class Parser {
            at_);
     }
     selector.kind = Selector::Kind::kName;
-    selector.name = ParseShorthandName();
+    selector.name = ReadShorthandName();
     segment.selectors.push_back(std::move(selector));
     return segment;
-  }
-
-  bool StartsName() const {
-    const char c = Peek();
-    return IsAlpha(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-  }
-
-  std::string ParseShorthandName() {
-    const std::size_t start = at_;
-    while (!AtEnd()) {
-      const char c = text_[at_];
-      if (IsAlpha(c) || IsDigit(c) || c == '_') {
-        ++at_;
-      } else if (static_cast<unsigned char>(c) >= 0x80) {
-        const std::size_t length = DecodeUtf8(text_, at_).length;
-        if (length == 0) Fail("the query is not valid UTF-8", at_);
-        at_ += length;
-      } else {
-        break;
-      }
-    }
-    return std::string(text_.substr(start, at_ - start));
   }
 
   void ParseBracketed(Segment& segment) {
@@ -194,7 +134,7 @@ class Parser {
     const char c = Peek();
     if (c == '\'' || c == '"') {
       selector.kind = Selector::Kind::kName;
-      selector.name = ParseString();
+      selector.name = ReadString();
     } else if (c == '*') {
       ++at_;
     } else if (c == '?') {
@@ -213,7 +153,7 @@ class Parser {
 
   void ParseIndexOrSlice(Selector& selector) {
     std::optional<int64_t> first;
-    if (Peek() != ':') first = ParseInteger();
+    if (Peek() != ':') first = ReadInteger();
     SkipBlanks();
     if (!Take(':')) {
       selector.kind = Selector::Kind::kIndex;
@@ -224,114 +164,13 @@ class Parser {
     selector.start = first;
     SkipBlanks();
     if (Peek() == '-' || IsDigit(Peek())) {
-      selector.end = ParseInteger();
+      selector.end = ReadInteger();
       SkipBlanks();
     }
     if (Take(':')) {
       SkipBlanks();
-      if (Peek() == '-' || IsDigit(Peek())) selector.step = ParseInteger();
+      if (Peek() == '-' || IsDigit(Peek())) selector.step = ReadInteger();
     }
-  }
-
-  // "0" or an optional "-" and digits without a leading zero, within I-JSON's range.
-  int64_t ParseInteger() {
-    const std::size_t start = at_;
-    const bool negative = Take('-');
-    if (!IsDigit(Peek())) Fail("expected digits", at_);
-    if (Peek() == '0' && IsDigit(Peek(1))) Fail("an integer may not have a leading zero", start);
-    if (negative && Peek() == '0') Fail("-0 is not an integer here", start);
-    int64_t value = 0;
-    while (IsDigit(Peek())) {
-      value = value * 10 + (text_[at_++] - '0');
-      if (value > kLargestInteger)
-        Fail("the integer is out of range: it must be within -(2^53-1) and 2^53-1", start);
-    }
-    return negative ? -value : value;
-  }
-
-  std::string ParseString() {
-    const std::size_t start = at_;
-    const char quote = text_[at_++];
-    std::string out;
-    while (true) {
-      if (AtEnd()) Fail("the string is not closed", start);
-      const char c = text_[at_];
-      if (c == quote) {
-        ++at_;
-        return out;
-      }
-      if (c == '\\') {
-        ParseEscape(quote, out);
-      } else if (static_cast<unsigned char>(c) < 0x20) {
-        Fail("a control character must be escaped in a string", at_);
-      } else if (static_cast<unsigned char>(c) < 0x80) {
-        out += c;
-        ++at_;
-      } else {
-        const std::size_t length = DecodeUtf8(text_, at_).length;
-        if (length == 0) Fail("the query is not valid UTF-8", at_);
-        out.append(text_.substr(at_, length));
-        at_ += length;
-      }
-    }
-  }
-
-  void ParseEscape(char quote, std::string& out) {
-    const std::size_t start = at_++;
-    const char c = Peek();
-    ++at_;
-    switch (c) {
-      case 'b':
-        out += '\b';
-        return;
-      case 'f':
-        out += '\f';
-        return;
-      case 'n':
-        out += '\n';
-        return;
-      case 'r':
-        out += '\r';
-        return;
-      case 't':
-        out += '\t';
-        return;
-      case '/':
-        out += '/';
-        return;
-      case '\\':
-        out += '\\';
-        return;
-      case 'u':
-        break;
-      default:
-        if (c == quote) {
-          out += c;
-          return;
-        }
-        Fail("invalid escape in a string", start);
-    }
-    char32_t value = ParseHex4(start);
-    if (value >= 0xDC00 && value <= 0xDFFF) Fail("a low surrogate without a high one", start);
-    if (value >= 0xD800 && value <= 0xDBFF) {
-      if (Peek() != '\\' || Peek(1) != 'u') Fail("a high surrogate without a low one", start);
-      at_ += 2;
-      const char32_t low = ParseHex4(start);
-      if (low < 0xDC00 || low > 0xDFFF) Fail("a high surrogate without a low one", start);
-      value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
-    }
-    AppendUtf8(value, out);
-  }
-
-  char32_t ParseHex4(std::size_t escape) {
-    char32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-      const int digit = HexValue(Peek());
-      if (digit < 0) Fail("\\u needs four hex digits", escape);
-      value = value * 16 + static_cast<char32_t>(digit);
-      ++at_;
-    }
-    return value;
   }
 
   // logical-or-expr, whose first operand may have been read already.
@@ -482,9 +321,9 @@ class Parser {
       operand.query = ParsePath();
     } else if (c == '\'' || c == '"') {
       operand.literal.kind = Literal::Kind::kString;
-      operand.literal.text = ParseString();
+      operand.literal.text = ReadString();
     } else if (c == '-' || IsDigit(c)) {
-      ParseNumber(operand.literal);
+      ReadNumber(operand.literal);
     } else if (IsLowerAlpha(c)) {
       ParseNameOperand(operand);
     } else {
@@ -511,45 +350,6 @@ class Parser {
     } else {
       Fail("unknown name '" + std::string(name) + "'", start);
     }
-  }
-
-  // (int / "-0") [ "." 1*DIGIT ] [ ("e" / "E") [ "-" / "+" ] 1*DIGIT ]
-  void ParseNumber(Literal& literal) {
-    const std::size_t start = at_;
-    Take('-');
-    if (!IsDigit(Peek())) Fail("expected digits", at_);
-    if (Peek() == '0' && IsDigit(Peek(1))) Fail("a number may not have a leading zero", start);
-    while (IsDigit(Peek())) ++at_;
-    bool whole = true;
-    bool tiny = false;
-    if (Take('.')) {
-      whole = false;
-      if (!IsDigit(Peek())) Fail("expected digits after the decimal point", at_);
-      while (IsDigit(Peek())) ++at_;
-    }
-    if (Peek() == 'e' || Peek() == 'E') {
-      ++at_;
-      whole = false;
-      tiny = Peek() == '-';
-      if (Peek() == '-' || Peek() == '+') ++at_;
-      if (!IsDigit(Peek())) Fail("expected digits in the exponent", at_);
-      while (IsDigit(Peek())) ++at_;
-    }
-    const std::string_view text = text_.substr(start, at_ - start);
-    literal.kind = Literal::Kind::kNumber;
-    if (whole) {
-      // Long digits live apart, where moving the literal leaves them be.
-      literal.long_digits = std::make_unique<const std::string>(text == "-0" ? "0" : text);
-      literal.number = NumberValue::FromDigits(*literal.long_digits);
-      return;
-    }
-    double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-      value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-      if (text.front() == '-') value = -value;
-    }
-    literal.number = NumberValue::FromReal(value);
   }
 
   std::unique_ptr<FunctionCall> ParseFunction(std::string_view name, std::size_t start) {
@@ -645,8 +445,6 @@ class Parser {
     }
   }
 
-  std::string_view text_;
-  std::size_t at_ = 0;
   int depth_ = 0;
 };
 

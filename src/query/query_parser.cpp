@@ -348,6 +348,10 @@ class Parser : private QueryScanner {
     } else if (name == "null") {
       operand.literal.kind = Literal::Kind::kNull;
     } else {
+      std::size_t after = at_;
+      while (after < text_.size() && IsBlank(text_[after])) ++after;
+      if (after > at_ && after < text_.size() && text_[after] == '(')
+        Fail("no blank may stand between a function's name and (", at_);
       Fail("unknown name '" + std::string(name) + "'", start);
     }
   }

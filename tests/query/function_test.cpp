@@ -39,7 +39,7 @@ TEST(QueryFunctions, MatchIsWholeAndSearchIsAnywhere) {
                                     "\u00e9t\u00e9", 7, "a.c"])";
   const Case cases[] = {
       {"$[?match(@, 'a.c')]", "$[0] $[9]"},
-      {"$[?search(@, 'a.c')]", "$[0] $[1] $[9]"},  // . matches no line end
+      {"$[?search(@, 'a.c')]", "$[0] $[1] $[9]"},           // . matches no line end
       {"$[?search(@, '^a')]", "$[0] $[2] $[3] $[5] $[9]"},  // ^ and $ anchor
       {"$[?search(@, 'a$')]", "$[4]"},
       {"$[?search(@, '\\\\^a')]", "$[4]"},

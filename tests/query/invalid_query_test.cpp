@@ -70,7 +70,7 @@ TEST(QueryInvalid, RejectedAtTheirColumn) {
       {"$[?match(@.a)]", 4},
       {"$[?foo(@)]", 4},
       {"$[?Length(@) == 1]", 4},
-      {"$[?length (@) == 1]", 4},
+      {"$[?length (@) == 1]", 10},
       {"$[?true]", 4},
       {"$[?1]", 4},
       {"$[?'a']", 4},

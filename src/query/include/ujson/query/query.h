@@ -9,7 +9,10 @@
 // Select runs the query over a value and gives a NodeList in the RFC's order:
 // for each input node in turn, each selector in turn; a descendant segment
 // visits a node before its children, members and items in text order. Walks
-// of any depth use explicit stacks, never recursion.
+// of any depth use explicit stacks, never recursion. Values are never
+// copied: a node is a pointer and a step of its path (16 bytes each), so
+// memory follows the number of nodes selected (each segment's, while the next
+// one runs), not the size of the document.
 //
 // How the RFC's rules meet this library's values:
 // - Names compare byte for byte, case included (unlike TJSONObject::Find).
@@ -45,6 +48,10 @@ namespace detail {
 struct QueryPath;
 }  // namespace detail
 
+// A parsed query, ready to run over any number of documents:
+//   const Query query = Query::Parse("$.store.book[?@.price < 10].title");
+//   const NodeList titles = query.Select(document->Root());
+//   for (std::size_t i = 0; i < titles.Size(); ++i) Show(titles.Value(i), titles.Path(i));
 class Query {
  public:
   // Raises QueryError for a query that is not well-formed or not valid.

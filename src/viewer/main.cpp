@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 #include "app/error_guard.h"
 #include "app/vantory_application.h"
@@ -21,8 +22,34 @@ void PrintLine(std::FILE* stream, const QString& text) {
   std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
-int RunWindow(int argc, char* argv[], const QString& file) {
+// Help, version, a query or a command-line error: what needs no window, run
+// at once with its exit status. Nothing for the window; nor, while Qt has not
+// yet taken its own options out, for an option unknown here.
+std::optional<int> RunWithoutWindow(const vantory::CommandLine& command, bool qt_options_left) {
+  switch (command.mode) {
+    case vantory::CommandLine::Mode::kHelp:
+    case vantory::CommandLine::Mode::kVersion:
+      PrintLine(stdout, command.text);
+      return 0;
+    case vantory::CommandLine::Mode::kError:
+      if (qt_options_left && command.unknown_option) return std::nullopt;
+      PrintLine(stderr, QStringLiteral("vantory: ") + command.text);
+      return 1;
+    case vantory::CommandLine::Mode::kQuery:
+      return vantory::RunQueryCommand(command.query, command.file, command.paths, stdout, stderr);
+    case vantory::CommandLine::Mode::kWindow:
+      break;
+  }
+  return std::nullopt;
+}
+
+int RunWindow(int argc, char* argv[]) {
   vantory::VantoryApplication app(argc, argv);
+  // Read again without the options Qt took for itself.
+  const vantory::CommandLine command = vantory::ReadCommandLine(app.arguments());
+  if (const std::optional<int> status = RunWithoutWindow(command, false)) return *status;
+  const QString file = command.file;
+
   vantory::TfrmMain frmMain;
   // Created second and kept hidden; destroyed before its parent, in reverse order.
   vantory::TfrmSource frmSource(&frmMain);
@@ -55,18 +82,6 @@ int main(int argc, char* argv[]) {
   // Read before the application object: only the window needs a display.
   const vantory::CommandLine command =
       vantory::ReadCommandLine(vantory::ProgramArguments(argc, argv));
-  switch (command.mode) {
-    case vantory::CommandLine::Mode::kHelp:
-    case vantory::CommandLine::Mode::kVersion:
-      PrintLine(stdout, command.text);
-      return 0;
-    case vantory::CommandLine::Mode::kError:
-      PrintLine(stderr, QStringLiteral("vantory: ") + command.text);
-      return 1;
-    case vantory::CommandLine::Mode::kQuery:
-      return vantory::RunQueryCommand(command.query, command.file, command.paths, stdout, stderr);
-    case vantory::CommandLine::Mode::kWindow:
-      break;
-  }
-  return RunWindow(argc, argv, command.file);
+  if (const std::optional<int> status = RunWithoutWindow(command, true)) return *status;
+  return RunWindow(argc, argv);
 }

@@ -9,7 +9,7 @@ failures=0
 
 # check NAME EXPECTED_STATUS EXPECTED_STDOUT STDERR_PATTERN -- COMMAND...
 # An expected stdout of * is a pattern for grep -E instead: *PATTERN. An
-# empty STDERR_PATTERN means nothing on stderr.
+# empty STDERR_PATTERN means nothing on stderr, * anything.
 check() {
   local name=$1 status=$2 stdout=$3 stderr=$4
   shift 5
@@ -24,7 +24,7 @@ check() {
   local stderr_ok=1
   if [[ -z $stderr ]]; then
     [[ ! -s $work/err ]] || stderr_ok=0
-  else
+  elif [[ $stderr != '*' ]]; then
     grep -qE -- "$stderr" "$work/err" || stderr_ok=0
   fi
   if [[ $actual != "$status" || $stdout_ok == 0 || $stderr_ok == 0 ]]; then
@@ -59,6 +59,11 @@ check version_without_display 0 '*^Vantory [0-9]' '' \
   -- env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$vantory" --version
 check help_without_display 0 '*--query <QUERY>' '' \
   -- env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$vantory" --help
+# Qt's own options are left to the application object, then read again.
+check qt_option_then_version 0 '*^Vantory [0-9]' '*' \
+  -- env QT_QPA_PLATFORM=offscreen "$vantory" -platform offscreen --version
+check unknown_option 1 '' "Unknown option 'bogus'" \
+  -- env QT_QPA_PLATFORM=offscreen "$vantory" --bogus
 check query_without_display 0 '1' '' \
   -- env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$vantory" --query '$.a[0]' "$work/doc.json"
 

@@ -32,6 +32,7 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
   if (!parser.parse(arguments)) {
     command.mode = CommandLine::Mode::kError;
     command.text = parser.errorText();
+    command.unknown_option = !parser.unknownOptionNames().isEmpty();
     return command;
   }
   const QStringList files = parser.positionalArguments();

@@ -14,6 +14,9 @@ struct CommandLine {
   QString query;  // kQuery
   bool paths = false;
   QString text;  // kHelp: the help; kVersion: the version line; kError: what is wrong
+  // kError for an option unknown here: it may be one of Qt's own (-platform,
+  // -style), which only the application object takes out of the arguments.
+  bool unknown_option = false;
 };
 
 // arguments includes the program's name first.

@@ -1,10 +1,10 @@
 // JSONPath queries (RFC 9535) over the library's values.
 #include "ujson/query/query.h"
 
-#include "filter_evaluator.h"
-#include "path_runner.h"
-#include "query_ast.h"
-#include "query_parser.h"
+#include "parse/query_ast.h"
+#include "parse/query_parser.h"
+#include "run/filter_evaluator.h"
+#include "run/path_runner.h"
 
 namespace ujson::query {
 

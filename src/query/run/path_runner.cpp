@@ -1,5 +1,5 @@
 // Runs a query's segments over a document, node by node, in nodelist order.
-#include "path_runner.h"
+#include "run/path_runner.h"
 
 #include <ujson/children.h>
 #include <ujson/json_array.h>
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "filter_evaluator.h"
+#include "run/filter_evaluator.h"
 
 namespace ujson::query::detail {
 

@@ -1,11 +1,11 @@
 // I-Regexp (RFC 9485) patterns, checked and run on RE2.
-#include "iregexp.h"
+#include "text/iregexp.h"
 
 #include <re2/re2.h>
 
 #include <cstdio>
 
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace ujson::query::detail {
 namespace {

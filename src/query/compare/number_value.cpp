@@ -1,5 +1,5 @@
 // A JSON number of any of the library's forms, compared by its exact value.
-#include "number_value.h"
+#include "compare/number_value.h"
 
 #include <ujson/values.h>
 

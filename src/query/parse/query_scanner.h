@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "query_ast.h"
+#include "parse/query_ast.h"
 
 namespace ujson::query::detail {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "number_value.h"
+#include "compare/number_value.h"
 
 namespace re2 {
 class RE2;

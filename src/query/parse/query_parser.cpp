@@ -1,10 +1,10 @@
 // Reads a query text into its parsed form, checking syntax and types.
-#include "query_parser.h"
+#include "parse/query_parser.h"
 
 #include <string>
 
-#include "iregexp.h"
-#include "query_scanner.h"
+#include "parse/query_scanner.h"
+#include "text/iregexp.h"
 
 namespace ujson::query::detail {
 namespace {

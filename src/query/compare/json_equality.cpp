@@ -1,5 +1,5 @@
 // Whether two JSON values are equal as the query language compares them.
-#include "json_equality.h"
+#include "compare/json_equality.h"
 
 #include <ujson/json_array.h>
 #include <ujson/json_object.h>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "number_value.h"
+#include "compare/number_value.h"
 
 namespace ujson::query::detail {
 namespace {

@@ -1,12 +1,12 @@
 // The lexical layer of query texts.
-#include "query_scanner.h"
+#include "parse/query_scanner.h"
 
 #include <ujson/query/query_error.h>
 
 #include <charconv>
 #include <limits>
 
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace ujson::query::detail {
 namespace {

@@ -1,5 +1,5 @@
 // Decides filter expressions for one candidate node at a time.
-#include "filter_evaluator.h"
+#include "run/filter_evaluator.h"
 
 #include <re2/re2.h>
 #include <ujson/json_array.h>
@@ -8,11 +8,11 @@
 
 #include <vector>
 
-#include "iregexp.h"
-#include "json_equality.h"
-#include "number_value.h"
-#include "path_runner.h"
-#include "utf8.h"
+#include "compare/json_equality.h"
+#include "compare/number_value.h"
+#include "run/path_runner.h"
+#include "text/iregexp.h"
+#include "text/utf8.h"
 
 namespace ujson::query::detail {
 

@@ -1,5 +1,5 @@
 // Reading UTF-8 one scalar value at a time.
-#include "utf8.h"
+#include "text/utf8.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "query_ast.h"
+#include "parse/query_ast.h"
 
 namespace ujson::query::detail {
 

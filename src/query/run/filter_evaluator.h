@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "query_ast.h"
+#include "parse/query_ast.h"
 
 namespace ujson {
 class TZAbstractObject;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "query_ast.h"
+#include "parse/query_ast.h"
 
 namespace ujson::query::detail {
 

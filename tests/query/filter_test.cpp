@@ -134,6 +134,15 @@ TEST(QueryFilters, NumbersCompareByValueAcrossForms) {
   for (const Case& c : cases) EXPECT_EQ(Paths(c.query, json), c.expected) << c.query;
 }
 
+// Kept as their text, they compare as their nearest double: an infinity or zero.
+TEST(QueryFilters, NumbersBeyondTheDoubleRange) {
+  const std::string_view json = "[1e400, -2E+999, 1e-400, 1.5e308]";
+  EXPECT_EQ(Paths("$[?@ > 1e308]", json), "$[0] $[3]");
+  EXPECT_EQ(Paths("$[?@ < -1e308]", json), "$[1]");
+  EXPECT_EQ(Paths("$[?@ == 0]", json), "$[2]");
+  EXPECT_EQ(Paths("$[?@ == 1e999]", json), "$[0]");
+}
+
 TEST(QueryFilters, AbsoluteQueriesInsideFilters) {
   const std::string_view json = R"({"limit": 2, "items": [1, 2, 3], "names": ["x"]})";
   EXPECT_EQ(Values("$.items[?@ > $.limit]", json), "[3]");

@@ -58,6 +58,11 @@ std::partial_ordering CompareLongReal(std::string_view a, double b) {
 
 std::partial_ordering Reverse(std::partial_ordering order) { return 0 <=> order; }
 
+bool IsIntegerText(std::string_view text) {
+  const std::string_view magnitude = Magnitude(text);
+  return !magnitude.empty() && magnitude.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
 
 NumberValue NumberValue::FromInteger(__int128 value) noexcept {
@@ -95,7 +100,10 @@ NumberValue NumberValue::Of(const Number& number) noexcept {
     case Double::Form::kUnsigned:
       return FromInteger(real.UnsignedValue());
     case Double::Form::kDigits:
-      return FromDigits(real.Digits());
+      // An integer's digits; or the text of a number beyond the double
+      // range, which compares as its nearest double (an infinity or zero).
+      if (IsIntegerText(real.Digits())) return FromDigits(real.Digits());
+      break;
     case Double::Form::kReal:
       break;
   }

@@ -21,7 +21,8 @@
 //   wildcard selects every member.
 // - Numbers compare by value across the number classes: 1 == 1.0, and
 //   integers of any length (64-bit and longer exact integers) compare
-//   exactly with each other and with doubles.
+//   exactly with each other and with doubles. A number beyond the double
+//   range compares as its nearest double, an infinity or zero.
 // - An item left out of an array (as in [1,,2]) is null, as written.
 // - Strings are UTF-8: length() counts Unicode scalar values (a byte that
 //   does not start a well-formed sequence counts as one), and < compares

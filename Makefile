@@ -4,10 +4,11 @@ SANITIZE_DIR ?= build-sanitize
 BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
 SCALAR_DIR ?= build-scalar
+WINDOWS_DIR ?= build-windows
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build test test-scalar run bench fuzz test-sanitize format clean
+.PHONY: all deps build test test-scalar run package test-windows bench fuzz test-sanitize format clean
 
 all: build
 
@@ -32,6 +33,18 @@ test-scalar: deps
 run: build
 	./$(BUILD_DIR)/src/viewer/vantory
 
+# The Debian package vantory_VERSION_amd64.deb, in the build folder.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# The library, the platform layer and their tests, cross-compiled with
+# MinGW-w64 and run under Wine.
+test-windows:
+	@bash scripts/install-deps windows
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DVANTORY_BUILD_VIEWER=OFF
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	bash scripts/run-windows-tests $(WINDOWS_DIR)
+
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORY_SANITIZE=ON -DVANTORY_BUILD_BENCH=OFF
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
@@ -55,4 +68,4 @@ format:
 	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(SCALAR_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(SCALAR_DIR) $(WINDOWS_DIR)

@@ -74,11 +74,15 @@ class LocaleEnvironment : public ::testing::Test {
     for (size_t i = 0; i < saved_.size(); ++i) Set(kVariables[i], saved_[i]);
   }
   static void Set(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value->c_str() : "");
+#else
     if (value) {
       setenv(name, value->c_str(), 1);
     } else {
       unsetenv(name);
     }
+#endif
   }
   static void SetAll(const char* lc_all, const char* lc_ctype, const char* lang) {
     auto wrap = [](const char* v) { return v ? std::optional<std::string>(v) : std::nullopt; };
@@ -92,6 +96,9 @@ class LocaleEnvironment : public ::testing::Test {
 };
 
 TEST_F(LocaleEnvironment, DetectsTheCharsetOfTheFirstLocaleVariableSet) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows takes the code page from the system, not from locale variables";
+#endif
   struct Case {
     const char* lc_all;
     const char* lc_ctype;

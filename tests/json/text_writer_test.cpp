@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <new>
 #include <string>
@@ -12,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include <platform/memory.h>
 #include <ujson/json_array.h>
 #include <ujson/json_document.h>
 #include <ujson/json_object.h>
@@ -348,23 +348,9 @@ class TextLimit {
   std::size_t saved_;
 };
 
-// The machine's memory as the kernel reports it, in bytes; 0 when unknown.
-std::size_t MemTotalBytes() {
-  std::ifstream meminfo("/proc/meminfo");
-  std::string label;
-  std::size_t kib = 0;
-  while (meminfo >> label) {
-    if (label == "MemTotal:") {
-      meminfo >> kib;
-      break;
-    }
-  }
-  return kib * 1024;
-}
-
 TEST(TextSizeGuardTest, DefaultIsHalfThePhysicalMemory) {
-  const std::size_t memory = MemTotalBytes();
-  ASSERT_GT(memory, std::size_t{0}) << "no MemTotal in /proc/meminfo";
+  const std::size_t memory = platform::PhysicalMemoryBytes();
+  ASSERT_GT(memory, std::size_t{0}) << "the system does not tell its memory";
   // Counted in whole pages: within one page of the exact half.
   EXPECT_NEAR(static_cast<double>(MaxTextSize()), static_cast<double>(memory / 2), 65536.0);
   EXPECT_EQ(MaxTextSize(), DefaultMaxTextSize());

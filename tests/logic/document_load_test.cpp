@@ -173,13 +173,13 @@ class DocumentLoadTest : public QObject {
   }
 
   void fileThatShrinksWhileRead() {
-    int channel[2];
-    QCOMPARE(::pipe(channel), 0);
-    QCOMPARE(::write(channel[1], "{\"a\":1}", 7), 7);
-    ::close(channel[1]);
+    QTemporaryDir dir;
+    platform::SystemError error;
+    platform::File file =
+        platform::File::Open(WriteFile(dir, "a.json", "{\"a\":1}").toStdString(), error);
+    QVERIFY(file.IsOpen());
     // The size was taken as 100 before the read; only 7 bytes are there.
-    const vantory::DocumentBytesResult result = vantory::ReadDocumentDescriptor(channel[0], 100);
-    ::close(channel[0]);
+    const vantory::DocumentBytesResult result = vantory::ReadOpenFile(file, 100);
     QCOMPARE(result.failure,
              QStringLiteral("The file became shorter while it was read; try again."));
   }

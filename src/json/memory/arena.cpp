@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "memory/page_prefault.h"
+#include <platform/memory.h>
 
 namespace ujson::detail {
 
@@ -58,7 +58,7 @@ char* Arena::NewChunk(std::size_t payload) {
   void* memory = std::malloc(kHeader + payload);
   if (memory == nullptr) throw std::bad_alloc();
   if (RaisesThePeak(kHeader + payload) && payload >= kPrefaultBytes) {
-    PrefaultForWriting(memory, kHeader + payload);
+    platform::PrefaultForWriting(memory, kHeader + payload);
   }
   auto* chunk = static_cast<Chunk*>(memory);
   chunk->next = chunks_;

@@ -1,9 +1,7 @@
 // The 8-bit text layer: code page choice, case rules and UTF-16 conversion, without Qt.
 #include <ujson/code_page.h>
 
-#include <langinfo.h>
-#include <locale.h>
-#include <wctype.h>
+#include <platform/text_locale.h>
 
 #include <algorithm>
 #include <array>
@@ -178,40 +176,16 @@ char32_t CombineSurrogates(char16_t high, char16_t low) {
   return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (low - 0xDC00);
 }
 
-// Unicode case mapping through the C library's built-in C.UTF-8 tables. When
-// that locale is missing, only ASCII letters change case.
-class UnicodeCase {
- public:
-  static const UnicodeCase& Instance() {
-    static const UnicodeCase instance;
-    return instance;
-  }
-  UnicodeCase(const UnicodeCase&) = delete;
-  UnicodeCase& operator=(const UnicodeCase&) = delete;
-  ~UnicodeCase() {
-    if (locale_ != locale_t{}) freelocale(locale_);
-  }
+// Unicode case mapping from the system's tables; a mapping that leaves the
+// range of code points, or lands on a surrogate, keeps the code point.
+char32_t Checked(char32_t original, char32_t mapped) {
+  return (mapped > 0x10FFFF || IsSurrogate(mapped)) ? original : mapped;
+}
 
-  char32_t Lower(char32_t c) const {
-    if (locale_ == locale_t{}) return c < 0x80 ? static_cast<char32_t>(AsciiLower(char(c))) : c;
-    return Checked(c, towlower_l(static_cast<wint_t>(c), locale_));
-  }
-  // Simple case folding: upper then lower, so that σ, ς and Σ agree.
-  char32_t Fold(char32_t c) const {
-    if (locale_ == locale_t{}) return Lower(c);
-    const char32_t upper = Checked(c, towupper_l(static_cast<wint_t>(c), locale_));
-    return Checked(upper, towlower_l(static_cast<wint_t>(upper), locale_));
-  }
+char32_t UnicodeLower(char32_t c) { return Checked(c, platform::LowerCodePoint(c)); }
 
- private:
-  UnicodeCase() : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {}
-  static char32_t Checked(char32_t original, wint_t mapped) {
-    const auto result = static_cast<char32_t>(mapped);
-    return (result > 0x10FFFF || IsSurrogate(result)) ? original : result;
-  }
-
-  locale_t locale_;
-};
+// Simple case folding: upper then lower, so that σ, ς and Σ agree.
+char32_t UnicodeFold(char32_t c) { return UnicodeLower(Checked(c, platform::UpperCodePoint(c))); }
 
 // Maps every valid code point through map_code_point; ASCII takes a tight
 // loop and invalid bytes are copied unchanged.
@@ -244,15 +218,9 @@ std::string MapUtf8(std::string_view text, CodePointMap map_code_point) {
   return out;
 }
 
-std::string Utf8Lower(std::string_view text) {
-  const UnicodeCase& unicode = UnicodeCase::Instance();
-  return MapUtf8(text, [&unicode](char32_t c) { return unicode.Lower(c); });
-}
+std::string Utf8Lower(std::string_view text) { return MapUtf8(text, UnicodeLower); }
 
-std::string Utf8Fold(std::string_view text) {
-  const UnicodeCase& unicode = UnicodeCase::Instance();
-  return MapUtf8(text, [&unicode](char32_t c) { return unicode.Fold(c); });
-}
+std::string Utf8Fold(std::string_view text) { return MapUtf8(text, UnicodeFold); }
 
 // The bytes of a text's case fold, produced one at a time, so that two keys
 // compare without building their folded copies.
@@ -266,7 +234,7 @@ class Utf8FoldStream {
     if (at_ >= text_.size()) return -1;
     const Utf8Step step = DecodeUtf8(text_, at_);
     if (step.valid) {
-      pending_length_ = EncodeUtf8(UnicodeCase::Instance().Fold(step.code_point), pending_);
+      pending_length_ = EncodeUtf8(UnicodeFold(step.code_point), pending_);
     } else {
       pending_length_ = step.length;
       std::memcpy(pending_, text_.data() + at_, step.length);
@@ -379,22 +347,6 @@ bool CharsetIs(std::string_view charset, std::string_view canonical) {
   return matched == canonical.size();
 }
 
-// The character set named after the dot of a locale name such as "de_DE.ISO-8859-15@euro".
-std::string_view CharsetOfLocaleName(std::string_view name) {
-  const size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return {};
-  std::string_view charset = name.substr(dot + 1);
-  return charset.substr(0, charset.find('@'));
-}
-
-const char* EnvironmentLocaleName() {
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return nullptr;
-}
-
 std::atomic<CodePage>& ActiveSlot() {
   static std::atomic<CodePage> slot{DetectSystemCodePage()};
   return slot;
@@ -415,16 +367,7 @@ CodePage CodePageForCharset(std::string_view charset) noexcept {
   return CodePage::kUtf8;
 }
 
-CodePage DetectSystemCodePage() {
-  const char* name = EnvironmentLocaleName();
-  if (name == nullptr) return CodePage::kUtf8;
-  // A private locale object leaves the process locale alone.
-  const locale_t locale = newlocale(LC_CTYPE_MASK, name, locale_t{});
-  if (locale == locale_t{}) return CodePageForCharset(CharsetOfLocaleName(name));
-  const CodePage code_page = CodePageForCharset(nl_langinfo_l(CODESET, locale));
-  freelocale(locale);
-  return code_page;
-}
+CodePage DetectSystemCodePage() { return CodePageForCharset(platform::UserCharset()); }
 
 std::string LowerText(std::string_view text, CodePage code_page) {
   return code_page == CodePage::kWindows1252 ? Windows1252Lower(text) : Utf8Lower(text);

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include <platform/memory.h>
 #include <ujson/text_limits.h>
-#include "memory/page_prefault.h"
 
 namespace ujson {
 namespace {
@@ -55,7 +55,7 @@ std::size_t NextCapacity(std::size_t capacity, std::size_t hard_limit) noexcept 
 char* MoveToFreshBlock(char* old_block, std::size_t used, std::size_t capacity) noexcept {
   auto* block = static_cast<char*>(std::malloc(capacity));
   if (block == nullptr) return nullptr;
-  detail::PrefaultForWriting(block, capacity);
+  platform::PrefaultForWriting(block, capacity);
   if (used > 0) std::memcpy(block, old_block, used);
   std::free(old_block);
   return block;
@@ -99,7 +99,7 @@ std::string TextBuffer::Take() {
   if (size > Limit()) throw std::bad_alloc();
   std::string text;
   text.reserve(size);
-  if (size >= kPrefaultBytes) detail::PrefaultForWriting(text.data(), size);
+  if (size >= kPrefaultBytes) platform::PrefaultForWriting(text.data(), size);
   text.append(begin_, size);
   cursor_ = begin_;
   return text;

@@ -1,7 +1,7 @@
 // The writers' output limit.
 #include <ujson/text_limits.h>
 
-#include <unistd.h>
+#include <platform/memory.h>
 
 #include <atomic>
 #include <limits>
@@ -18,10 +18,10 @@ std::atomic<std::size_t>& Limit() noexcept {
 
 std::size_t DefaultMaxTextSize() noexcept {
   static const std::size_t size = [] {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long page_size = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || page_size <= 0) return std::numeric_limits<std::size_t>::max() / 2;
-    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(page_size);
+    const std::size_t memory = platform::PhysicalMemoryBytes();
+    if (memory == 0) return std::numeric_limits<std::size_t>::max() / 2;
+    const std::size_t page = platform::PageSize();
+    return memory / page / 2 * page;
   }();
   return size;
 }

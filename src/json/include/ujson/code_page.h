@@ -18,7 +18,8 @@ void SetActiveCodePage(CodePage code_page) noexcept;
 
 // Maps a locale character-set name (as nl_langinfo(CODESET) gives it).
 CodePage CodePageForCharset(std::string_view charset) noexcept;
-// Reads the character set of the environment's locale (LC_ALL, LC_CTYPE, LANG).
+// The code page of the user's locale: on POSIX systems the first of LC_ALL,
+// LC_CTYPE and LANG that is set; on Windows the ANSI code page.
 CodePage DetectSystemCodePage();
 
 // Lower-cased text (keyword tests, MatchesText).

@@ -3,9 +3,6 @@
 
 #include <ujson/code_page.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QFile>
 #include <QStringDecoder>
 #include <cerrno>
@@ -22,15 +19,12 @@ namespace {
 DocumentBytesResult Failure(const QString& reason) { return {{}, reason}; }
 
 // Reads until the end or until size bytes are in; false on a read error.
-bool ReadInto(int fd, std::string& bytes, std::size_t size, int& error) {
+bool ReadInto(platform::File& file, std::string& bytes, std::size_t size,
+              platform::SystemError& error) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t got = ::read(fd, bytes.data() + done, size - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      return false;
-    }
+    const std::ptrdiff_t got = file.Read(bytes.data() + done, size - done, error);
+    if (got < 0) return false;
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
@@ -101,20 +95,20 @@ std::size_t PlainTextStart(std::string_view bytes) {
 }
 
 DocumentBytesResult ReadDocumentFile(const QString& path) {
-  const OpenedFile file = OpenDocumentFile(path);
-  if (!file.failure.isEmpty()) return Failure(file.failure);
-  return ReadDocumentDescriptor(file.descriptor->Get(), file.size);
+  OpenedFile opened = OpenDocumentFile(path);
+  if (!opened.failure.isEmpty()) return Failure(opened.failure);
+  return ReadOpenFile(opened.file, opened.size);
 }
 
-DocumentBytesResult ReadDocumentDescriptor(int fd, std::size_t size) {
+DocumentBytesResult ReadOpenFile(platform::File& file, std::size_t size) {
   std::string bytes;
   try {
     bytes.resize(size);
   } catch (const std::bad_alloc&) {
     return Failure(TooLargeForMemoryReason());
   }
-  int error = 0;
-  if (!ReadInto(fd, bytes, size, error)) return Failure(SystemReason(error));
+  platform::SystemError error;
+  if (!ReadInto(file, bytes, size, error)) return Failure(SystemReason(error));
   if (bytes.size() < size) {
     return Failure(ShrunkReason());
   }
@@ -133,7 +127,7 @@ DocumentBytesResult ReadDocumentStream(std::FILE* stream) {
     bytes.append(chunk, got);
     if (got < sizeof chunk) break;
   }
-  if (std::ferror(stream)) return Failure(SystemReason(errno));
+  if (std::ferror(stream)) return Failure(SystemReason(platform::ErrorFromErrno(errno)));
   if (bytes.empty()) return Failure(QStringLiteral("The input is empty."));
   return DecodeDocumentBytes(std::move(bytes));
 }

@@ -1,6 +1,8 @@
 // Reading a document's bytes from a file or a stream, with the failures a user can meet.
 #pragma once
 
+#include <platform/file.h>
+
 #include <QString>
 #include <cstddef>
 #include <cstdio>
@@ -23,7 +25,7 @@ inline constexpr std::size_t kMaxDocumentBytes = 2147483645;
 // shrink while read, files too large and binary files are refused with a reason.
 DocumentBytesResult ReadDocumentFile(const QString& path);
 // Reads size bytes from an open file; fewer means it shrank while being read.
-DocumentBytesResult ReadDocumentDescriptor(int fd, std::size_t size);
+DocumentBytesResult ReadOpenFile(platform::File& file, std::size_t size);
 // Reads a stream (standard input) to its end.
 DocumentBytesResult ReadDocumentStream(std::FILE* stream);
 

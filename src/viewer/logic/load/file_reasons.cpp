@@ -1,40 +1,40 @@
 // Why a file cannot be shown.
 #include "load/file_reasons.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QFile>
-#include <cerrno>
-#include <cstring>
 
 #include "load/document_file.h"
 
 namespace vantory {
 
-QString SystemReason(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
+QString SystemReason(const platform::SystemError& error) {
+  switch (error.kind) {
+    case platform::ErrorKind::kNotFound:
       return QStringLiteral("The file does not exist.");
-    case EACCES:
-    case EPERM:
+    case platform::ErrorKind::kAccessDenied:
       return QStringLiteral("Permission denied.");
-    case EISDIR:
+    case platform::ErrorKind::kIsFolder:
       return QStringLiteral("It is a folder, not a file.");
-    case ENOMEM:
+    case platform::ErrorKind::kOutOfMemory:
       return TooLargeForMemoryReason();
-    default:
-      return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
+    case platform::ErrorKind::kOther:
+      break;
   }
+  return QString::fromLocal8Bit(error.message) + QLatin1Char('.');
 }
 
-QString KindReason(mode_t mode) {
-  if (S_ISDIR(mode)) return QStringLiteral("It is a folder, not a file.");
-  if (S_ISFIFO(mode))
-    return QStringLiteral("It is a pipe, not a file; use \"vantory -\" for standard input.");
-  if (!S_ISREG(mode)) return QStringLiteral("It is not a regular file.");
-  return {};
+QString KindReason(platform::FileKind kind) {
+  switch (kind) {
+    case platform::FileKind::kRegular:
+      return {};
+    case platform::FileKind::kFolder:
+      return QStringLiteral("It is a folder, not a file.");
+    case platform::FileKind::kPipe:
+      return QStringLiteral("It is a pipe, not a file; use \"vantory -\" for standard input.");
+    case platform::FileKind::kOther:
+      break;
+  }
+  return QStringLiteral("It is not a regular file.");
 }
 
 QString SizeReason(std::size_t size) {
@@ -61,29 +61,24 @@ QString TooLargeForMemoryReason() {
   return QStringLiteral("The file is too large for the memory available.");
 }
 
-FileDescriptor::~FileDescriptor() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 OpenedFile OpenDocumentFile(const QString& path) {
   OpenedFile opened;
-  const QByteArray name = QFile::encodeName(path);
-  auto descriptor =
-      std::make_unique<FileDescriptor>(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (descriptor->Get() < 0) {
-    opened.failure = SystemReason(errno);
+  platform::SystemError error;
+  platform::File file = platform::File::Open(path.toStdString(), error);
+  if (!file.IsOpen()) {
+    opened.failure = SystemReason(error);
     return opened;
   }
-  struct stat info {};
-  if (::fstat(descriptor->Get(), &info) != 0) {
-    opened.failure = SystemReason(errno);
+  const std::optional<platform::FileStatus> status = file.Status(error);
+  if (!status) {
+    opened.failure = SystemReason(error);
     return opened;
   }
-  opened.failure = KindReason(info.st_mode);
-  if (opened.failure.isEmpty()) opened.failure = SizeReason(static_cast<std::size_t>(info.st_size));
+  opened.failure = KindReason(status->kind);
+  if (opened.failure.isEmpty()) opened.failure = SizeReason(static_cast<std::size_t>(status->size));
   if (!opened.failure.isEmpty()) return opened;
-  opened.size = static_cast<std::size_t>(info.st_size);
-  opened.descriptor = std::move(descriptor);
+  opened.size = static_cast<std::size_t>(status->size);
+  opened.file = std::move(file);
   return opened;
 }
 

@@ -2,6 +2,7 @@
 // once, straight by the parser, and need no buffer of their own.
 #pragma once
 
+#include <platform/file_mapping.h>
 #include <ujson/json_document.h>
 
 #include <QString>
@@ -50,15 +51,11 @@ class MappedFile {
 
  private:
   MappedFile() = default;
-  void Unmap() noexcept;
 
-  void* mapping_ = nullptr;
-  std::size_t mapped_size_ = 0;
+  std::unique_ptr<platform::FileMapping> mapping_;
   std::string converted_;
   std::string_view bytes_;
   std::size_t released_ = 0;  // bytes of the mapping already let go
-  int guard_slot_ = -1;
-  int fd_ = -1;  // open while mapped, to see whether the file was cut
 };
 
 }  // namespace vantory

@@ -54,7 +54,8 @@ std::optional<int32_t> ReferenceInteger(std::string_view text) {
     return static_cast<int32_t>(bits);
   }
   if (significant.size() > 10) return std::nullopt;
-  long value = std::strtol(significant.c_str(), nullptr, 10);
+  // long long: a long has only 32 bits on Windows, too few for ten digits.
+  long long value = std::strtoll(significant.c_str(), nullptr, 10);
   if (negative) value = -value;
   if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(value);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include <ujson/code_page.h>
 #include <ujson/json_array.h>
 #include <ujson/json_document.h>
 #include <ujson/json_object.h>
@@ -36,6 +37,8 @@ std::string ManyRecords(int count) {
 }
 
 TEST(SharedKeys, EveryMemberKeepsItsOwnKeyInALargeDocument) {
+  // "\u00e9" in a UTF-8 key, whatever the system's code page.
+  SetActiveCodePage(CodePage::kUtf8);
   const std::string text = ManyRecords(2000);
   ASSERT_GT(text.size(), std::size_t{64 * 1024});
   const auto document = TJSONDocument::Parse(text);

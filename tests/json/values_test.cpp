@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <regex>
 #include <string>
 
 #include <ujson/code_page.h>
@@ -17,8 +18,6 @@
 
 namespace ujson {
 namespace {
-
-using ::testing::MatchesRegex;
 
 // Read during this file's dynamic initialisation: the constants must already
 // be complete, whatever order the translation units start in.
@@ -272,7 +271,10 @@ TEST(AsText, PlainObjectShowsClassNameAndFullWidthUpperCaseAddress) {
   const TZAbstractObject plain;
   const std::string text = plain.AsText();
   const int digits = 2 * sizeof(void*);
-  EXPECT_THAT(text, MatchesRegex("TZAbstractObject <[0-9A-F]{" + std::to_string(digits) + "}>"));
+  // std::regex: GoogleTest's own regular expressions on Windows know no classes.
+  EXPECT_TRUE(std::regex_match(
+      text, std::regex("TZAbstractObject <[0-9A-F]{" + std::to_string(digits) + "}>")))
+      << text;
   const std::string hex = text.substr(text.find('<') + 1, digits);
   EXPECT_EQ(std::stoull(hex, nullptr, 16), reinterpret_cast<uintptr_t>(&plain));
 }

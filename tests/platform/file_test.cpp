@@ -73,11 +73,14 @@ TEST(FileTest, IdentityFollowsTheFileNotThePath) {
   EXPECT_EQ(IdentityOf(first), first_identity);
   EXPECT_NE(IdentityOf(second), first_identity);
 
-  SystemError error;
-  const File open = File::Open(first, error);
-  EXPECT_EQ(open.Status(error)->identity, *first_identity);
+  {
+    SystemError error;
+    const File open = File::Open(first, error);
+    EXPECT_EQ(open.Status(error)->identity, *first_identity);
+  }
 
   // Renamed, it is the same file; another file moved in its place is not.
+  // (Windows refuses to replace a file that is open, hence the block above.)
   const std::string renamed = TemporaryFolder::Utf8(folder.PathOf("renamed.json"));
   std::filesystem::rename(folder.PathOf("first.json"), folder.PathOf("renamed.json"));
   EXPECT_EQ(IdentityOf(renamed), first_identity);

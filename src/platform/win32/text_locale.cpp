@@ -25,8 +25,10 @@ char32_t MapCase(char32_t code_point, DWORD flags) {
   wchar_t in[2];
   wchar_t out[4];
   const int size = ToUtf16(code_point, in);
-  const int mapped =
-      ::LCMapStringEx(LOCALE_NAME_INVARIANT, flags, in, size, out, 4, nullptr, nullptr, 0);
+  // Linguistic casing follows Unicode's tables (ς to Σ, the Kelvin sign to k);
+  // the invariant locale keeps the user's language (Turkish i) out of it.
+  const int mapped = ::LCMapStringEx(LOCALE_NAME_INVARIANT, flags | LCMAP_LINGUISTIC_CASING, in,
+                                     size, out, 4, nullptr, nullptr, 0);
   if (mapped == 1 && (out[0] < 0xD800 || out[0] >= 0xE000)) return out[0];
   if (mapped == 2 && out[0] >= 0xD800 && out[0] < 0xDC00 && out[1] >= 0xDC00 && out[1] < 0xE000) {
     return 0x10000 + ((static_cast<char32_t>(out[0]) - 0xD800) << 10) + (out[1] - 0xDC00);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -102,6 +104,38 @@ TEST(SignIcons, SolidPixelsAreBlack) {
         }
       }
     }
+  }
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int size) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// The Windows program icon holds the three application icons as they are, in PNG form.
+TEST(WindowsIcon, HoldsTheApplicationIcons) {
+  const std::string icon = FileBytes(resourceFile("windows/vantory.ico"));
+  ASSERT_GE(icon.size(), 6u);
+  ASSERT_EQ(LittleEndian(icon, 0, 4), 0x10000u);  // reserved 0, type 1 (icon)
+  ASSERT_EQ(LittleEndian(icon, 4, 2), 3u);
+  int entry = 0;
+  for (const int size : {16, 32, 48}) {
+    const std::size_t at = 6 + 16 * static_cast<std::size_t>(entry++);
+    ASSERT_LE(at + 16, icon.size());
+    EXPECT_EQ(LittleEndian(icon, at, 1), static_cast<std::uint32_t>(size));
+    const std::uint32_t length = LittleEndian(icon, at + 8, 4);
+    const std::uint32_t offset = LittleEndian(icon, at + 12, 4);
+    ASSERT_LE(std::size_t{offset} + length, icon.size());
+    EXPECT_EQ(icon.substr(offset, length),
+              FileBytes(resourceFile(("app/vantory-" + std::to_string(size) + ".png").c_str())))
+        << size;
   }
 }
 

@@ -68,12 +68,32 @@ class DocumentSearchTest : public QObject {
         << "été" << false << QStringList{"$['Ärger'] value", "$.x value"};
     QTest::newRow("non-ASCII key part") << R"({"Ärger":1})"
                                         << "ärg" << false << QStringList{"$['Ärger'] key"};
+    // Each number's shown text differs from its 15-digit text, so that a
+    // search by the wrong one of the two finds nothing.
     QTest::newRow("numbers by the list's text")
-        << R"({"i":-42,"d":2.50,"big":1e300,"r":7})"
-        << "2" << false << QStringList{"$.i value", "$.d value"};
+        << R"({"i":-42,"d":2.50,"big":1e300,"r":7,"id":505874924095815681})"
+        << "2" << false << QStringList{"$.i value", "$.d value", "$.id value"};
+    QTest::newRow("an id beyond the double's digits")
+        << R"({"id":505874924095815681,"near":505874924095815680.5})"
+        << "505874924095815681" << false << QStringList{"$.id value"};
+    QTest::newRow("an unsigned 64-bit id")
+        << R"({"u":12345678901234567890,"near":1.23456789012346E19})"
+        << "12345678901234567890" << false << QStringList{"$.u value"};
+    QTest::newRow("an integer beyond 64 bits by its kept digits")
+        << R"({"big":-123456789012345678901234567890})"
+        << "-1234567890123456789012345678" << false << QStringList{"$.big value"};
+    QTest::newRow("the shortest digits that read back")
+        << R"({"c":-65.61361699999998,"lat":43.42137900000006,"d":43.421379})"
+        << "43.42137900000006" << false << QStringList{"$.lat value"};
+    QTest::newRow("a 15-digit form shown nowhere matches nothing")
+        << R"({"id":505874924095815681,"c":-65.61361699999998})"
+        << "5.05874924095816E17" << false << QStringList{};
     QTest::newRow("a double's exponent as the list writes it")
         << R"({"big":1e300,"plain":1e10})"
         << "1e3" << false << QStringList{"$.big value"};
+    QTest::newRow("all 17 digits of an exponent form")
+        << R"({"max":1.7976931348623157e308})"
+        << "8623157E308" << true << QStringList{"$.max value"};
     QTest::newRow("the JSON form of a number is not what the list shows")
         << R"({"plain":1e10,"d":2.50})"
         << "1e10" << false << QStringList{};
@@ -120,6 +140,11 @@ class DocumentSearchTest : public QObject {
     DocumentSearch dot = MakeSearch(*document, QStringLiteral("2.5"), false, QStringLiteral(","));
     dot.Finish();
     QCOMPARE(dot.Count(), 0);
+    const ujson::ValuePtr exact = Parse(R"([43.42137900000006])");
+    DocumentSearch digits =
+        MakeSearch(*exact, QStringLiteral("43,42137900000006"), false, QStringLiteral(","));
+    digits.Finish();
+    QCOMPARE(digits.Count(), 1);
     // A separator of more than one byte (U+066B) takes the list's own text.
     const QString arabic(QChar(0x066B));
     DocumentSearch wide =

@@ -88,7 +88,7 @@ bool ValueMatcher::Matches(const ujson::TZAbstractObject* value) const {
       return text_.Matches(std::string_view(digits, static_cast<size_t>(end - digits)));
     }
     case ujson::ValueKind::kDouble:
-      return DoubleMatches(value->As<ujson::Double>()->Value());
+      return DoubleMatches(*value->As<ujson::Double>());
     case ujson::ValueKind::kBoolean:
       if (value->As<ujson::Boolean>()->Value()) {
         return text_.Matches("true") || text_.Matches("True");
@@ -101,13 +101,20 @@ bool ValueMatcher::Matches(const ujson::TZAbstractObject* value) const {
   }
 }
 
-bool ValueMatcher::DoubleMatches(double value) const {
-  if (separator_byte_ != 0) {
-    char text[ujson::kLongestFloatText];
-    const char* end = ujson::WriteFloatText(text, value, separator_byte_);
-    return text_.Matches(std::string_view(text, static_cast<size_t>(end - text)));
+bool ValueMatcher::DoubleMatches(const ujson::Double& value) const {
+  // The digits a number keeps as written (an integer beyond 64 bits) are both
+  // its source text and the list's text.
+  if (const std::string_view digits = value.Digits(); !digits.empty()) {
+    return text_.Matches(digits);
   }
-  return text_.Matches(ToDocumentText(format_.DoubleText(value)));
+  if (separator_byte_ == 0) return text_.Matches(ToDocumentText(format_.DoubleText(value)));
+  if (value.NumberForm() != ujson::Double::Form::kReal) {
+    return text_.Matches(value.Text(separator_byte_));
+  }
+  // The list's own digits, written without a string for each number.
+  char text[ujson::kLongestFloatText];
+  const char* end = ujson::WriteExactFloatText(text, value.Value(), separator_byte_);
+  return text_.Matches(std::string_view(text, static_cast<size_t>(end - text)));
 }
 
 }  // namespace vantory

@@ -37,9 +37,9 @@ class TextMatcher {
   std::array<unsigned char, 256> fold_{};
 };
 
-// A scalar value as the list shows it: strings by their text, numbers by their
-// displayed text, booleans as "True"/"False" or "true"/"false", null (and an
-// absent item) as "null". Containers never match.
+// A scalar value as the list shows it: strings by their text, numbers by the
+// digits the list shows (and their text as written, where a number keeps it), booleans as
+// "True"/"False" or "true"/"false", null (and an absent item) as "null". Containers never match.
 class ValueMatcher {
  public:
   ValueMatcher(TextMatcher text, DisplayFormat format);
@@ -48,7 +48,7 @@ class ValueMatcher {
   bool Matches(const ujson::TZAbstractObject* value) const;
 
  private:
-  bool DoubleMatches(double value) const;
+  bool DoubleMatches(const ujson::Double& value) const;
 
   TextMatcher text_;
   DisplayFormat format_;

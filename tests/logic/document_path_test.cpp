@@ -69,8 +69,12 @@ class DocumentPathTest : public QObject {
         << ".[\"0\"][\"1e3\"][\"2x\"]";
     QTest::newRow("words jq knows as keywords") << QStringList{"k:if", "k:end"} << "$.if.end"
                                                 << ".if.end";
-    QTest::newRow("a line break in a key") << QStringList{"k:a\nb"} << "$['a\nb']"
-                                           << R"(.["a\nb"])";
+    // Normalized JSONPath escapes: short forms where they exist, otherwise
+    // \u00xx in lower-case hex; DEL is no control character there.
+    QTest::newRow("control characters in a key")
+        << QStringList{QStringLiteral("k:a\nb\tc\bd\fe\rf") + QChar(1) + QChar(0x1f) + QChar(0x7f)}
+        << QStringLiteral(R"($['a\nb\tc\bd\fe\rf\u0001\u001f)") + QChar(0x7f) + "']"
+        << QStringLiteral(R"(.["a\nb\tc\bd\fe\rf\u0001\u001f)") + QChar(0x7f) + "\"]";
     QTest::newRow("items of a top-level array or JSON Lines")
         << QStringList{"i:3", "k:a", "i:0", "i:1"} << "$[3].a[0][1]"
         << ".[3].a[0][1]";

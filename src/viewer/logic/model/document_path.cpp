@@ -23,14 +23,44 @@ bool IsIdentifier(std::string_view key) {
                      [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; });
 }
 
+// A control character (below U+0020) as both JSON and JSONPath strings escape it.
+QString ControlEscape(QChar c) {
+  switch (c.unicode()) {
+    case '\b':
+      return QStringLiteral("\\b");
+    case '\t':
+      return QStringLiteral("\\t");
+    case '\n':
+      return QStringLiteral("\\n");
+    case '\f':
+      return QStringLiteral("\\f");
+    case '\r':
+      return QStringLiteral("\\r");
+    default:
+      return QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+  }
+}
+
 QString ItemText(int32_t index) { return QStringLiteral("[%1]").arg(index); }
 
+// A name selector as RFC 9535 writes normalized paths: ' and \ escaped,
+// control characters as \b \t \n \f \r or \u00xx in lower-case hex.
 QString JsonPathKey(std::string_view key) {
   if (IsIdentifier(key)) return QLatin1Char('.') + QLatin1String(key.data(), qsizetype(key.size()));
-  QString quoted = FromDocumentText(key);
-  quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-  quoted.replace(QLatin1Char('\''), QLatin1String("\\'"));
-  return QLatin1String("['") + quoted + QLatin1String("']");
+  QString quoted = QStringLiteral("['");
+  for (const QChar c : FromDocumentText(key)) {
+    switch (c.unicode()) {
+      case '\'':
+        quoted += QLatin1String("\\'");
+        break;
+      case '\\':
+        quoted += QLatin1String("\\\\");
+        break;
+      default:
+        quoted += c.unicode() < 0x20 ? ControlEscape(c) : QString(c);
+    }
+  }
+  return quoted + QLatin1String("']");
 }
 
 // A JSON string literal, as jq reads one.
@@ -45,21 +75,8 @@ QString JqString(std::string_view key) {
       case '\\':
         out += QLatin1String("\\\\");
         break;
-      case '\n':
-        out += QLatin1String("\\n");
-        break;
-      case '\r':
-        out += QLatin1String("\\r");
-        break;
-      case '\t':
-        out += QLatin1String("\\t");
-        break;
       default:
-        if (c.unicode() < 0x20) {
-          out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        } else {
-          out += c;
-        }
+        out += c.unicode() < 0x20 ? ControlEscape(c) : QString(c);
     }
   }
   return out + QLatin1Char('"');

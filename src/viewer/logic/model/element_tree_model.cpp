@@ -5,6 +5,7 @@
 
 #include "model/value_rows.h"
 #include "text/text_conversion.h"
+#include "text/visible_text.h"
 
 namespace vantory {
 
@@ -130,7 +131,7 @@ QString ElementTreeModel::Caption(int32_t node) const {
   if (element.parent < 0) return top_caption_;
   const ujson::TZAbstractObject& container = *tree_.Node(element.parent).value;
   if (container.Kind() == ujson::ValueKind::kObject) {
-    return FromDocumentText(container.As<ujson::TJSONObject>()->KeyAt(element.source));
+    return VisibleText(FromDocumentText(container.As<ujson::TJSONObject>()->KeyAt(element.source)));
   }
   return QStringLiteral("Element %1").arg(element.source + 1);
 }

@@ -2,6 +2,7 @@
 #include "model/value_list_model.h"
 
 #include "model/value_rows.h"
+#include "text/visible_text.h"
 
 namespace vantory {
 
@@ -41,8 +42,10 @@ QVariant ValueListModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
   const int row = index.row();
   if (role == Qt::DisplayRole) {
-    if (index.column() == kKeyColumn) return IsScalar() ? QString() : RowCaption(*container_, row);
-    if (auto text = RowValueText(ValueOfRow(row), format_)) return *text;
+    if (index.column() == kKeyColumn) {
+      return IsScalar() ? QString() : VisibleText(RowCaption(*container_, row));
+    }
+    if (auto text = RowValueText(ValueOfRow(row), format_)) return VisibleText(*text);
     return {};
   }
   if (role == Qt::DecorationRole && index.column() == kKeyColumn) {

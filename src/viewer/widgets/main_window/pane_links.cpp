@@ -13,6 +13,7 @@
 #include "model/element_tree_model.h"
 #include "model/tree_navigation.h"
 #include "model/value_list_model.h"
+#include "text/visible_text.h"
 #include "views/lazy_tree_view.h"
 #include "views/text_view.h"
 
@@ -127,7 +128,7 @@ void PaneLinks::CurrentRowChanged(const QModelIndex& row) {
 
 void PaneLinks::ShowPath(DocumentPath path) {
   shown_path_ = std::move(path);
-  QString text = JsonPathText(shown_path_);
+  QString text = VisibleText(JsonPathText(shown_path_));
   if (text.size() > kShownPathLength) text = text.left(kShownPathLength) + QChar(0x2026);
   path_label_.setText(text);
 }

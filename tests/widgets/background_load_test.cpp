@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <atomic>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -122,7 +124,75 @@ class BackgroundLoadTest : public QObject {
     QVERIFY(nothing.document == nullptr);
   }
 
+  void cancelDuringTheParseStopsItsReports_data() { WaysIn(); }
+  // Cancelled from the worker at the parser's first report: the parse stops
+  // there, reports nothing more, and hands over nothing.
+  void cancelDuringTheParseStopsItsReports() {
+    QFETCH(QString, way);
+    const std::unique_ptr<BackgroundLoad> load = MakeLoad(way, LargeDocument(400000));
+    std::atomic<int> reports_after_cancel{0};
+    std::atomic<bool> cancelled{false};
+    connect(
+        load.get(), &BackgroundLoad::Progress, load.get(),
+        [&](qint64 done, qint64) {
+          if (cancelled) {
+            ++reports_after_cancel;
+          } else if (done > 0) {
+            load->Cancel();
+            cancelled = true;
+          }
+        },
+        Qt::DirectConnection);
+    QSignalSpy finished(load.get(), &BackgroundLoad::Finished);
+    load->Start();
+    QVERIFY(finished.wait(60000));
+    const vantory::LoadOutcome outcome = load->TakeOutcome();
+    QVERIFY(cancelled);
+    QCOMPARE(reports_after_cancel.load(), 0);
+    QVERIFY(outcome.cancelled);
+    QVERIFY(outcome.document == nullptr);
+  }
+
+  void cancelAfterTheParseHandsOverNothing_data() { WaysIn(); }
+  // A Cancel after the parser's last report, while the worker builds the tree
+  // or once it is done, still keeps the document from being handed over.
+  void cancelAfterTheParseHandsOverNothing() {
+    QFETCH(QString, way);
+    const std::unique_ptr<BackgroundLoad> load = MakeLoad(way, LargeDocument(100000));
+    connect(
+        load.get(), &BackgroundLoad::Finished, load.get(), [&] { load->Cancel(); },
+        Qt::DirectConnection);
+    QSignalSpy finished(load.get(), &BackgroundLoad::Finished);
+    load->Start();
+    QVERIFY(finished.wait(60000));
+    const vantory::LoadOutcome outcome = load->TakeOutcome();
+    QVERIFY(outcome.cancelled);
+    QVERIFY(outcome.document == nullptr);
+  }
+
  private:
+  static void WaysIn() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"file", "bytes", "shared bytes", "stream"}) QTest::newRow(way) << way;
+  }
+
+  std::unique_ptr<BackgroundLoad> MakeLoad(const QString& way, const std::string& bytes) {
+    if (way == "bytes") return BackgroundLoad::FromBytes(bytes);
+    if (way == "shared bytes") {
+      return BackgroundLoad::FromSharedBytes(
+          QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    }
+    const QString path = WriteFile(dir_, way + ".json", bytes);
+    if (way == "file") return BackgroundLoad::FromFile(path);
+    stream_.reset(std::fopen(QFile::encodeName(path).constData(), "rb"));
+    return BackgroundLoad::FromStream(stream_.get());
+  }
+
+  struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+
+  std::unique_ptr<std::FILE, CloseFile> stream_;
   QTemporaryDir dir_;
   std::unique_ptr<TfrmMain> main_;
 };

@@ -126,6 +126,7 @@ void BackgroundLoad::Parse(std::string_view text, const ujson::ParseProgress& al
   const auto total = static_cast<qint64>(text.size());
   emit Progress(0, total);
   const auto progress = [this, &also](std::size_t done, std::size_t all) {
+    if (cancel_.load()) return false;  // nothing more is reported once cancelled
     emit Progress(static_cast<qint64>(done), static_cast<qint64>(all));
     return !cancel_.load() && (!also || also(done, all));
   };
@@ -145,6 +146,14 @@ void BackgroundLoad::Parse(std::string_view text, const ujson::ParseProgress& al
 
 LoadOutcome BackgroundLoad::TakeOutcome() {
   if (worker_.joinable()) worker_.join();
+  // A Cancel that came after the parser's last check (while the tree was
+  // built, or after Finished) still wins: a cancelled load never hands over.
+  if (cancel_) {
+    LoadOutcome cancelled;
+    cancelled.file = outcome_.file;
+    cancelled.cancelled = true;
+    return cancelled;
+  }
   return std::move(outcome_);
 }
 

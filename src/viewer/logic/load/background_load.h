@@ -55,7 +55,8 @@ class BackgroundLoad final : public QObject {
 
   // Reads and parses in a thread of its own.
   void Start();
-  // The parser stops at its next check; Finished still comes, with cancelled set.
+  // The parser stops at its next check; Finished still comes, with cancelled
+  // set, and a load cancelled at any time before TakeOutcome hands over nothing.
   void Cancel() noexcept { cancel_ = true; }
   bool Running() const noexcept { return !done_; }
   // After Finished: the outcome, once.

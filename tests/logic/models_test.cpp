@@ -7,10 +7,13 @@
 #include <new>
 #include <string>
 
+#include "copy/copy_text.h"
+#include "find/document_search.h"
 #include "logic_test_support.h"
 #include "model/element_tree.h"
 #include "model/element_tree_model.h"
 #include "model/value_list_model.h"
+#include "text/visible_text.h"
 #include "window/error_text.h"
 
 using vantory::ElementTreeModel;
@@ -119,6 +122,49 @@ class ModelsTest : public QObject {
     QVERIFY(!tree.HasChildren(tree.Child(a, 0)));
   }
 
+  // Once its children are made and found to be none, a node still shows no
+  // expand box: a view asks again after it (or a search) has asked for rows.
+  void aNodeWithoutChildNodesNeverHasChildren_data() {
+    QTest::addColumn<QString>("json");
+    QTest::newRow("empty object") << "{}";
+    QTest::newRow("empty array") << "[]";
+    QTest::newRow("scalars only") << R"({"a":1,"b":"x"})";
+    QTest::newRow("arrays in an array") << "[[{}],[]]";
+  }
+  void aNodeWithoutChildNodesNeverHasChildren() {
+    QFETCH(QString, json);
+    const ujson::ValuePtr document = ujson::JSONTokener(json.toStdString()).ReadValue();
+    ElementTreeModel model;
+    const QModelIndex top = model.SetDocument(QStringLiteral("JSON Object"), *document);
+    for (const char* when : {"before its rows are asked for", "after"}) {
+      QVERIFY2(!model.hasChildren(top), when);
+      QVERIFY2(model.flags(top) & Qt::ItemNeverHasChildren, when);
+      QCOMPARE(model.rowCount(top), 0);
+    }
+  }
+
+  // Children made in a later run, after other nodes' children, lie away from
+  // their parent: rows and parents must still follow the document.
+  void childrenMadeInALaterRun() {
+    const ujson::TJSONObject document(R"({"a":{"x":{},"w":[]},"b":{"y":{},"z":[{}]}})");
+    vantory::ElementTree tree(document);
+    const int32_t b = tree.Child(0, 1);
+    tree.ChildCount(tree.Child(b, 1));  // z's item, made before a's children
+    tree.ChildCount(tree.Child(0, 0));
+    ElementTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QModelIndex top = model.SetTree(QStringLiteral("JSON Object"), std::move(tree));
+    QCOMPARE(Outline(model, top),
+             QStringLiteral("JSON Object#0(a#0(x#0 w#1) b#0(y#0 z#1(Element 1#0)))"));
+    const QModelIndex a = model.index(0, 0, top);
+    const QModelIndex w = model.index(1, 0, a);
+    QCOMPARE(model.parent(w), a);
+    QCOMPARE(model.parent(w).row(), 0);
+    const QModelIndex z = model.index(1, 0, model.index(1, 0, top));
+    QCOMPARE(model.parent(model.index(0, 0, z)), z);
+    QCOMPARE(model.parent(z).row(), 1);
+  }
+
   void largeNodesNearTheTopCanBeMadeAhead() {
     const ujson::TJSONObject document(R"({"a":[{},1,{}],"b":{"c":{}},"d":{"e":{"f":[{},{},{}]}}})");
     vantory::ElementTree tree(document);
@@ -178,6 +224,55 @@ class ModelsTest : public QObject {
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Value"));
     model.Clear();
     QCOMPARE(model.rowCount(), 0);
+  }
+
+  void visibleText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain text, line breaks and tabs stay") << "a b\n\tç€"
+                                                           << "a b\n\tç€";
+    QTest::newRow("a right-to-left override")
+        << QStringLiteral(u"\u202Eevil") << QStringLiteral(u"\\u202Eevil");
+    QTest::newRow("bidirectional embeddings and isolates")
+        << QStringLiteral(u"\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069")
+        << R"(\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069)";
+    QTest::newRow("zero-width characters and the byte order mark")
+        << QStringLiteral(u"a\u200Bb\u200C\u200D\u200E\u200F\u2060\uFEFF")
+        << R"(a\u200Bb\u200C\u200D\u200E\u200F\u2060\uFEFF)";
+    QTest::newRow("a soft hyphen is a format character too")
+        << QStringLiteral(u"co\u00ADop") << R"(co\u00ADop)";
+    QTest::newRow("beyond U+FFFF, as its two halves")
+        << QStringLiteral(u"x\U000E0001y\U0001F600")
+        << QStringLiteral(u"x\\uDB40\\uDC01y\U0001F600");
+    QTest::newRow("visible neighbours of the ranges stay")
+        << QStringLiteral(u"\u2029\u2070\u2010") << QStringLiteral(u"\u2029\u2070\u2010");
+  }
+  void visibleText() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(vantory::VisibleText(text), shown);
+  }
+
+  // Only what the panes show is escaped: the value copies, and is found, as it is.
+  void formatCharactersShowEscapedInTheTreeAndList() {
+    const ujson::TJSONObject document(R"({"\u202Eevil":{"k":"a\u200Bb"}})");
+    ElementTreeModel tree;
+    const QModelIndex top = tree.SetDocument(QStringLiteral("JSON Object"), document);
+    QCOMPARE(tree.index(0, 0, top).data().toString(), QStringLiteral(R"(\u202Eevil)"));
+    ValueListModel list;
+    list.SetContainer(&document);
+    QCOMPARE(list.index(0, 0).data().toString(), QStringLiteral(R"(\u202Eevil)"));
+    list.SetContainer(document.ValueAt(0));
+    QCOMPARE(list.index(0, 1).data().toString(), QStringLiteral(R"(a\u200Bb)"));
+    const vantory::DisplayFormat format(QStringLiteral("."));
+    const ujson::TZAbstractObject* value =
+        document.ValueAt(0)->As<ujson::TJSONObject>()->ValueAt(0);
+    QCOMPARE(vantory::CopyValueText(value, format), QStringLiteral(u"a\u200Bb"));
+    vantory::DocumentSearch search(
+        document,
+        vantory::ValueMatcher(vantory::TextMatcher(QStringLiteral(u"\u200B"), true), format));
+    search.Finish();
+    QCOMPARE(search.Count(), 1);
   }
 
   void doublesUseTheUsersDecimalSeparator() {

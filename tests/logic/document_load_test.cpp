@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "copy/copy_text.h"
 #include "load/document_file.h"
@@ -18,6 +20,7 @@
 #include "load/recent_files.h"
 #include "logic_test_support.h"
 #include "text/display_format.h"
+#include "text/line_columns.h"
 #include "text/text_point.h"
 
 using namespace std::string_literals;
@@ -87,6 +90,21 @@ class DocumentLoadTest : public QObject {
     QFETCH(int, column);
     QCOMPARE(point.line, line);
     QCOMPARE(point.column, column);
+  }
+
+  // Byte offsets in a line against UTF-16 positions, both ways, over two-,
+  // three- and four-byte characters (the last one a surrogate pair).
+  void lineColumnsOverMultiByteCharacters() {
+    const std::string_view line = "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80x";  // é€😀x
+    const auto utf8 = ujson::CodePage::kUtf8;
+    const std::vector<std::pair<std::size_t, std::size_t>> byte_to_unit = {
+        {0, 0}, {2, 1}, {5, 2}, {9, 4}, {10, 5}};
+    for (const auto& [byte, unit] : byte_to_unit) {
+      QCOMPARE(vantory::Utf16Column(line, byte, utf8), unit);
+      QCOMPARE(vantory::ByteColumn(line, unit, utf8), byte);
+    }
+    QCOMPARE(vantory::ByteColumn(line, 99, utf8), line.size());
+    QCOMPARE(vantory::Utf16Column(line, 99, utf8), std::size_t{5});
   }
 
   void windows1252ColumnsAreBytes() {

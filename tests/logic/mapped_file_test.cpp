@@ -11,6 +11,7 @@
 #include <string>
 
 #include "load/document_file.h"
+#include "load/document_load.h"
 #include "load/mapped_file.h"
 #include "logic_test_support.h"
 
@@ -115,6 +116,39 @@ class MappedFileTest : public QObject {
     QVERIFY(result.file == nullptr);
     QCOMPARE(result.failure, failure);
     QCOMPARE(ReadDocumentFile(path).failure, failure);
+  }
+
+  // A NUL among the first 8000 bytes means a binary file; one after them is
+  // the parser's to report, at its line and column, on both ways of reading.
+  void theBinaryBoundary_data() {
+    QTest::addColumn<int>("nul_at");
+    QTest::newRow("just inside") << 7999;
+    QTest::newRow("just after") << 8000;
+  }
+  void theBinaryBoundary() {
+    QFETCH(int, nul_at);
+    std::string text = "[1,\n" + std::string(static_cast<size_t>(nul_at) - 4, ' ') + '\0' + "]";
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, "nul.json", text);
+    const auto mapped = MappedFile::Open(path);
+    const DocumentBytesResult read = ReadDocumentFile(path);
+    if (nul_at < 8000) {
+      QVERIFY(!mapped.Ok());
+      QCOMPARE(mapped.failure, QStringLiteral("It is a binary file, not JSON text: it has NUL "
+                                              "bytes before any JSON."));
+      QCOMPARE(read.failure, mapped.failure);
+      return;
+    }
+    QVERIFY(mapped.Ok());
+    QVERIFY(read.Ok());
+    for (const std::string_view bytes : {mapped.file->Bytes(), std::string_view(read.bytes)}) {
+      const LoadResult result = ParseDocumentText(bytes);
+      QVERIFY(result.failure.has_value());
+      QVERIFY(result.failure->syntax);
+      QCOMPARE(result.failure->offset, std::optional<std::size_t>(8000));
+      QCOMPARE(result.failure->point.line, int64_t{2});
+      QCOMPARE(result.failure->point.column, int64_t{7997});
+    }
   }
 
   void releasedPagesGoAndComeBack() {

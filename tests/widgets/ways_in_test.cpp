@@ -185,24 +185,33 @@ class WaysInTest : public QObject {
     QCOMPARE(Shown(*main_), QStringLiteral(R"({"keep":1})"));
   }
 
+  void showInSourcePutsTheCursorOnTheFault_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("column");  // in UTF-16 units: the emoji takes two
+    QTest::newRow("ASCII") << "b" << 7;
+    QTest::newRow("after é, € and an emoji") << QStringLiteral(u"é€\U0001F600") << 10;
+  }
   void showInSourcePutsTheCursorOnTheFault() {
+    QFETCH(QString, key);
+    QFETCH(int, column);
     RecordedBoxes boxes;
     MessageBoxes::SetNextExtraAnswer(true);
     bool checked = false;
     int line = 0;
-    int column = 0;
+    int cursor_column = 0;
     vantory::testing::WhenModal(source_, [&] {
       const QTextCursor cursor = source_->Json->textCursor();
       line = cursor.blockNumber();
-      column = cursor.positionInBlock();
+      cursor_column = cursor.positionInBlock();
       checked = true;
       source_->PngSpeedButton1->click();  // Cancel
     });
-    QVERIFY(!main_->OpenFile(WriteFile(dir_.filePath("bad.json"), "[1,\n  {\"b\" 2}]")));
+    const QString text = QStringLiteral("[1,\n  {\"") + key + QStringLiteral("\" 2}]");
+    QVERIFY(!main_->OpenFile(WriteFile(dir_.filePath("bad.json"), text.toUtf8())));
     QVERIFY(checked);
     QCOMPARE(line, 1);
-    QCOMPARE(column, 7);  // the 2 where the colon belongs
-    QCOMPARE(source_->Text(), QStringLiteral("[1,\n  {\"b\" 2}]"));
+    QCOMPARE(cursor_column, column);  // the 2 where the colon belongs
+    QCOMPARE(source_->Text(), text);
     QCOMPARE(main_->Json->Text(), std::string());
   }
 

@@ -236,7 +236,9 @@ TEST(ExactNumbers, NumbersBeyondTheDoubleRangeKeepTheirText) {
   EXPECT_EQ(TJSONDocument::Parse("1.5e400")->Root().As<Double>()->Text(','), "1,5e400");
 }
 
-TEST(ExactNumbers, AnExactValueCostsNoRoom) { EXPECT_LE(sizeof(Double), 24u); }
+// The layout promises a plain Double of 16 bytes: the vtable pointer and the
+// double's 8 bytes, which box an exact value's block.
+TEST(ExactNumbers, AnExactValueCostsNoRoom) { EXPECT_EQ(sizeof(Double), 16u); }
 
 TEST(ExactNumbers, ExactFloatTextUsesTheGivenSeparator) {
   TFormatSettings comma = JsonFormatSettings();

@@ -77,6 +77,36 @@ TEST(SharedKeys, EveryMemberKeepsItsOwnKeyInALargeDocument) {
                 R"("aXb":1,"aYb":2,"abcdeXgh":3,"abcdeYgh":4,"abcdefXhijkl":5,"abcdefYhijkl":6})");
 }
 
+// Keys of one length and the same first and last eight bytes compete for one
+// place in the table of shared keys; these differ at a single byte of the
+// middle that lies between, each at another byte of it, the last one included.
+// Members may share a key, so the base key comes before each look-alike.
+TEST(SharedKeys, LookAlikesThatDifferAtAnyByteOfTheMiddleKeepTheirOwnKeys) {
+  for (const std::size_t length : {17u, 24u, 40u}) {
+    const std::string base = "HEADhead" + std::string(length - 16, 'm') + "tailTAIL";
+    // Each look-alike right after the base key, which then holds the place.
+    std::vector<std::string> keys;
+    for (std::size_t at = 8; at < length - 8; ++at) {
+      keys.push_back(base);
+      keys.push_back(base);
+      keys.back()[at] = 'X';
+    }
+    std::string record = "{";
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      record += (i > 0 ? ",\"" : "\"") + keys[i] + "\":" + std::to_string(i);
+    }
+    record += "}";
+    std::string text = "[";
+    while (text.size() < 128 * 1024) text += record + ",";
+    text += record + "]";
+    const auto document = TJSONDocument::Parse(text);
+    const TJSONArray& records = *document->Root().AsArray();
+    for (const int32_t i : {0, 1, records.Count() - 1}) {
+      EXPECT_EQ(records.Find(i)->AsObject()->KeyList(), keys) << length << " record " << i;
+    }
+  }
+}
+
 TEST(OwnedRoots, OfEveryShapeReadAndReleaseTheirValues) {
   for (const std::string_view text :
        {"[]", "[1,2.5]", "[[1],[2,3],[]]", R"([{"a":"b"},null,"c",null])", "{}",

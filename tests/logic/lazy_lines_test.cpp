@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,26 @@ std::unique_ptr<ujson::TJSONDocument> BigFirstMember(int items) {
 
 const ujson::TZAbstractObject* Big(const ujson::TJSONDocument& document) {
   return static_cast<const ujson::TJSONObject&>(document.Root()).ValueAt(0);
+}
+
+// Lines of a text whose lines end in CR LF.
+int64_t LinesOf(const std::string& text) {
+  return static_cast<int64_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
+// Nested objects and arrays, empty ones among them, each item with a series
+// long enough that the index keeps its count once a line read has walked it.
+std::unique_ptr<ujson::TJSONDocument> NestedDocument(int items) {
+  std::string series;
+  for (int k = 0; k < 70; ++k) series += (k > 0 ? ", " : "") + std::to_string(k);
+  std::string text = R"({"list": [)";
+  for (int i = 0; i < items; ++i) {
+    if (i > 0) text += ',';
+    text += R"({"id": )" + std::to_string(i) + R"(, "tags": ["a", [], {}, [1, [2, {"d": []}]]],)" +
+            R"( "series": [)" + series + R"(], "o": {"x": {}, "y": [)" + std::to_string(i % 5) +
+            "]}}";
+  }
+  return ujson::TJSONDocument::Parse(text + R"(], "empty": {}, "last": [[]]})");
 }
 
 }  // namespace
@@ -84,6 +107,36 @@ class LazyLinesTest : public QObject {
     while (!(count = other.CountSome(Big(*document), 50'000))) {
     }
     QCOMPARE(*count, int64_t{200'002});
+  }
+
+  // A count finished in slices, with lines read between them as a view reads
+  // them between events, equals the line count of the indented text.
+  void slicedCountsEqualTheIndentedText_data() {
+    QTest::addColumn<int>("slice");
+    for (const int slice : {1, 7, 100, 5000})
+      QTest::newRow(qPrintable(QString::number(slice))) << slice;
+  }
+  void slicedCountsEqualTheIndentedText() {
+    QFETCH(int, slice);
+    const auto document = NestedDocument(300);
+    const int64_t expected = LinesOf(document->AsIndentedText(2));
+    IndentedLineIndex index;
+    IndentedLines lines(*document, index);
+    for (int64_t at = 3; !lines.CountSome(slice); at = (at * 7 + 11) % expected) {
+      QVERIFY(!lines.Line(at).empty());
+    }
+    QCOMPARE(lines.LineCount(), expected);
+    // A node below the top, counted in the index shared above and in a fresh one.
+    const auto& root = static_cast<const ujson::TJSONObject&>(document->Root());
+    const auto* list = root.ValueAt(0)->As<ujson::TJSONArray>();
+    const int64_t list_lines = LinesOf(list->AsIndentedText(2));
+    IndentedLineIndex fresh;
+    for (IndentedLineIndex* counting : {&index, &fresh}) {
+      std::optional<int64_t> count;
+      while (!(count = counting->CountSome(list, slice))) {
+      }
+      QCOMPARE(*count, list_lines);
+    }
   }
 
   void linesUpToStopsAtTheLimit() {

@@ -146,7 +146,7 @@ class ModelsTest : public QObject {
   // Children made in a later run, after other nodes' children, lie away from
   // their parent: rows and parents must still follow the document.
   void childrenMadeInALaterRun() {
-    const ujson::TJSONObject document(R"({"a":{"x":{},"w":[]},"b":{"y":{},"z":[{}]}})");
+    const ujson::TJSONObject document(R"({"a":{"x":{"deep":{}},"w":[]},"b":{"y":{},"z":[{}]}})");
     vantory::ElementTree tree(document);
     const int32_t b = tree.Child(0, 1);
     tree.ChildCount(tree.Child(b, 1));  // z's item, made before a's children
@@ -155,11 +155,11 @@ class ModelsTest : public QObject {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const QModelIndex top = model.SetTree(QStringLiteral("JSON Object"), std::move(tree));
     QCOMPARE(Outline(model, top),
-             QStringLiteral("JSON Object#0(a#0(x#0 w#1) b#0(y#0 z#1(Element 1#0)))"));
+             QStringLiteral("JSON Object#0(a#0(x#0(deep#0) w#1) b#0(y#0 z#1(Element 1#0)))"));
     const QModelIndex a = model.index(0, 0, top);
-    const QModelIndex w = model.index(1, 0, a);
-    QCOMPARE(model.parent(w), a);
-    QCOMPARE(model.parent(w).row(), 0);
+    const QModelIndex x = model.index(0, 0, a);
+    QCOMPARE(model.parent(model.index(0, 0, x)), x);
+    QCOMPARE(model.parent(model.index(1, 0, a)), a);
     const QModelIndex z = model.index(1, 0, model.index(1, 0, top));
     QCOMPARE(model.parent(model.index(0, 0, z)), z);
     QCOMPARE(model.parent(z).row(), 1);

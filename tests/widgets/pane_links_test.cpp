@@ -90,6 +90,18 @@ class PaneLinksTest : public QObject {
     QCOMPARE(main_->Json->SelectedText(), QStringLiteral("  [{\"k\": \"v\"}],"));
   }
 
+  // The status bar shows a format character as an escape and a control
+  // character as JSONPath escapes it; Copy path keeps the format character.
+  void theShownPathEscapesWhatCannotBeSeen() {
+    main_->LoadDocument(QStringLiteral(R"({"\u202Eevil":{"a\tb":1}})"));
+    const QModelIndex evil = main_->ElementsModel().index(0, 0, main_->ElementsModel().index(0, 0));
+    main_->Elements->setCurrentIndex(evil);
+    main_->Values->setCurrentIndex(main_->ValuesModel().index(0, 0));
+    QCOMPARE(main_->PathLabel->text(), QStringLiteral(R"($['\u202Eevil']['a\tb'])"));
+    QTest::keyClick(main_.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Clipboard(), QStringLiteral(u"$['\u202Eevil']['a\\tb']"));
+  }
+
   void statusBarShowsTheRowOrTheNode() {
     const QModelIndex top = main_->ElementsModel().index(0, 0);
     main_->Elements->setCurrentIndex(top);
@@ -161,6 +173,26 @@ class PaneLinksTest : public QObject {
     main_->Values->setCurrentIndex(main_->ValuesModel().index(2, 0));
     QCOMPARE(main_->Json->SelectedText(),
              QStringLiteral("  \"list\": [\r\n    [{\"k\": \"v\"}],\r\n    \"x\"\r\n  ],"));
+  }
+
+  // JSON Lines: each row of the top node marks exactly its own value's lines,
+  // whatever the lines of the values before it, and so does a find match.
+  void sequenceRowsMarkTheirOwnValuesLines() {
+    const QStringList values = {R"({"a":1})", "[1,2]", R"({"b":[1,{"c":2}],"d":{}})", R"("needle")",
+                                "[[],{}]"};
+    main_->LoadDocument(values.join(QLatin1Char('\n')));
+    main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
+    QCOMPARE(main_->ValuesModel().rowCount(), values.size());
+    for (int row = 0; row < values.size(); ++row) {
+      main_->Values->setCurrentIndex(main_->ValuesModel().index(row, 0));
+      const QString indented = QString::fromStdString(
+          ujson::TJSONDocument::Parse(values[row].toStdString())->AsIndentedText(2));
+      QCOMPARE(main_->Json->SelectedText(), indented);
+    }
+    main_->OpenFind();
+    QTest::keyClicks(main_->Find->Edit, QStringLiteral("needle"));
+    QTRY_COMPARE(main_->PathLabel->text(), QStringLiteral("$[3]"));
+    QCOMPARE(main_->Json->SelectedText(), QStringLiteral("\"needle\""));
   }
 
   void expandAndCollapseAll() {

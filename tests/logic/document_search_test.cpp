@@ -82,6 +82,9 @@ class DocumentSearchTest : public QObject {
     QTest::newRow("an integer beyond 64 bits by its kept digits")
         << R"({"big":-123456789012345678901234567890})"
         << "-1234567890123456789012345678" << false << QStringList{"$.big value"};
+    QTest::newRow("a number beyond the double's range by its kept text")
+        << R"({"big":1E400,"tiny":123e-10000000,"inf":1.7976931348623157e308})"
+        << "E4" << true << QStringList{"$.big value"};
     QTest::newRow("the shortest digits that read back")
         << R"({"c":-65.61361699999998,"lat":43.42137900000006,"d":43.421379})"
         << "43.42137900000006" << false << QStringList{"$.lat value"};

@@ -1,6 +1,7 @@
 #include "text_pane/caret_path.h"
 
 #include <ujson/children.h>
+#include <ujson/indented_layout.h>
 #include <ujson/json_object.h>
 
 #include <optional>
@@ -61,7 +62,7 @@ class CaretWalk {
       if (byte_ > end) past = end;
       return false;
     }
-    if (count == 1) return EnterOnlyChild(placed);
+    if (!ujson::BreaksLines(count)) return EnterOnlyChild(placed);
     return EnterMemberLine(placed, count, past);
   }
 

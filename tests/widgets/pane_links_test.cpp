@@ -180,7 +180,7 @@ class PaneLinksTest : public QObject {
   void sequenceRowsMarkTheirOwnValuesLines() {
     const QStringList values = {R"({"a":1})", "[1,2]", R"({"b":[1,{"c":2}],"d":{}})", R"("needle")",
                                 "[[],{}]"};
-    main_->LoadDocument(values.join(QLatin1Char('\n')));
+    main_->LoadDroppedText(values.join(QLatin1Char('\n')));
     main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
     QCOMPARE(main_->ValuesModel().rowCount(), values.size());
     for (int row = 0; row < values.size(); ++row) {

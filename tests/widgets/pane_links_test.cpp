@@ -7,15 +7,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 #include <memory>
 
+#include "main_window/copy_commands.h"
 #include "main_window/find_bar.h"
 #include "main_window/frm_main.h"
-#include "main_window/pane_links.h"
 #include "model/element_tree_model.h"
 #include "model/value_list_model.h"
+#include "view/document_view.h"
 #include "views/text_view.h"
 #include "widget_test_fixture.h"
 
@@ -79,6 +81,21 @@ class PaneLinksTest : public QObject {
     QCOMPARE(main_->PathLabel->text(), QStringLiteral("$['c d']"));
   }
 
+  // The panes' answers to a match (the tree's selection, the list's row) are
+  // no changes of their own: the match moves the node and writes the path once.
+  void aMatchWritesThePathOnce() {
+    main_->OpenFind();
+    QTest::keyClicks(main_->Find->Edit, QStringLiteral("needle"));
+    QTRY_COMPARE(main_->Find->StatusText(), QStringLiteral("1 of 2"));
+    QSignalSpy node(&main_->View(), &vantory::DocumentView::NodeChanged);
+    QSignalSpy path(&main_->View(), &vantory::DocumentView::PathChanged);
+    QTest::keyClick(main_->Find->Edit, Qt::Key_F3);
+    QCOMPARE(node.size(), 1);
+    QCOMPARE(path.size(), 1);
+    QCOMPARE(SelectedCaption(*main_), QStringLiteral("JSON Object"));
+    QCOMPARE(main_->PathLabel->text(), QStringLiteral("$['c d']"));
+  }
+
   // A match in an object in an array in an array: that object has no node.
   void matchesWithoutANodeGoToTheRowOnThePath() {
     main_->OpenFind();
@@ -130,14 +147,14 @@ class PaneLinksTest : public QObject {
     QFETCH(QString, text);
     main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
     main_->Values->setCurrentIndex(main_->ValuesModel().index(row, 0));
-    QVERIFY(main_->Links().CopyShown(static_cast<CopyKind>(kind)));
+    QVERIFY(main_->Copies().CopyShown(static_cast<CopyKind>(kind)));
     QCOMPARE(Clipboard(), text);
   }
 
   void copyMenuEntriesAndCtrlC() {
     main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
     QMenu menu;
-    main_->Links().AddCopyActions(menu, {vantory::PathStep::Item(0)});
+    main_->Copies().AddCopyActions(menu, {vantory::PathStep::Item(0)});
     QStringList captions;
     for (QAction* action : menu.actions()) captions << action->text();
     QCOMPARE(captions, (QStringList{"Copy value", "Copy key", "Copy as indented JSON", "Copy path",

@@ -9,8 +9,10 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include "app/error_guard.h"
 #include "find/text_matcher.h"
 #include "text/display_format.h"
+#include "view/document_view.h"
 
 namespace vantory {
 
@@ -84,6 +86,15 @@ void FindBar::SetDocument(const ujson::TZAbstractObject* root) {
   current_ = -1;
   stale_ = true;
   ShowStatus();
+}
+
+void FindBar::Follow(DocumentView& view) {
+  connect(&view, &DocumentView::DocumentChanged, this, [this, &view] {
+    SetDocument(view.Document() == nullptr ? nullptr : &view.Document()->Root());
+  });
+  connect(this, &FindBar::MatchChosen, &view,
+          [&view](const SearchMatch& match) { Guarded([&] { view.GoToMatch(match); }); });
+  connect(this, &FindBar::MatchCleared, &view, &DocumentView::ClearMatch);
 }
 
 void FindBar::Open() {

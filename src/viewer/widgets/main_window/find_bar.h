@@ -21,6 +21,8 @@ class QToolButton;
 
 namespace vantory {
 
+class DocumentView;
+
 class FindBar final : public QWidget {
   Q_OBJECT
 
@@ -32,6 +34,9 @@ class FindBar final : public QWidget {
   // next call. The text stays; the search starts again over the new document
   // at once when the bar is shown, else when it is opened.
   void SetDocument(const ujson::TZAbstractObject* root);
+  // Searches the document that view shows, whichever it is, and takes the
+  // user to the match chosen there.
+  void Follow(DocumentView& view);
 
   // Shows the bar with its text selected and focused; the text and the current
   // match stay as they were.

@@ -38,9 +38,10 @@
 #include "lines/document_lines.h"
 #include "lines/indented_lines.h"
 #include "load/background_load.h"
-#include "load/document_file.h"
+#include "load/document_loader.h"
 #include "load/mime_text.h"
 #include "load/recent_files.h"
+#include "main_window/copy_commands.h"
 #include "main_window/dock_row.h"
 #include "main_window/find_bar.h"
 #include "main_window/keyboard_start.h"
@@ -138,8 +139,10 @@ QString DroppedFile(const QMimeData& data) {
 
 TfrmMain::TfrmMain(QWidget* parent)
     : QWidget(parent),
-      elements_model_(new ElementTreeModel(this)),
-      values_model_(new ValueListModel(this)) {
+      view_(new DocumentView(this)),
+      loader_(new DocumentLoader(*view_, this)),
+      values_model_(new ValueListModel(this)),
+      clipboard_(*this) {
   setWindowTitle(ApplicationTitle());
   setFont(WindowFont());
 
@@ -150,29 +153,29 @@ TfrmMain::TfrmMain(QWidget* parent)
           GuardedSlot(this, &TfrmMain::PngSpeedButton1Click));
 
   BuildPanes();
-
-  StatusBar = new QStatusBar(this);
-  StatusBar->setSizeGripEnabled(false);
-  LoadProgress = new QProgressBar(StatusBar);
-  LoadProgress->setMaximumWidth(200);
-  LoadProgress->hide();
-  CancelLoadButton = new QToolButton(StatusBar);
-  CancelLoadButton->setText(QStringLiteral("Cancel"));
-  CancelLoadButton->hide();
-  connect(CancelLoadButton, &QToolButton::clicked, this, &TfrmMain::CancelLoad);
-  StatusBar->addPermanentWidget(LoadProgress);
-  StatusBar->addPermanentWidget(CancelLoadButton);
-  // A long path is cut in the middle rather than widening the window.
-  PathLabel = new ElidedLabel(StatusBar);
-  PathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  StatusBar->addWidget(PathLabel, 1);
+  BuildStatusBar();
   Find = new FindBar(this);
   Find->hide();
   // F3 belongs to the window's Find Next, so it works wherever the focus is.
   Find->NextShortcut->setEnabled(false);
   Find->PreviousShortcut->setEnabled(false);
   connect(Find, &FindBar::Closed, Elements, qOverload<>(&QWidget::setFocus));
-  links_ = new PaneLinks(*Elements, *Values, *Json, *Find, *PathLabel, this);
+  // In this order: the window fills the panes for a new document or node, the
+  // links point into them, and only then may the find bar go to a match.
+  connect(view_, &DocumentView::DocumentChanged, this,
+          GuardedSlot(this, &TfrmMain::DocumentChanged));
+  connect(view_, &DocumentView::NodeChanged, this, GuardedSlot(this, &TfrmMain::NodeChanged));
+  links_ = new PaneLinks(*view_, *Elements, *Values, *Json, *PathLabel, this);
+  Find->Follow(*view_);
+  Json->UseClipboard(clipboard_);
+  copies_ = new CopyCommands(*view_, *Elements, *Values, *Json, clipboard_, this);
+  copies_->SetTreeMenuTail([this](QMenu& menu) {
+    menu.addAction(QStringLiteral("Expand all"), &menu,
+                   [this] { Guarded([this] { links_->ExpandAll(); }); });
+    menu.addAction(QStringLiteral("Collapse all"), &menu,
+                   [this] { Guarded([this] { links_->CollapseAll(); }); });
+  });
+  ConnectLoader();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -191,16 +194,52 @@ TfrmMain::TfrmMain(QWidget* parent)
   Elements->setFocus();
 }
 
+void TfrmMain::BuildStatusBar() {
+  StatusBar = new QStatusBar(this);
+  StatusBar->setSizeGripEnabled(false);
+  LoadProgress = new QProgressBar(StatusBar);
+  LoadProgress->setMaximumWidth(200);
+  LoadProgress->hide();
+  CancelLoadButton = new QToolButton(StatusBar);
+  CancelLoadButton->setText(QStringLiteral("Cancel"));
+  CancelLoadButton->hide();
+  connect(CancelLoadButton, &QToolButton::clicked, this, &TfrmMain::CancelLoad);
+  StatusBar->addPermanentWidget(LoadProgress);
+  StatusBar->addPermanentWidget(CancelLoadButton);
+  // A long path is cut in the middle rather than widening the window.
+  PathLabel = new ElidedLabel(StatusBar);
+  PathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  StatusBar->addWidget(PathLabel, 1);
+}
+
+void TfrmMain::ConnectLoader() {
+  connect(loader_, &DocumentLoader::Started, this, &TfrmMain::ShowLoadStarted);
+  connect(loader_, &DocumentLoader::Progress, this, &TfrmMain::ShowProgress);
+  connect(loader_, &DocumentLoader::Ended, this, &TfrmMain::ShowLoadEnded);
+  connect(loader_, &DocumentLoader::Cancelled, this,
+          [this] { StatusBar->showMessage(QStringLiteral("Loading cancelled."), 5000); });
+  connect(loader_, &DocumentLoader::OutOfMemory, this, [this] {
+    MessageBoxes::Show(
+        this, {MessageBoxes::Icon::kError, ApplicationTitle(), ErrorBoxText(kOutOfMemoryMessage)});
+  });
+  connect(loader_, &DocumentLoader::FileFailed, this,
+          GuardedSlot(this, &TfrmMain::ReportFileFailure));
+  connect(loader_, &DocumentLoader::TextFailed, this,
+          GuardedSlot(this, &TfrmMain::ReportLoadFailure));
+  connect(loader_, &DocumentLoader::Error, this, &ShowErrorBox);
+}
+
 TfrmMain::~TfrmMain() {
   // Nothing may point into the document once it is gone.
   ClearPanes();
+  view_->Release();
 }
 
 void TfrmMain::SetSourceWindow(TfrmSource* source) { frmSource = source; }
 
 void TfrmMain::BuildPanes() {
   Panes = new DockRow(this);
-  Elements = MakeElements(elements_model_);
+  Elements = MakeElements(&view_->Tree());
   Values = MakeValues(values_model_);
   Json = MakeJson();
   Splitter1 = Panes->AddLeftPane(Elements, 256);
@@ -216,28 +255,26 @@ void TfrmMain::BuildPanes() {
 void TfrmMain::SelectionChanged(const QItemSelection& selected) {
   const QModelIndexList nodes = selected.indexes();
   if (!nodes.isEmpty()) {
-    ElementsChange(nodes.front());
+    view_->SelectNode(view_->Tree().NodeOf(nodes.front()));
   } else if (!Elements->selectionModel()->hasSelection()) {
-    ElementsChange(QModelIndex());
+    view_->SelectNode(-1);
   }
-  links_->NodeChanged(line_index_.get());
 }
+
+void TfrmMain::NodeChanged(int32_t node) { ElementsChange(view_->Tree().IndexOfNode(node)); }
 
 void TfrmMain::ElementsChange(const QModelIndex& node) {
   values_model_->Clear();
   if (!node.isValid()) return;
-  const ujson::TZAbstractObject* value = elements_model_->NodeValue(node);
+  const ujson::TZAbstractObject* value = view_->Tree().NodeValue(node);
   if (value == nullptr) return;
   const WaitCursor wait;
-  // The root of a sequence shows its values in turn, as they were written.
-  const bool sequence_root =
-      FDocument != nullptr && FDocument->IsSequence() && value == &FDocument->Root();
-  if (line_index_ == nullptr) line_index_ = std::make_unique<IndentedLineIndex>();
+  IndentedLineIndex& index = view_->LineIndex();
   // Lines are made as the pane shows them: the root of a huge document costs
-  // what a small node does.
-  Json->SetLines(sequence_root ? std::make_unique<IndentedLines>(*FDocument, *line_index_)
-                               : std::make_unique<IndentedLines>(value, *line_index_),
-                 DocumentLinesFor(FDocument, value));
+  // what a small node does. The root of a sequence shows its values in turn.
+  Json->SetLines(view_->IsSequenceTop(value) ? std::make_unique<IndentedLines>(*FDocument(), index)
+                                             : std::make_unique<IndentedLines>(value, index),
+                 DocumentLinesFor(FDocument(), value));
   values_model_->SetContainer(value);
 }
 
@@ -251,43 +288,32 @@ void TfrmMain::PngSpeedButton1Click() {
 
 void TfrmMain::LoadSourceText() {
   QByteArray shared = frmSource->SharedTextBytes();
-  if (shared.isNull() || static_cast<std::size_t>(shared.size()) < background_threshold_) {
+  if (shared.isNull() || !loader_->InBackground(static_cast<std::size_t>(shared.size()))) {
     LoadDocumentBytes(frmSource->TextBytes());
     return;
   }
   ReleaseDocument();
-  current_file_.clear();
-  UpdateTitle();
-  StartLoad(BackgroundLoad::FromSharedBytes(std::move(shared), TopLevel::kObject));
+  loader_->LoadSharedText(std::move(shared), TopLevel::kObject);
 }
 
 void TfrmMain::LoadDocument(const QString& text) { LoadDocumentBytes(ToDocumentText(text)); }
 
 void TfrmMain::LoadDocumentBytes(std::string text) {
   ReleaseDocument();
-  current_file_.clear();
-  UpdateTitle();
   const WaitCursor wait;
-  LoadBytes(std::move(text), {}, TopLevel::kObject);
+  loader_->LoadText(std::move(text), {}, TopLevel::kObject);
 }
 
 bool TfrmMain::OpenFile(const QString& path) {
-  if (static_cast<std::size_t>(QFileInfo(path).size()) >= background_threshold_) {
-    StartLoad(BackgroundLoad::FromFile(QFileInfo(path).absoluteFilePath()));
-    return false;
-  }
   const WaitCursor wait;
-  DocumentBytesResult read = ReadDocumentFile(path);
-  if (!read.Ok()) {
-    ReportFileFailure(path, read.failure);
-    return false;
-  }
-  return LoadBytes(std::move(read.bytes), QFileInfo(path).absoluteFilePath());
+  return loader_->OpenFile(path);
 }
 
-void TfrmMain::OpenStandardInput() { StartLoad(BackgroundLoad::FromStream(stdin)); }
+void TfrmMain::OpenStandardInput() { loader_->OpenStream(stdin); }
 
-bool TfrmMain::LoadDroppedText(const QString& text) { return LoadBytes(ToDocumentText(text), {}); }
+bool TfrmMain::LoadDroppedText(const QString& text) {
+  return loader_->LoadText(ToDocumentText(text));
+}
 
 void TfrmMain::PasteDocument() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
@@ -296,86 +322,53 @@ void TfrmMain::PasteDocument() {
     return;
   }
   const WaitCursor wait;
-  LoadBytes(DocumentTextFromUtf8(MimeUtf8Text(*data)), {});
+  loader_->LoadText(DocumentTextFromUtf8(MimeUtf8Text(*data)));
 }
 
-bool TfrmMain::LoadBytes(std::string bytes, const QString& file, TopLevel top_level) {
-  if (bytes.size() >= background_threshold_) {
-    StartLoad(BackgroundLoad::FromBytes(std::move(bytes), top_level));
-    return false;
-  }
-  LoadResult result = ParseDocumentText(bytes, {}, top_level);
-  if (result.failure) {
-    ReportLoadFailure(*result.failure, bytes);
-    return false;
-  }
-  std::string().swap(bytes);  // the document holds all it needs
-  ShowDocument(std::move(result.document), ElementTree(result.document->Root()), file);
-  return true;
+void TfrmMain::SetBackgroundThreshold(std::size_t bytes) noexcept {
+  loader_->SetBackgroundThreshold(bytes);
 }
 
-void TfrmMain::StartLoad(std::unique_ptr<BackgroundLoad> load) {
-  load_.reset();  // a newer load replaces one still running
-  load_ = std::move(load);
-  connect(load_.get(), &BackgroundLoad::Progress, this, &TfrmMain::ShowProgress);
-  connect(load_.get(), &BackgroundLoad::Finished, this,
-          [this] { Guarded([this] { FinishLoad(); }); });
-  load_->Start();
+bool TfrmMain::Loading() const noexcept { return loader_->Loading(); }
+
+void TfrmMain::ShowLoadStarted() {
   LoadProgress->setRange(0, 0);
   LoadProgress->show();
   CancelLoadButton->show();
 }
 
+void TfrmMain::ShowLoadEnded() {
+  LoadProgress->hide();
+  CancelLoadButton->hide();
+}
+
 void TfrmMain::ShowProgress(qint64 done, qint64 total) {
-  if (load_ == nullptr || total <= 0) return;
+  if (total <= 0) return;
   // Megabytes, so that a file over 2 GB still fits the bar's int range.
   LoadProgress->setRange(0, static_cast<int>(total >> 20) + 1);
   LoadProgress->setValue(static_cast<int>(done >> 20));
 }
 
-void TfrmMain::CancelLoad() {
-  if (load_ != nullptr) load_->Cancel();
-}
-
-void TfrmMain::FinishLoad() {
-  if (load_ == nullptr || load_->Running()) return;
-  LoadOutcome outcome = load_->TakeOutcome();
-  load_.reset();
-  LoadProgress->hide();
-  CancelLoadButton->hide();
-  if (outcome.cancelled) {
-    StatusBar->showMessage(QStringLiteral("Loading cancelled."), 5000);
-  } else if (outcome.out_of_memory) {
-    MessageBoxes::Show(
-        this, {MessageBoxes::Icon::kError, ApplicationTitle(), ErrorBoxText(kOutOfMemoryMessage)});
-  } else if (!outcome.read_failure.isEmpty()) {
-    ReportFileFailure(outcome.file, outcome.read_failure);
-  } else if (outcome.failure) {
-    ReportLoadFailure(*outcome.failure, outcome.text);
-  } else {
-    ShowDocument(std::move(outcome.document), std::move(outcome.tree), outcome.file);
-  }
-}
+void TfrmMain::CancelLoad() { loader_->Cancel(); }
 
 void TfrmMain::ReloadFile() {
-  if (!current_file_.isEmpty()) OpenFile(current_file_);
+  if (!CurrentFile().isEmpty()) OpenFile(CurrentFile());
 }
 
 void TfrmMain::ShowOpenDialog() {
-  const QString start = current_file_.isEmpty() ? QString() : QFileInfo(current_file_).path();
+  const QString start = CurrentFile().isEmpty() ? QString() : QFileInfo(CurrentFile()).path();
   const QString path =
       QFileDialog::getOpenFileName(this, QStringLiteral("Open JSON"), start, kFileFilters);
   if (!path.isEmpty()) OpenFile(path);
 }
 
-void TfrmMain::ShowDocument(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree,
-                            const QString& file) {
-  ReleaseDocument();
-  FDocument = std::move(document);
-  current_file_ = file;
+void TfrmMain::DocumentChanged() {
+  // The tree is the view's; what the other panes show is the window's to drop.
+  ClearPanes();
   UpdateTitle();
-  Elements->expand(elements_model_->SetTree(RootCaption(*FDocument), std::move(tree)));
-  links_->SetDocument(FDocument);
+  if (FDocument() == nullptr) return;
+  Elements->expand(view_->TopIndex());
+  const QString& file = CurrentFile();
   if (!file.isEmpty()) {
     QSettings settings;
     RecentFiles(settings).Add(file);
@@ -417,14 +410,14 @@ void TfrmMain::ReportFileFailure(const QString& file, const QString& reason) {
 
 void TfrmMain::UpdateTitle() {
   // Only a file can be read again.
-  ReloadAction->setEnabled(!current_file_.isEmpty());
-  setWindowTitle(current_file_.isEmpty() ? ApplicationTitle()
-                                         : QFileInfo(current_file_).fileName() +
+  ReloadAction->setEnabled(!CurrentFile().isEmpty());
+  setWindowTitle(CurrentFile().isEmpty() ? ApplicationTitle()
+                                         : QFileInfo(CurrentFile()).fileName() +
                                                QStringLiteral(" \u2014 ") + ApplicationTitle());
 }
 
 QModelIndex TfrmMain::AddElementNode(const QString& caption, const ujson::TZAbstractObject& value) {
-  return elements_model_->SetDocument(caption, value);
+  return view_->Tree().SetDocument(caption, value);
 }
 
 void TfrmMain::OpenFind() { Find->Open(); }
@@ -436,10 +429,10 @@ void TfrmMain::CopySelection() {
     return;
   }
   if (focus == Values) {
-    links_->CopyCurrentRow();
+    copies_->CopyCurrentRow();
     return;
   }
-  if (focus == Elements) links_->CopySelectedNode();
+  if (focus == Elements) copies_->CopySelectedNode();
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -516,7 +509,7 @@ void TfrmMain::BuildMenus() {
       edit->addAction(QStringLiteral("&Copy"), this, GuardedSlot(this, &TfrmMain::CopySelection));
   CopyAction->setShortcut(QKeySequence::Copy);
   CopyPathAction = edit->addAction(QStringLiteral("Copy &Path"), this, [this] {
-    Guarded([this] { links_->CopyShown(CopyKind::kPath); });
+    Guarded([this] { copies_->CopyShown(CopyKind::kPath); });
   });
   CopyPathAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
   // Text fields of this window take Ctrl+V first, as their own paste.
@@ -572,16 +565,13 @@ void TfrmMain::ShowAbout() {
 }
 
 void TfrmMain::ClearPanes() {
-  elements_model_->Clear();
   values_model_->Clear();
   Json->Clear();
 }
 
 void TfrmMain::ReleaseDocument() {
-  ClearPanes();
-  links_->SetDocument(nullptr);  // nothing may walk the document once it is gone
-  line_index_.reset();
-  FDocument.reset();
+  // The panes hear of it and let go of the document before it goes.
+  view_->Release();
 }
 
 }  // namespace vantory

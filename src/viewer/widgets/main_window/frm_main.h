@@ -9,10 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "lines/indented_line_index.h"
-#include "load/background_load.h"
+#include "app/clipboard_writer.h"
 #include "load/document_load.h"
-#include "model/element_tree.h"
+#include "view/document_view.h"
 #include "views/lazy_tree_view.h"
 
 class QAction;
@@ -33,7 +32,9 @@ class QToolButton;
 
 namespace vantory {
 
+class CopyCommands;
 class DockRow;
+class DocumentLoader;
 class ElementTreeModel;
 class FindBar;
 class PaneLinks;
@@ -80,12 +81,15 @@ class TfrmMain final : public QWidget {
   QPointer<QProgressBar> LoadProgress;
   QPointer<QToolButton> CancelLoadButton;
 
-  ElementTreeModel& ElementsModel() const { return *elements_model_; }
+  // The document shown and the place in it, which every pane follows.
+  DocumentView& View() const { return *view_; }
+  ElementTreeModel& ElementsModel() const { return view_->Tree(); }
   ValueListModel& ValuesModel() const { return *values_model_; }
   PaneLinks& Links() const { return *links_; }
-  const ujson::TJSONDocument* Document() const noexcept { return FDocument.get(); }
+  CopyCommands& Copies() const { return *copies_; }
+  const ujson::TJSONDocument* Document() const noexcept { return FDocument().get(); }
   // The file shown, or empty when the document came from elsewhere.
-  const QString& CurrentFile() const noexcept { return current_file_; }
+  const QString& CurrentFile() const noexcept { return view_->File(); }
 
   void ElementsChange(const QModelIndex& node);
   void PngSpeedButton1Click();
@@ -114,8 +118,8 @@ class TfrmMain final : public QWidget {
   void OpenFind();
   // Texts and files of at least this many bytes load off the user-interface
   // thread, with a progress bar and Cancel; smaller ones load at once.
-  void SetBackgroundThreshold(std::size_t bytes) noexcept { background_threshold_ = bytes; }
-  bool Loading() const noexcept { return load_ != nullptr; }
+  void SetBackgroundThreshold(std::size_t bytes) noexcept;
+  bool Loading() const noexcept;
   void CancelLoad();
 
  protected:
@@ -127,18 +131,19 @@ class TfrmMain final : public QWidget {
 
  private:
   void BuildPanes();
+  void BuildStatusBar();
   void BuildMenus();
+  void ConnectLoader();
   void RebuildRecentMenu();
   void ShowAbout();
-  // Shows the document and names it in the caption; file is empty for a text.
-  void ShowDocument(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree,
-                    const QString& file);
+  // The document shown: names it in the caption and shows its tree.
+  void DocumentChanged();
+  void NodeChanged(int32_t node);
   // The source window's text, shared rather than copied where it can be.
   void LoadSourceText();
-  void StartLoad(std::unique_ptr<BackgroundLoad> load);
+  void ShowLoadStarted();
   void ShowProgress(qint64 done, qint64 total);
-  void FinishLoad();
-  bool LoadBytes(std::string bytes, const QString& file, TopLevel top_level = TopLevel::kAnyValue);
+  void ShowLoadEnded();
   void ReportLoadFailure(const LoadFailure& failure, const std::string& text);
   void ReportFileFailure(const QString& file, const QString& reason);
   void UpdateTitle();
@@ -146,18 +151,20 @@ class TfrmMain final : public QWidget {
   void ClearPanes();
   void ReleaseDocument();
   void SelectionChanged(const QItemSelection& selected);
+  // The document shown, the view's: shared with a copy still being written
+  // after the window let go of it.
+  const std::shared_ptr<const ujson::TJSONDocument>& FDocument() const noexcept {
+    return view_->Document();
+  }
 
   QPointer<TfrmSource> frmSource;
-  // Shared with a copy still being written after the window let go of it.
-  std::shared_ptr<const ujson::TJSONDocument> FDocument;
-  // Line counts of the document's indented text, shared by every node's text.
-  std::unique_ptr<IndentedLineIndex> line_index_;
-  QString current_file_;
-  ElementTreeModel* elements_model_;
+  DocumentView* view_;
+  DocumentLoader* loader_;
   ValueListModel* values_model_;
+  // The one writer of every copy the window makes.
+  ClipboardWriter clipboard_;
   PaneLinks* links_ = nullptr;
-  std::unique_ptr<BackgroundLoad> load_;
-  std::size_t background_threshold_ = std::size_t{8} << 20;
+  CopyCommands* copies_ = nullptr;
   bool shown_once_ = false;
   bool fit_when_framed_ = false;
 };

@@ -51,7 +51,10 @@ bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 }  // namespace
 
 TextView::TextView(QWidget* parent)
-    : QAbstractScrollArea(parent), clipboard_(*this, static_cast<qint64>(kCopyQuestionBytes)) {
+    : QAbstractScrollArea(parent),
+      own_clipboard_(
+          std::make_unique<ClipboardWriter>(*this, static_cast<qint64>(kCopyQuestionBytes))),
+      clipboard_(own_clipboard_.get()) {
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -188,7 +191,7 @@ void TextView::Copy() {
   std::shared_ptr<const LineSource> source;
   if (copy_source_ && CopyMayTakeLong()) source = copy_source_();
   if (source != nullptr) {
-    clipboard_.CopyAskingEarly(
+    clipboard_->CopyAskingEarly(
         [source, from, to](qint64 limit) -> std::optional<QByteArray> {
           return ClipboardBytes::UpTo(limit, [&](const ClipboardBytes::Sink& sink) {
             return WriteRange(*source, from, to, sink);
@@ -198,7 +201,7 @@ void TextView::Copy() {
     return;
   }
   const uint64_t text = text_generation_;
-  clipboard_.CopyAskingEarly(
+  clipboard_->CopyAskingEarly(
       [this, from, to, text](qint64 limit) -> std::optional<QByteArray> {
         // After the question: its event loop may have replaced the text, and
         // then there is nothing left to copy.
@@ -221,12 +224,17 @@ bool TextView::CopyMayTakeLong() const {
   return end_bytes >= kBackgroundCopyBytes;
 }
 
+void TextView::UseClipboard(ClipboardWriter& clipboard) {
+  clipboard_ = &clipboard;
+  own_clipboard_.reset();
+}
+
 void TextView::SetCopyQuestionBytes(std::size_t bytes) noexcept {
-  clipboard_.SetAskAbove(static_cast<qint64>(std::min<std::size_t>(bytes, INT64_MAX)));
+  clipboard_->SetAskAbove(static_cast<qint64>(std::min<std::size_t>(bytes, INT64_MAX)));
 }
 
 std::size_t TextView::CopyQuestionBytes() const noexcept {
-  return static_cast<std::size_t>(clipboard_.AskAbove());
+  return static_cast<std::size_t>(clipboard_->AskAbove());
 }
 
 int64_t TextView::TopLine() const noexcept { return geometry_.TopLine(); }
@@ -603,7 +611,7 @@ void TextView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* copy = menu.addAction(QStringLiteral("Copy"), [this] { Guarded([this] { Copy(); }); });
     copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(HasSelection() && !clipboard_.Writing());
+    copy->setEnabled(HasSelection() && !clipboard_->Writing());
     menu.addSeparator();
     QAction* all = menu.addAction(QStringLiteral("Select All"), [this] { SelectAll(); });
     all->setShortcut(QKeySequence::SelectAll);

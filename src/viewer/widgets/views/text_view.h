@@ -87,8 +87,11 @@ class TextView final : public QAbstractScrollArea {
   // and last lines, are written in the background when there is a copy source.
   static constexpr int64_t kBackgroundCopyLines = 10'000;
   static constexpr std::size_t kBackgroundCopyBytes = std::size_t{4} << 20;
-  const ClipboardWriter& Clipboard() const noexcept { return clipboard_; }
-  ClipboardWriter& Clipboard() noexcept { return clipboard_; }
+  const ClipboardWriter& Clipboard() const noexcept { return *clipboard_; }
+  ClipboardWriter& Clipboard() noexcept { return *clipboard_; }
+  // Copies through the window's writer rather than one of the pane's own, so
+  // that one copy at a time is written, whichever pane it came from.
+  void UseClipboard(ClipboardWriter& clipboard);
 
   // The first line in sight, and the wrapped row of it at the top.
   int64_t TopLine() const noexcept;
@@ -164,7 +167,9 @@ class TextView final : public QAbstractScrollArea {
   QBasicTimer blink_;
   QBasicTimer count_timer_;
   CopySource copy_source_;
-  ClipboardWriter clipboard_;
+  // The pane's own writer until the window gives it its one.
+  std::unique_ptr<ClipboardWriter> own_clipboard_;
+  ClipboardWriter* clipboard_;
   // Grows with every text shown.
   uint64_t text_generation_ = 0;
   // Layouts of rows by where they start, which stays put when a line learnt

@@ -1,0 +1,74 @@
+// Every way a document comes to the view: a file, standard input, a text, a
+// text shared with the source window. Small ones load at once; large ones in
+// the background, with progress and Cancel, while the document shown before
+// stays. Failures are reported by signal: what to tell the user is the
+// window's business.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <cstddef>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "load/document_load.h"
+
+namespace vantory {
+
+class BackgroundLoad;
+class DocumentView;
+struct LoadOutcome;
+
+class DocumentLoader final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit DocumentLoader(DocumentView& view, QObject* parent = nullptr);
+  ~DocumentLoader() override;  // cancels a load still running, and waits
+
+  // Texts and files of at least this many bytes load off the user-interface
+  // thread; smaller ones load at once.
+  void SetBackgroundThreshold(std::size_t bytes) noexcept { background_threshold_ = bytes; }
+  bool InBackground(std::size_t bytes) const noexcept { return bytes >= background_threshold_; }
+  bool Loading() const noexcept { return load_ != nullptr; }
+
+  // Each parses first and shows the document only on success: a failure keeps
+  // the one shown. They return whether the new document is shown already.
+  // The source window's text must hold one object; the other ways in take
+  // any value.
+  bool LoadText(std::string bytes, const QString& file = {},
+                TopLevel top_level = TopLevel::kAnyValue);
+  bool OpenFile(const QString& path);
+  // Read and parsed in the background, whatever its size.
+  void OpenStream(std::FILE* stream);
+  void LoadSharedText(QByteArray bytes, TopLevel top_level = TopLevel::kAnyValue);
+  // The load stops at its next check and reports Cancelled.
+  void Cancel() noexcept;
+
+ signals:
+  // A background load started, made progress (bytes of total) and ended.
+  void Started();
+  void Progress(qint64 done, qint64 total);
+  void Ended();
+  // Why an ended load shows nothing new.
+  void Cancelled();
+  void OutOfMemory();
+  void FileFailed(const QString& file, const QString& reason);
+  void TextFailed(const vantory::LoadFailure& failure, const std::string& text);
+  // Showing the document of a background load failed.
+  void Error(const std::exception_ptr& error);
+
+ private:
+  void Start(std::unique_ptr<BackgroundLoad> load);
+  void Finish() noexcept;
+  void Report(LoadOutcome outcome);
+
+  DocumentView& view_;
+  std::unique_ptr<BackgroundLoad> load_;
+  std::size_t background_threshold_ = std::size_t{8} << 20;
+};
+
+}  // namespace vantory

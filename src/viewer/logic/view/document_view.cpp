@@ -1,0 +1,147 @@
+// The document the window shows and the place the user is at in it.
+#include "view/document_view.h"
+
+#include <span>
+#include <utility>
+
+#include "load/document_load.h"
+#include "model/tree_navigation.h"
+
+namespace vantory {
+
+DocumentView::DocumentView(QObject* parent) : QObject(parent), tree_model_(this) {}
+
+DocumentView::~DocumentView() {
+  // The model's nodes point into the document.
+  tree_model_.Clear();
+}
+
+void DocumentView::Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree,
+                        const QString& file) {
+  // What the panes still hold of the old document stays valid until they
+  // have heard of the new one.
+  const std::shared_ptr<const ujson::TJSONDocument> old_document =
+      std::exchange(document_, std::move(document));
+  const std::unique_ptr<IndentedLineIndex> old_index = std::move(line_index_);
+  ResetPlace();
+  file_ = file;
+  tree_model_.SetTree(RootCaption(*document_), std::move(tree));
+  emit DocumentChanged();
+}
+
+void DocumentView::Release() {
+  if (document_ == nullptr && file_.isEmpty() && tree_model_.rowCount() == 0) return;
+  const std::shared_ptr<const ujson::TJSONDocument> old_document = std::move(document_);
+  const std::unique_ptr<IndentedLineIndex> old_index = std::move(line_index_);
+  ResetPlace();
+  file_.clear();
+  tree_model_.Clear();
+  emit DocumentChanged();
+}
+
+void DocumentView::ResetPlace() {
+  node_ = -1;
+  row_ = -1;
+  path_.clear();
+  match_.reset();
+  node_lines_.reset();
+}
+
+IndentedLineIndex& DocumentView::LineIndex() {
+  if (line_index_ == nullptr) line_index_ = std::make_unique<IndentedLineIndex>();
+  return *line_index_;
+}
+
+bool DocumentView::IsSequenceTop(const ujson::TZAbstractObject* value) const noexcept {
+  return document_ != nullptr && document_->IsSequence() && value == &document_->Root();
+}
+
+const ujson::TZAbstractObject* DocumentView::NodeValue() const {
+  if (document_ == nullptr || node_ < 0) return nullptr;
+  return tree_model_.Tree().Node(node_).value;
+}
+
+bool DocumentView::NodeIsScalar() const {
+  const ujson::TZAbstractObject* value = NodeValue();
+  return value != nullptr && value->Kind() != ujson::ValueKind::kObject &&
+         value->Kind() != ujson::ValueKind::kArray;
+}
+
+DocumentPath DocumentView::PathOfRow(int32_t row) const {
+  const ElementTree& tree = tree_model_.Tree();
+  if (row < 0 || NodeIsScalar()) return NodePath(tree, node_);
+  return RowPath(tree, node_, row);
+}
+
+void DocumentView::SelectNode(int32_t node) {
+  if (document_ == nullptr) node = -1;
+  if (node == node_) return;
+  const bool had_match = match_.has_value();
+  node_ = node;
+  row_ = -1;
+  match_.reset();
+  node_lines_.reset();
+  path_ = node < 0 ? DocumentPath() : NodePath(tree_model_.Tree(), node);
+  emit NodeChanged(node_);
+  if (had_match) emit MatchChanged();
+  emit PathChanged(path_);
+}
+
+void DocumentView::SelectRow(int32_t row) {
+  if (node_ < 0 || row == row_) return;
+  const bool had_match = match_.has_value();
+  row_ = row;
+  match_.reset();
+  emit RowChanged(row_);
+  if (had_match) emit MatchChanged();
+  emit PathChanged(path_ = PathOfRow(row));
+}
+
+void DocumentView::GoToMatch(const SearchMatch& match) {
+  const NavigationTarget target = NavigationFor(tree_model_.Tree(), match.path);
+  if (document_ == nullptr || target.node < 0) return;
+  const bool node_changed = target.node != node_;
+  const bool row_changed = node_changed || target.row != row_;
+  if (node_changed) node_lines_.reset();
+  node_ = target.node;
+  // A match without a row of its own keeps the node's current row.
+  if (node_changed || target.row >= 0) row_ = target.row;
+  match_ = match;
+  path_ = match.path;
+  if (node_changed) emit NodeChanged(node_);
+  if (row_changed && row_ >= 0) emit RowChanged(row_);
+  emit MatchChanged();
+  emit PathChanged(path_);
+}
+
+void DocumentView::ClearMatch() {
+  if (!match_) return;
+  match_.reset();
+  emit MatchChanged();
+}
+
+NodeLines* DocumentView::Lines() {
+  if (node_lines_ == nullptr) {
+    const ujson::TZAbstractObject* value = NodeValue();
+    if (value == nullptr) return nullptr;
+    node_lines_ = std::make_unique<NodeLines>(*value, IsSequenceTop(value), &LineIndex());
+  }
+  return node_lines_.get();
+}
+
+LineSpan DocumentView::RowLines(int32_t row) {
+  NodeLines* lines = row < 0 || NodeIsScalar() ? nullptr : Lines();
+  return lines == nullptr ? LineSpan{} : lines->Row(row);
+}
+
+LineSpan DocumentView::MatchLines() {
+  NodeLines* lines = match_ ? Lines() : nullptr;
+  if (lines == nullptr) return {};
+  const NavigationTarget target = NavigationFor(tree_model_.Tree(), match_->path);
+  if (target.node != node_) return {};
+  const auto inside =
+      std::span<const PathStep>(match_->path).subspan(static_cast<std::size_t>(target.depth));
+  return lines->PathSpan(inside);
+}
+
+}  // namespace vantory

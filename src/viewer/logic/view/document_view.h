@@ -1,0 +1,105 @@
+// The document the window shows and the place the user is at in it: the one
+// owner of both, so that every pane hears of each change once and none of
+// them holds the document itself.
+//
+// Places are node ids of the element tree, list rows and document paths, not
+// pointers into the document, so that a document reached through handles can
+// stand behind the same interface.
+#pragma once
+
+#include <ujson/json_document.h>
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "find/document_search.h"
+#include "lines/indented_line_index.h"
+#include "lines/node_lines.h"
+#include "model/document_path.h"
+#include "model/element_tree.h"
+#include "model/element_tree_model.h"
+
+namespace vantory {
+
+class DocumentView final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit DocumentView(QObject* parent = nullptr);
+  ~DocumentView() override;
+
+  // Shows document with its tree; file is empty for a text. The place starts
+  // afresh: no node, no row, no match.
+  void Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree, const QString& file);
+  // Shows nothing. Quiet when nothing was shown.
+  void Release();
+
+  // Shared with a copy still being written after the view let go of it.
+  const std::shared_ptr<const ujson::TJSONDocument>& Document() const noexcept { return document_; }
+  // The file shown, or empty when the document came from elsewhere.
+  const QString& File() const noexcept { return file_; }
+  ElementTreeModel& Tree() noexcept { return tree_model_; }
+  const ElementTreeModel& Tree() const noexcept { return tree_model_; }
+  // The tree's top-level node; invalid when nothing is shown.
+  QModelIndex TopIndex() const { return tree_model_.index(0, 0); }
+  // Line counts of the document's indented text, shared by every node's text.
+  IndentedLineIndex& LineIndex();
+  // Whether value is the top of a sequence, whose text shows its values in turn.
+  bool IsSequenceTop(const ujson::TZAbstractObject* value) const noexcept;
+
+  // The selected node (-1 for none), its current list row (-1 for none), the
+  // path of what is current, and the find match gone to last.
+  int32_t Node() const noexcept { return node_; }
+  int32_t Row() const noexcept { return row_; }
+  const DocumentPath& Path() const noexcept { return path_; }
+  const std::optional<SearchMatch>& Match() const noexcept { return match_; }
+  // The value of the selected node, or nullptr.
+  const ujson::TZAbstractObject* NodeValue() const;
+  // Whether the selected node is a scalar, whose list row stands for the node.
+  bool NodeIsScalar() const;
+
+  // The user selected a node (-1: none) or a row of its list (-1: none).
+  // Nothing is emitted when it is the place already.
+  void SelectNode(int32_t node);
+  void SelectRow(int32_t row);
+  // Goes to a find match: its node, its row and its path, each emitted once.
+  void GoToMatch(const SearchMatch& match);
+  // The search has no match any more; the place stays where it is.
+  void ClearMatch();
+
+  // The lines of the text pane that a row of the selected node takes, and
+  // those of the current match inside the node's text.
+  LineSpan RowLines(int32_t row);
+  LineSpan MatchLines();
+
+  // The path of a row of the selected node: the node's own for a scalar.
+  DocumentPath PathOfRow(int32_t row) const;
+
+ signals:
+  // A document was shown or released; the place was reset with it.
+  void DocumentChanged();
+  void NodeChanged(int32_t node);
+  void RowChanged(int32_t row);
+  void MatchChanged();
+  void PathChanged(const vantory::DocumentPath& path);
+
+ private:
+  NodeLines* Lines();
+  void ResetPlace();
+
+  std::shared_ptr<const ujson::TJSONDocument> document_;
+  QString file_;
+  ElementTreeModel tree_model_;
+  std::unique_ptr<IndentedLineIndex> line_index_;
+  int32_t node_ = -1;
+  int32_t row_ = -1;
+  DocumentPath path_;
+  std::optional<SearchMatch> match_;
+  // Made when first asked for, for the selected node.
+  std::unique_ptr<NodeLines> node_lines_;
+};
+
+}  // namespace vantory

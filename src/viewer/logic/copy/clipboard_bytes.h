@@ -2,6 +2,8 @@
 // platform's LF line ends, built once in one buffer.
 #pragma once
 
+#include <ujson/text_output.h>
+
 #include <QByteArray>
 #include <cstddef>
 #include <functional>
@@ -30,7 +32,7 @@ class ClipboardBytes {
   static QByteArray CompactLines(const ujson::TZAbstractObject& sequence_root);
   // What write hands its sink, until the bytes pass limit: writing then
   // stops within a piece of kPieceBytes, so a large text is found out early.
-  using Sink = std::function<bool(std::string_view chunk)>;
+  using Sink = ujson::TextSink;
   static QByteArray UpTo(qint64 limit, const std::function<bool(const Sink&)>& write);
   static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 

@@ -1,6 +1,8 @@
 // What a text pane reads: a text as numbered lines, made on demand.
 #pragma once
 
+#include <ujson/text_output.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,8 +11,9 @@
 
 namespace vantory {
 
-// Takes the next chunk of text; false stops the writing.
-using TextSink = std::function<bool(std::string_view chunk)>;
+// Takes the next chunk of text; false stops the writing. The library's own, so
+// that its writers hand their pieces straight to a pane's copy.
+using TextSink = ujson::TextSink;
 
 // Lines are numbered from 0; a line holds no line break. Bytes are the
 // document's, in the active code page. A source may make its lines on demand

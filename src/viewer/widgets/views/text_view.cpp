@@ -1,6 +1,5 @@
 // The read-only text pane: a text of any size kept as the library's bytes.
 #include "views/text_view.h"
-#include <ujson/code_page.h>
 
 #include <QAction>
 #include <QApplication>
@@ -24,9 +23,7 @@
 
 #include "app/error_guard.h"
 #include "copy/clipboard_bytes.h"
-#include "text/line_columns.h"
 #include "text/text_conversion.h"
-#include "text_pane/row_layout.h"
 #include "text_pane/shared_text_lines.h"
 #include "text_pane/text_lines.h"
 #include "text_pane/text_range.h"
@@ -35,18 +32,12 @@ namespace vantory {
 namespace {
 
 constexpr int kSideMargin = TextPaneGeometry::kSideMargin;
-// Layouts kept before the cache starts afresh: a few screens of rows.
-constexpr std::size_t kMaxCachedLayouts = 1024;
-// A double click looks for the word in its whole line up to this size, in its row beyond.
-constexpr std::size_t kWordSearchLineLimit = 64 * 1024;
 // The line count done at once when a text is shown, in values of the
 // document: a small node's whole count, a few milliseconds.
 constexpr int64_t kFirstCountWork = 20'000;
 // Then, between events: slices of values, for about kCountSliceMs at a time.
 constexpr int64_t kCountSliceWork = 5'000;
 constexpr qint64 kCountSliceMs = 12;
-
-bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
 }  // namespace
 
@@ -73,14 +64,14 @@ void TextView::SetText(std::string text) {
 }
 
 void TextView::SetText(std::shared_ptr<const TextLines> lines) {
-  ForgetLayouts();
+  layouts_.Forget();
   geometry_.SetSource(std::make_unique<SharedTextLines>(lines));
   copy_source_ = [lines] { return std::make_unique<SharedTextLines>(lines); };
   ShowNewText();
 }
 
 void TextView::SetLines(std::unique_ptr<LineSource> lines, CopySource copy_source) {
-  ForgetLayouts();
+  layouts_.Forget();
   geometry_.SetSource(std::move(lines));
   copy_source_ = std::move(copy_source);
   geometry_.CountSome(kFirstCountWork);
@@ -89,9 +80,7 @@ void TextView::SetLines(std::unique_ptr<LineSource> lines, CopySource copy_sourc
 
 void TextView::ShowNewText() {
   ++text_generation_;
-  anchor_ = cursor_ = {};
-  cursor_at_row_end_ = false;
-  goal_x_ = -1;
+  caret_.Reset();
   if (geometry_.Lines().CountKnown()) {
     count_timer_.stop();
   } else {
@@ -144,33 +133,18 @@ std::string TextView::Text() const {
 }
 
 void TextView::Select(TextPosition anchor, TextPosition cursor) {
-  const PaneLines& lines = geometry_.Lines();
-  const auto clamp = [&lines](TextPosition position) {
-    position.line = std::clamp<int64_t>(position.line, 0, lines.LineCount() - 1);
-    position.byte = std::min(position.byte, lines.Line(position.line).size());
-    return position;
-  };
-  anchor_ = clamp(anchor);
-  MoveCursor({clamp(cursor)}, true);
+  caret_.Select(anchor, cursor);
+  ShowCaret();
 }
 
 void TextView::MarkLines(int64_t first, int64_t count) {
-  if (first < 0 || count <= 0) return;
-  const PaneLines& lines = geometry_.Lines();
-  if (first + count > lines.LineCount()) geometry_.FinishCount();
-  if (first >= lines.LineCount()) return;
-  const int64_t last = std::min(first + count, lines.LineCount()) - 1;
-  anchor_ = {last, lines.Line(last).size()};
-  cursor_ = {first, 0};
-  cursor_at_row_end_ = false;
+  if (!caret_.MarkLines(first, count)) return;
   SetTop(geometry_.Rows().FirstRowOf(first));
   viewport()->update();
 }
 
 void TextView::SelectAll() {
-  anchor_ = {};
-  cursor_ = geometry_.End();
-  cursor_at_row_end_ = false;
+  caret_.SelectAll();
   SyncScrollBar();
   viewport()->update();
 }
@@ -249,18 +223,8 @@ int TextView::RowsOfLine(int64_t line) const {
 
 // ---- layout and scrolling --------------------------------------------------
 
-QTextLayout& TextView::LayoutOf(int64_t row) const {
-  const TextRows& rows = geometry_.Rows();
-  const std::size_t start = rows.RowStart(row);
-  std::unique_ptr<QTextLayout>& slot = layouts_[{rows.LineOfRow(row), start}];
-  if (!slot) slot = LayOutRow(FromDocumentText(geometry_.Rows().Row(row)), font());
-  return *slot;
-}
-
-void TextView::ForgetLayouts() { layouts_.clear(); }
-
 void TextView::UpdateGeometry() {
-  ForgetLayouts();
+  layouts_.SetFont(font());
   geometry_.SetViewport(viewport()->size(), QFontMetrics(font()).lineSpacing(),
                         TextPaneGeometry::CellWidth(font()));
   SyncScrollBar();
@@ -296,89 +260,25 @@ void TextView::scrollContentsBy(int, int) {
 
 // ---- cursor ----------------------------------------------------------------
 
-int64_t TextView::CursorRow() const { return geometry_.Rows().RowOf(cursor_, cursor_at_row_end_); }
-
-int TextView::ColumnInRow(int64_t row, TextPosition position) const {
-  const TextRows& rows = geometry_.Rows();
-  const int64_t line = rows.LineOfRow(row);
-  const std::size_t start = rows.RowStart(row);
-  std::size_t byte = position.line < line ? 0 : position.byte;
-  if (position.line > line) byte = rows.RowEnd(row);
-  const std::size_t in_row = std::clamp(byte, start, rows.RowEnd(row)) - start;
-  return static_cast<int>(Utf16Column(rows.Row(row), in_row, ujson::ActiveCodePage()));
-}
-
-TextView::Place TextView::PlaceInRow(int64_t row, int column) const {
-  const TextRows& rows = geometry_.Rows();
-  const std::size_t byte =
-      rows.RowStart(row) + ByteColumn(rows.Row(row), static_cast<std::size_t>(std::max(0, column)),
-                                      ujson::ActiveCodePage());
-  return {{rows.LineOfRow(row), byte}, !rows.IsLastRowOfLine(row) && byte >= rows.RowEnd(row)};
-}
-
-TextView::Place TextView::PlaceAt(const QPoint& point) const {
-  const int64_t row = geometry_.RowAtY(point.y());
-  return PlaceInRow(row, LayoutOf(row).lineAt(0).xToCursor(point.x() - kSideMargin));
+CaretPlace TextView::PlaceAt(const QPoint& point) const {
+  return caret_.PlaceAt(geometry_.RowAtY(point.y()), point.x() - kSideMargin);
 }
 
 void TextView::EnsureCursorVisible() {
   const int64_t before = geometry_.TopRow();
-  geometry_.EnsureVisible(CursorRow());
+  geometry_.EnsureVisible(caret_.CursorRow());
   if (geometry_.TopRow() != before) SyncScrollBar();
 }
 
-void TextView::MoveCursor(Place place, bool keep_anchor) {
-  cursor_ = place.position;
-  cursor_at_row_end_ = place.row_end;
-  if (!keep_anchor) anchor_ = cursor_;
+void TextView::MoveCursor(CaretPlace place, bool keep_anchor) {
+  caret_.MoveTo(place, keep_anchor);
+  ShowCaret();
+}
+
+void TextView::ShowCaret() {
   EnsureCursorVisible();
   RestartBlink();
   viewport()->update();
-}
-
-void TextView::MoveVertically(int64_t rows, bool keep_anchor) {
-  const int64_t from = CursorRow();
-  if (goal_x_ < 0) goal_x_ = LayoutOf(from).lineAt(0).cursorToX(ColumnInRow(from, cursor_));
-  int64_t to = std::clamp<int64_t>(from + rows, 0, geometry_.Rows().RowCount() - 1);
-  if (to == from && rows > 0 && !geometry_.Lines().CountKnown()) {
-    geometry_.FinishCount();  // the lines below are not counted yet
-    to = std::clamp<int64_t>(from + rows, 0, geometry_.Rows().RowCount() - 1);
-  }
-  const qreal goal = goal_x_;
-  if (to == from) {
-    MoveCursor({rows < 0 ? TextPosition{} : geometry_.End()}, keep_anchor);
-  } else {
-    MoveCursor(PlaceInRow(to, LayoutOf(to).lineAt(0).xToCursor(goal)), keep_anchor);
-  }
-  goal_x_ = goal;
-}
-
-TextPosition TextView::PreviousPlace() const {
-  const TextRows& rows = geometry_.Rows();
-  const int64_t row = CursorRow();
-  const int column = ColumnInRow(row, cursor_);
-  if (column > 0) return PlaceInRow(row, LayoutOf(row).previousCursorPosition(column)).position;
-  const int64_t line = rows.LineOfRow(row);
-  if (row > rows.FirstRowOf(line)) {
-    const QTextLayout& above = LayoutOf(row - 1);
-    return PlaceInRow(row - 1, above.previousCursorPosition(static_cast<int>(above.text().size())))
-        .position;
-  }
-  return line > 0 ? TextPosition{line - 1, geometry_.Lines().Line(line - 1).size()} : cursor_;
-}
-
-TextPosition TextView::NextPlace() {
-  const TextRows& rows = geometry_.Rows();
-  const int64_t row = CursorRow();
-  if (cursor_.byte < rows.RowEnd(row)) {
-    return PlaceInRow(row, LayoutOf(row).nextCursorPosition(ColumnInRow(row, cursor_))).position;
-  }
-  if (!rows.IsLastRowOfLine(row)) {
-    return PlaceInRow(row + 1, LayoutOf(row + 1).nextCursorPosition(0)).position;
-  }
-  const int64_t line = rows.LineOfRow(row);
-  if (line + 1 >= geometry_.Lines().LineCount()) geometry_.FinishCount();
-  return line + 1 < geometry_.Lines().LineCount() ? TextPosition{line + 1, 0} : cursor_;
 }
 
 bool TextView::HandleNavigationKey(const QKeyEvent& key) {
@@ -387,69 +287,39 @@ bool TextView::HandleNavigationKey(const QKeyEvent& key) {
   const int page = std::max(1, geometry_.VisibleRows() - 1);
   switch (key.key()) {
     case Qt::Key_Left:
-      MoveCursor({PreviousPlace()}, shift);
+      MoveCursor(caret_.Previous(), shift);
       return true;
     case Qt::Key_Right:
-      MoveCursor({NextPlace()}, shift);
+      MoveCursor(caret_.Next(), shift);
       return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
       if (control) {
         ScrollRows(key.key() == Qt::Key_Up ? -1 : 1);
       } else {
-        MoveVertically(key.key() == Qt::Key_Up ? -1 : 1, shift);
+        MoveCursor(caret_.Vertical(key.key() == Qt::Key_Up ? -1 : 1), shift);
       }
       return true;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
       const int rows = key.key() == Qt::Key_PageUp ? -page : page;
       ScrollRows(rows);
-      MoveVertically(rows, shift);
+      MoveCursor(caret_.Vertical(rows), shift);
       return true;
     }
     case Qt::Key_Home:
     case Qt::Key_End: {
       const bool home = key.key() == Qt::Key_Home;
       if (control) {
-        MoveCursor({home ? TextPosition{} : geometry_.End()}, shift);
+        MoveCursor(home ? caret_.TextStart() : caret_.TextEnd(), shift);
       } else {
-        const TextRows& rows = geometry_.Rows();
-        const int64_t row = CursorRow();
-        const int64_t line = rows.LineOfRow(row);
-        MoveCursor(home ? Place{{line, rows.RowStart(row)}}
-                        : Place{{line, rows.RowEnd(row)}, !rows.IsLastRowOfLine(row)},
-                   shift);
+        MoveCursor(home ? caret_.RowStart() : caret_.RowEnd(), shift);
       }
       return true;
     }
     default:
       return false;
   }
-}
-
-void TextView::SelectWordAt(const QPoint& point) {
-  const TextRows& rows = geometry_.Rows();
-  const TextPosition at = PlaceAt(point).position;
-  // The whole line when it is short enough, else the row: a word never has to
-  // convert megabytes.
-  std::size_t from = 0;
-  std::string_view bytes = geometry_.Lines().Line(at.line);
-  if (bytes.size() > kWordSearchLineLimit) {
-    const int64_t row = rows.RowOf(at);
-    from = rows.RowStart(row);
-    bytes = rows.Row(row);
-  }
-  const auto code_page = ujson::ActiveCodePage();
-  const QString text = FromDocumentText(bytes);
-  int start = static_cast<int>(Utf16Column(bytes, at.byte - from, code_page));
-  int end = start;
-  while (start > 0 && IsWordChar(text[start - 1])) --start;
-  while (end < text.size() && IsWordChar(text[end])) ++end;
-  if (start == end && end < text.size()) ++end;  // a lone mark is a word of its own
-  anchor_ = {at.line, from + ByteColumn(bytes, static_cast<std::size_t>(start), code_page)};
-  const TextPosition word_end{at.line,
-                              from + ByteColumn(bytes, static_cast<std::size_t>(end), code_page)};
-  MoveCursor({word_end}, true);
 }
 
 void TextView::RestartBlink() {
@@ -480,7 +350,7 @@ void TextView::PaintRow(QPainter& painter, int64_t row, qreal y) const {
   const TextRows& rows = geometry_.Rows();
   const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
   const QPalette& colours = palette();
-  QTextLayout& layout = LayoutOf(row);
+  QTextLayout& layout = layouts_.Of(row);
   const QTextLine text_line = layout.lineAt(0);
   const QPointF origin(kSideMargin, y);
   const int64_t line = rows.LineOfRow(row);
@@ -493,9 +363,9 @@ void TextView::PaintRow(QPainter& painter, int64_t row, qreal y) const {
     QTextLayout::FormatRange selected;
     selected.format.setBackground(colours.brush(group, QPalette::Highlight));
     selected.format.setForeground(colours.brush(group, QPalette::HighlightedText));
-    const int from = ColumnInRow(row, std::max(selection_start, start));
+    const int from = caret_.ColumnInRow(row, std::max(selection_start, start));
     selected.start = from;
-    selected.length = ColumnInRow(row, std::min(selection_end, end)) - from;
+    selected.length = caret_.ColumnInRow(row, std::min(selection_end, end)) - from;
     ranges.append(selected);
     if (selection_end > end && rows.IsLastRowOfLine(row)) {  // the line break is selected too
       const int space = QFontMetrics(font()).horizontalAdvance(QLatin1Char(' '));
@@ -505,16 +375,17 @@ void TextView::PaintRow(QPainter& painter, int64_t row, qreal y) const {
     }
   }
   layout.draw(&painter, origin, ranges);
-  if (caret_shown_ && row == CursorRow()) {
-    painter.fillRect(QRectF(origin.x() + text_line.cursorToX(ColumnInRow(row, cursor_)), origin.y(),
-                            1, geometry_.RowHeight()),
-                     colours.brush(group, QPalette::Text));
+  if (caret_shown_ && row == caret_.CursorRow()) {
+    const int column = caret_.ColumnInRow(row, caret_.Cursor());
+    painter.fillRect(
+        QRectF(origin.x() + text_line.cursorToX(column), origin.y(), 1, geometry_.RowHeight()),
+        colours.brush(group, QPalette::Text));
   }
 }
 
 void TextView::paintEvent(QPaintEvent*) {
   Guarded([&] {
-    if (layouts_.size() > kMaxCachedLayouts) layouts_.clear();
+    layouts_.Trim();
     QPainter painter(viewport());
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     painter.setPen(palette().color(group, QPalette::Text));
@@ -552,7 +423,7 @@ void TextView::keyPressEvent(QKeyEvent* event) {
       const int key = event->key();
       const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
                             key == Qt::Key_PageDown;
-      if (!vertical) goal_x_ = -1;
+      if (!vertical) caret_.ForgetGoal();
       if (!HandleNavigationKey(*event)) {
         event->ignore();
         return;
@@ -565,7 +436,7 @@ void TextView::keyPressEvent(QKeyEvent* event) {
 void TextView::mousePressEvent(QMouseEvent* event) {
   Guarded([&] {
     if (event->button() != Qt::LeftButton) return;
-    goal_x_ = -1;
+    caret_.ForgetGoal();
     selecting_ = true;
     MoveCursor(PlaceAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
   });
@@ -592,7 +463,9 @@ void TextView::mouseReleaseEvent(QMouseEvent* event) {
 
 void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
   Guarded([&] {
-    if (event->button() == Qt::LeftButton) SelectWordAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton) return;
+    caret_.SelectWordAt(PlaceAt(event->position().toPoint()).position);
+    ShowCaret();
   });
 }
 
@@ -648,7 +521,7 @@ void TextView::timerEvent(QTimerEvent* event) {
   }
   caret_shown_ = !caret_shown_;
   // Only the caret's row changes.
-  const int64_t row = CursorRow();
+  const int64_t row = caret_.CursorRow();
   const int64_t top = geometry_.TopRow();
   if (row >= top && row < top + geometry_.VisibleRows() + 1) {
     const int y = static_cast<int>(geometry_.RowY(row));

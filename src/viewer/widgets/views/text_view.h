@@ -2,9 +2,10 @@
 // line by line from a line source.
 //
 // Where rows stand (the line and row index, the top row, the scroll bar) is the
-// view logic's TextPaneGeometry. This widget lays out and paints only the rows
-// in sight, one short layout a row, so even a line of many megabytes shows at
-// once; it also keeps the cursor and selection and answers keys and the mouse.
+// view logic's TextPaneGeometry, the rows' layouts its RowLayouts, and where the
+// caret and the selection go its TextCaret. This widget paints only the rows in
+// sight, one short layout a row, so even a line of many megabytes shows at
+// once, and turns keys and the mouse into caret moves.
 // A node's text comes straight from the document: the first screen shows at
 // once, and its line count goes on in slices between events.
 #pragma once
@@ -16,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +24,8 @@
 
 #include "app/clipboard_writer.h"
 #include "text_pane/line_source.h"
+#include "text_pane/row_layouts.h"
+#include "text_pane/text_caret.h"
 #include "text_pane/text_pane_geometry.h"
 #include "text_pane/text_position.h"
 
@@ -67,10 +69,10 @@ class TextView final : public QAbstractScrollArea {
   bool Counting() const noexcept { return count_timer_.isActive(); }
 
   // The selection: [SelectionStart, SelectionEnd).
-  TextPosition SelectionStart() const noexcept { return std::min(anchor_, cursor_); }
-  TextPosition SelectionEnd() const noexcept { return std::max(anchor_, cursor_); }
-  bool HasSelection() const noexcept { return anchor_ != cursor_; }
-  TextPosition CursorPosition() const noexcept { return cursor_; }
+  TextPosition SelectionStart() const noexcept { return caret_.SelectionStart(); }
+  TextPosition SelectionEnd() const noexcept { return caret_.SelectionEnd(); }
+  bool HasSelection() const noexcept { return caret_.HasSelection(); }
+  TextPosition CursorPosition() const noexcept { return caret_.Cursor(); }
   void Select(TextPosition anchor, TextPosition cursor);
   void SelectAll();
   // The selected bytes converted through the code page layer, line breaks kept.
@@ -122,15 +124,6 @@ class TextView final : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
-  // A cursor place. At a wrap, the end of one row is the start of the next:
-  // row_end tells that the place belongs to the row above.
-  struct Place {
-    TextPosition position;
-    bool row_end = false;
-  };
-
-  QTextLayout& LayoutOf(int64_t row) const;
-  void ForgetLayouts();
   void UpdateGeometry();
   void SetTop(int64_t row);
   void ScrollRows(int64_t rows);
@@ -139,27 +132,18 @@ class TextView final : public QAbstractScrollArea {
   void CountLines();
   bool CopyMayTakeLong() const;
 
-  int64_t CursorRow() const;
-  // A place's UTF-16 column in its row's layout.
-  int ColumnInRow(int64_t row, TextPosition position) const;
-  Place PlaceInRow(int64_t row, int column) const;
-  Place PlaceAt(const QPoint& point) const;
+  CaretPlace PlaceAt(const QPoint& point) const;
   void EnsureCursorVisible();
-  void MoveCursor(Place place, bool keep_anchor);
-  void MoveVertically(int64_t rows, bool keep_anchor);
-  TextPosition PreviousPlace() const;
-  TextPosition NextPlace();
+  void MoveCursor(CaretPlace place, bool keep_anchor);
+  // After the caret moved: in sight, blinking afresh, painted.
+  void ShowCaret();
   bool HandleNavigationKey(const QKeyEvent& key);
-  void SelectWordAt(const QPoint& point);
   void RestartBlink();
   void PaintRow(QPainter& painter, int64_t row, qreal y) const;
 
   TextPaneGeometry geometry_;
-  TextPosition anchor_;
-  TextPosition cursor_;
-  bool cursor_at_row_end_ = false;
-  // Horizontal place that up and down keep while they cross shorter rows.
-  qreal goal_x_ = -1;
+  RowLayouts layouts_{geometry_};
+  TextCaret caret_{geometry_, layouts_};
   int wheel_remainder_ = 0;
   bool selecting_ = false;
   bool caret_shown_ = false;
@@ -172,9 +156,6 @@ class TextView final : public QAbstractScrollArea {
   ClipboardWriter* clipboard_;
   // Grows with every text shown.
   uint64_t text_generation_ = 0;
-  // Layouts of rows by where they start, which stays put when a line learnt
-  // above them renumbers the rows.
-  mutable std::map<std::pair<int64_t, std::size_t>, std::unique_ptr<QTextLayout>> layouts_;
   QList<QAction*> extra_actions_;
 };
 

@@ -128,20 +128,39 @@ class DocumentViewTest : public QObject {
     QCOMPARE(view_->Row(), -1);
   }
 
-  // A reload is one change of document, and the place starts afresh.
-  void aReloadIsOneChange() {
+  // A file shown is one change of document, then its top node is selected; a
+  // reload selects again the node shown before, where the file still has it.
+  void aReloadIsOneChangeAndKeepsThePlace() {
     const QString path = WriteFile(dir_, "doc.json", kDocument);
     QVERIFY(loader_->OpenFile(path));
-    view_->SelectNode(1);
+    const int32_t top = view_->Tree().NodeOf(view_->TopIndex());
+    QCOMPARE(view_->Node(), top);
     ViewSignals heard(*view_);
     QVERIFY(loader_->OpenFile(view_->File()));
-    QCOMPARE(heard.Counts(), QStringLiteral("1 0 0 0 0"));
-    QCOMPARE(view_->Node(), -1);
-    QVERIFY(view_->Path().empty());
+    QCOMPARE(heard.Counts(), QStringLiteral("1 1 0 0 1"));
+    QCOMPARE(view_->Node(), top);
     QCOMPARE(view_->File(), QFileInfo(path).absoluteFilePath());
+
+    const QModelIndex a = view_->Tree().index(0, 0, view_->TopIndex());
+    view_->SelectNode(view_->Tree().NodeOf(a));
+    QCOMPARE(vantory::JsonPathText(view_->Path()), QStringLiteral("$.a"));
+    QVERIFY(loader_->ReloadFile(view_->File()));
+    QCOMPARE(vantory::JsonPathText(view_->Path()), QStringLiteral("$.a"));
+    // Gone from the file: the top node instead.
+    WriteFile(dir_, "doc.json", R"({"x":{"b":[]}})");
+    QVERIFY(loader_->ReloadFile(view_->File()));
+    QCOMPARE(view_->Node(), view_->Tree().NodeOf(view_->TopIndex()));
+    QCOMPARE(vantory::JsonPathText(view_->Path()), QStringLiteral("$"));
   }
 
-  // A load cancelled in the background says nothing about the document.
+  // The source window's text selects nothing.
+  void theSourceWindowsTextSelectsNothing() {
+    QVERIFY(loader_->LoadText(kDocument, {}, vantory::TopLevel::kObject));
+    QCOMPARE(view_->Node(), -1);
+    QVERIFY(loader_->LoadText(kDocument));
+    QCOMPARE(view_->Node(), view_->Tree().NodeOf(view_->TopIndex()));
+  }
+
   void aCancelledLoadEmitsNothingAboutTheDocument() {
     const ujson::TJSONDocument* shown = view_->Document().get();
     view_->SelectNode(0);

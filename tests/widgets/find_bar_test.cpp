@@ -117,7 +117,7 @@ class FindBarTest : public QObject {
     QSignalSpy cleared(bar_, &FindBar::MatchCleared);
     QTest::keyClicks(bar_->Edit, QStringLiteral("zz"));
     QCOMPARE(cleared.count(), 2);
-    QCOMPARE(bar_->Status->text(), QStringLiteral("0 of 0"));
+    QCOMPARE(bar_->Status->text(), QStringLiteral("No match"));
     QSignalSpy chosen(bar_, &FindBar::MatchChosen);
     QTest::keyClick(bar_->Edit, Qt::Key_F3);
     QTest::keyClick(bar_->Edit, Qt::Key_F3, Qt::ShiftModifier);

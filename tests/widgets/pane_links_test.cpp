@@ -107,6 +107,20 @@ class PaneLinksTest : public QObject {
     QCOMPARE(main_->Json->SelectedText(), QStringLiteral("  [{\"k\": \"v\"}],"));
   }
 
+  // A text that stops matching lets go of the match: its path gives way to the
+  // row's, and the bar says so rather than "0 of 0".
+  void aTextThatStopsMatchingClearsTheMatch() {
+    main_->OpenFind();
+    QTest::keyClicks(main_->Find->Edit, QStringLiteral("v"));
+    QTRY_VERIFY(main_->PathLabel->text() == QStringLiteral("$.list[0][0].k"));
+    QVERIFY(main_->View().Match().has_value());
+    QTest::keyClicks(main_->Find->Edit, QStringLiteral("zz"));
+    QTRY_COMPARE(main_->Find->StatusText(), QStringLiteral("No match"));
+    QVERIFY(!main_->View().Match().has_value());
+    QCOMPARE(main_->PathLabel->text(), QStringLiteral("$.list[0]"));
+    QCOMPARE(main_->Json->SelectedText(), QStringLiteral("  [{\"k\": \"v\"}],"));
+  }
+
   // The status bar shows a format character as an escape and a control
   // character as JSONPath escapes it; Copy path keeps the format character.
   void theShownPathEscapesWhatCannotBeSeen() {

@@ -2,6 +2,7 @@
 // for files, the tree's selection kept in sight on request, and its size,
 // panes and Key column kept between runs.
 #include <QAction>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSettings>
@@ -73,6 +74,28 @@ class WindowStateTest : public QObject {
     QVERIFY(main.ReloadAction->isEnabled());
     QVERIFY(main.LoadDroppedText(QStringLiteral("[1, 2]")));
     QVERIFY(!main.ReloadAction->isEnabled());
+  }
+
+  // A file or a drop shows its top node at once; the source window's OK
+  // selects nothing.
+  void openingSelectsTheTopNodeButTheSourceWindowDoesNot() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.json"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("{\"a\": 1, \"b\": [2]}");
+    out.close();
+
+    TfrmMain main;
+    QVERIFY(main.OpenFile(file));
+    QCOMPARE(main.Elements->currentIndex(), main.ElementsModel().index(0, 0));
+    QCOMPARE(main.ValuesModel().rowCount(), 2);
+    main.LoadDocument(QStringLiteral("{\"c\": 3}"));
+    QVERIFY(!main.Elements->currentIndex().isValid());
+    QCOMPARE(main.ValuesModel().rowCount(), 0);
+    QVERIFY(main.LoadDroppedText(QStringLiteral("[1, 2, 3]")));
+    QCOMPARE(main.Elements->currentIndex(), main.ElementsModel().index(0, 0));
+    QCOMPARE(main.ValuesModel().rowCount(), 3);
   }
 
   // The tree hides its selection without the focus unless the user keeps it

@@ -7,6 +7,8 @@
 #include "load/background_load.h"
 #include "load/document_file.h"
 #include "model/element_tree.h"
+#include "model/element_tree_model.h"
+#include "model/tree_navigation.h"
 #include "view/document_view.h"
 
 namespace vantory {
@@ -17,8 +19,12 @@ DocumentLoader::DocumentLoader(DocumentView& view, QObject* parent)
 DocumentLoader::~DocumentLoader() = default;
 
 bool DocumentLoader::LoadText(std::string bytes, const QString& file, TopLevel top_level) {
+  Selection selection = selection_;
+  selection_ = {};
+  // The source window's text selects nothing; every other way in, the top.
+  if (!selection.reselect) selection.top = top_level == TopLevel::kAnyValue;
   if (InBackground(bytes.size())) {
-    Start(BackgroundLoad::FromBytes(std::move(bytes), top_level));
+    Start(BackgroundLoad::FromBytes(std::move(bytes), top_level), std::move(selection));
     return false;
   }
   LoadResult result = ParseDocumentText(bytes, {}, top_level);
@@ -28,14 +34,17 @@ bool DocumentLoader::LoadText(std::string bytes, const QString& file, TopLevel t
   }
   std::string().swap(bytes);  // the document holds all it needs
   ElementTree tree(result.document->Root());
-  view_.Show(std::move(result.document), std::move(tree), file);
+  Show(std::move(result.document), std::move(tree), file, selection);
   return true;
 }
 
 bool DocumentLoader::OpenFile(const QString& path) {
   const QFileInfo info(path);
+  Selection selection = selection_;
+  selection_ = {};
+  if (!selection.reselect) selection.top = true;
   if (InBackground(static_cast<std::size_t>(info.size()))) {
-    Start(BackgroundLoad::FromFile(info.absoluteFilePath()));
+    Start(BackgroundLoad::FromFile(info.absoluteFilePath()), std::move(selection));
     return false;
   }
   DocumentBytesResult read = ReadDocumentFile(path);
@@ -43,22 +52,32 @@ bool DocumentLoader::OpenFile(const QString& path) {
     emit FileFailed(path, read.failure);
     return false;
   }
+  selection_ = std::move(selection);
   return LoadText(std::move(read.bytes), info.absoluteFilePath());
 }
 
-void DocumentLoader::OpenStream(std::FILE* stream) { Start(BackgroundLoad::FromStream(stream)); }
+bool DocumentLoader::ReloadFile(const QString& path) {
+  selection_ = PlaceShown();
+  return OpenFile(path);
+}
+
+void DocumentLoader::OpenStream(std::FILE* stream) {
+  Start(BackgroundLoad::FromStream(stream), Selection{.top = true});
+}
 
 void DocumentLoader::LoadSharedText(QByteArray bytes, TopLevel top_level) {
-  Start(BackgroundLoad::FromSharedBytes(std::move(bytes), top_level));
+  Start(BackgroundLoad::FromSharedBytes(std::move(bytes), top_level),
+        Selection{.top = top_level == TopLevel::kAnyValue});
 }
 
 void DocumentLoader::Cancel() noexcept {
   if (load_ != nullptr) load_->Cancel();
 }
 
-void DocumentLoader::Start(std::unique_ptr<BackgroundLoad> load) {
+void DocumentLoader::Start(std::unique_ptr<BackgroundLoad> load, Selection selection) {
   load_.reset();  // a newer load replaces one still running
   load_ = std::move(load);
+  pending_ = std::move(selection);
   connect(load_.get(), &BackgroundLoad::Progress, this, [this](qint64 done, qint64 total) {
     if (load_ != nullptr) emit Progress(done, total);
   });
@@ -94,8 +113,44 @@ void DocumentLoader::Report(LoadOutcome outcome) {
   } else if (outcome.failure) {
     emit TextFailed(*outcome.failure, outcome.text);
   } else {
-    view_.Show(std::move(outcome.document), std::move(outcome.tree), outcome.file);
+    Show(std::move(outcome.document), std::move(outcome.tree), outcome.file, pending_);
   }
+}
+
+void DocumentLoader::Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree,
+                          const QString& file, const Selection& selection) {
+  view_.Show(std::move(document), std::move(tree), file);
+  if (!selection.top && !selection.reselect) return;
+  const int32_t node = NodeAt(selection);
+  view_.SelectNode(node >= 0 ? node : view_.Tree().NodeOf(view_.TopIndex()));
+}
+
+DocumentLoader::Selection DocumentLoader::PlaceShown() const {
+  Selection selection{.reselect = true};
+  if (view_.Node() < 0) return selection;
+  // The node's own path: a row or a match below it is not kept.
+  for (const PathStep& step : NodePath(view_.Tree().Tree(), view_.Node())) {
+    selection.positions.push_back(step.index);
+    selection.members.push_back(step.member);
+    selection.keys.emplace_back(step.key);
+  }
+  return selection;
+}
+
+// The node at the place kept, when the new document still has a container
+// there, reached through members of the same keys; -1 otherwise.
+int32_t DocumentLoader::NodeAt(const Selection& selection) const {
+  if (!selection.reselect || view_.Document() == nullptr) return -1;
+  const ElementTree& tree = view_.Tree().Tree();
+  const DocumentPath path = PathFromPositions(view_.Document()->Root(), selection.positions);
+  if (path.size() != selection.positions.size()) return -1;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i].member != selection.members[i] || path[i].key != selection.keys[i]) return -1;
+  }
+  if (path.empty()) return -1;  // the top node, selected anyway
+  const NavigationTarget target = NavigationFor(tree, path);
+  if (target.node < 0 || !target.row_is_target) return -1;
+  return NodeForRow(tree, target.node, target.row);
 }
 
 }  // namespace vantory

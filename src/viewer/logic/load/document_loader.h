@@ -13,8 +13,10 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "load/document_load.h"
+#include "model/element_tree.h"
 
 namespace vantory {
 
@@ -42,6 +44,8 @@ class DocumentLoader final : public QObject {
   bool LoadText(std::string bytes, const QString& file = {},
                 TopLevel top_level = TopLevel::kAnyValue);
   bool OpenFile(const QString& path);
+  // The file again; the node shown before is selected again where it still is.
+  bool ReloadFile(const QString& path);
   // Read and parsed in the background, whatever its size.
   void OpenStream(std::FILE* stream);
   void LoadSharedText(QByteArray bytes, TopLevel top_level = TopLevel::kAnyValue);
@@ -62,11 +66,27 @@ class DocumentLoader final : public QObject {
   void Error(const std::exception_ptr& error);
 
  private:
-  void Start(std::unique_ptr<BackgroundLoad> load);
+  // What the view selects once a document is shown: nothing (the source
+  // window's text), the top node (the other ways in), or the node at the
+  // place shown before (a reload), else the top node.
+  struct Selection {
+    bool top = false;
+    std::vector<int32_t> positions;  // member positions and item indices from the top
+    std::vector<bool> members;       // whether each step goes into an object
+    std::vector<std::string> keys;   // the members' keys on the way (copies: a reload frees them)
+    bool reselect = false;
+  };
+  void Start(std::unique_ptr<BackgroundLoad> load, Selection selection);
   void Finish() noexcept;
   void Report(LoadOutcome outcome);
+  void Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree, const QString& file,
+            const Selection& selection);
+  Selection PlaceShown() const;
+  int32_t NodeAt(const Selection& selection) const;
 
   DocumentView& view_;
+  Selection selection_;  // for the next load that starts
+  Selection pending_;    // for the background load running
   std::unique_ptr<BackgroundLoad> load_;
   std::size_t background_threshold_ = std::size_t{8} << 20;
 };

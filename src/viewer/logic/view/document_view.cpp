@@ -118,6 +118,12 @@ void DocumentView::ClearMatch() {
   if (!match_) return;
   match_.reset();
   emit MatchChanged();
+  // The status bar goes back from the match's own path to the place's.
+  if (node_ < 0) return;
+  DocumentPath place = PathOfRow(row_);
+  if (place == path_) return;
+  path_ = std::move(place);
+  emit PathChanged(path_);
 }
 
 NodeLines* DocumentView::Lines() {

@@ -1,6 +1,8 @@
 // The find bar: searches the whole document as the user types.
 #include "main_window/find_bar.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -199,9 +201,12 @@ void FindBar::Choose(int64_t index) {
 
 QString FindBar::StatusText() const {
   if (search_ == nullptr) return {};
+  if (search_->Count() == 0) {
+    return search_->Done() ? QStringLiteral("No match") : QStringLiteral("Searching\u2026");
+  }
   const QString total =
       QString::number(search_->Count()) + (search_->Done() ? QString() : QStringLiteral("+"));
-  return QStringLiteral("%1 of %2").arg(current_ + 1).arg(total);
+  return QStringLiteral("%1 of %2").arg(std::max<int64_t>(current_ + 1, 1)).arg(total);
 }
 
 void FindBar::ShowStatus() { Status->setText(StatusText()); }

@@ -352,7 +352,9 @@ void TfrmMain::ShowProgress(qint64 done, qint64 total) {
 void TfrmMain::CancelLoad() { loader_->Cancel(); }
 
 void TfrmMain::ReloadFile() {
-  if (!CurrentFile().isEmpty()) OpenFile(CurrentFile());
+  if (CurrentFile().isEmpty()) return;
+  const WaitCursor wait;
+  loader_->ReloadFile(CurrentFile());
 }
 
 void TfrmMain::ShowOpenDialog() {

@@ -77,7 +77,14 @@ void PaneLinks::ShowRow(int32_t row) {
 }
 
 void PaneLinks::ShowMatch() {
-  if (!view_.Match()) return;
+  if (!view_.Match()) {
+    // The match's mark gives way to the current row's.
+    if (view_.Row() >= 0 && !view_.NodeIsScalar()) {
+      const LineSpan span = view_.RowLines(view_.Row());
+      json_.MarkLines(span.first, span.count);
+    }
+    return;
+  }
   // A match in the node and row shown already brings them back in sight too.
   const QModelIndex node = view_.Tree().IndexOfNode(view_.Node());
   if (node.isValid()) RevealNode(node);

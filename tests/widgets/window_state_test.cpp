@@ -61,13 +61,7 @@ class WindowStateTest : public QObject {
   }
 
   void reloadIsOnlyForFiles() {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("a.json"));
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write("{\"a\": 1}");
-    out.close();
-
+    const QString file = WriteFile(QStringLiteral("one.json"), "{\"a\": 1}");
     TfrmMain main;
     QVERIFY(!main.ReloadAction->isEnabled());
     QVERIFY(main.OpenFile(file));
@@ -79,13 +73,7 @@ class WindowStateTest : public QObject {
   // A file or a drop shows its top node at once; the source window's OK
   // selects nothing.
   void openingSelectsTheTopNodeButTheSourceWindowDoesNot() {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("a.json"));
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write("{\"a\": 1, \"b\": [2]}");
-    out.close();
-
+    const QString file = WriteFile(QStringLiteral("two.json"), "{\"a\": 1, \"b\": [2]}");
     TfrmMain main;
     QVERIFY(main.OpenFile(file));
     QCOMPARE(main.Elements->currentIndex(), main.ElementsModel().index(0, 0));
@@ -152,6 +140,13 @@ class WindowStateTest : public QObject {
   }
 
  private:
+  QString WriteFile(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_.filePath(name);
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+    return path;
+  }
+
   QTemporaryDir dir_;
 };
 

@@ -26,7 +26,7 @@ test: build
 
 # The library's tests and fuzz replays on the portable scanning code.
 test-scalar: deps
-	cmake -S . -B $(SCALAR_DIR) -DCMAKE_BUILD_TYPE=Release -DVANTORY_SIMD=OFF -DVANTORY_BUILD_VIEWER=OFF
+	cmake -S . -B $(SCALAR_DIR) -DCMAKE_BUILD_TYPE=Release -DVANTORY_SIMD=OFF -DVANTORY_BUILD_VIEWER=OFF -DVANTORY_WERROR=ON
 	cmake --build $(SCALAR_DIR) -j $(JOBS)
 	cd $(SCALAR_DIR) && ctest --output-on-failure -j $(JOBS)
 

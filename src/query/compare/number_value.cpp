@@ -30,13 +30,13 @@ std::partial_ordering CompareLong(std::string_view a, std::string_view b) {
   return a_negative ? 0 <=> magnitude : magnitude <=> 0;
 }
 
-std::partial_ordering CompareIntegerReal(__int128 a, double b) {
+std::partial_ordering CompareIntegerReal(Int128 a, double b) {
   if (std::isnan(b)) return std::partial_ordering::unordered;
   constexpr double kBound = 170141183460469231731687303715884105728.0;  // 2^127
   if (b >= kBound) return std::partial_ordering::less;
   if (b < -kBound) return std::partial_ordering::greater;
   const double whole = std::trunc(b);
-  const auto truncated = static_cast<__int128>(whole);
+  const auto truncated = static_cast<Int128>(whole);
   if (a != truncated) return a <=> truncated;
   return 0.0 <=> (b - whole);
 }
@@ -65,7 +65,7 @@ bool IsIntegerText(std::string_view text) {
 
 }  // namespace
 
-NumberValue NumberValue::FromInteger(__int128 value) noexcept {
+NumberValue NumberValue::FromInteger(Int128 value) noexcept {
   NumberValue number;
   number.integer = value;
   return number;
@@ -86,7 +86,7 @@ NumberValue NumberValue::FromDigits(std::string_view digits) noexcept {
     number.digits = digits;
     return number;
   }
-  __int128 value = 0;
+  Int128 value = 0;
   for (char digit : magnitude) value = value * 10 + (digit - '0');
   return FromInteger(IsNegative(digits) ? -value : value);
 }

@@ -79,7 +79,7 @@ struct FilterEvaluator::Value {
   static Value OfCount(std::size_t count) {
     Value value;
     value.kind = Kind::kNumber;
-    value.number = NumberValue::FromInteger(static_cast<__int128>(count));
+    value.number = NumberValue::FromInteger(static_cast<Int128>(count));
     return value;
   }
 };

@@ -71,9 +71,9 @@ class DocumentLoader final : public QObject {
   // place shown before (a reload), else the top node.
   struct Selection {
     bool top = false;
-    std::vector<int32_t> positions;  // member positions and item indices from the top
-    std::vector<bool> members;       // whether each step goes into an object
-    std::vector<std::string> keys;   // the members' keys on the way (copies: a reload frees them)
+    std::vector<int32_t> positions{};  // member positions and item indices from the top
+    std::vector<bool> members{};       // whether each step goes into an object
+    std::vector<std::string> keys{};   // the members' keys (copies: a reload frees them)
     bool reselect = false;
   };
   void Start(std::unique_ptr<BackgroundLoad> load, Selection selection);

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "app/copy_progress.h"
 #include "app/error_guard.h"
 #include "app/fonts.h"
 #include "app/message_boxes.h"
@@ -206,6 +207,8 @@ void TfrmMain::BuildStatusBar() {
   connect(CancelLoadButton, &QToolButton::clicked, this, &TfrmMain::CancelLoad);
   StatusBar->addPermanentWidget(LoadProgress);
   StatusBar->addPermanentWidget(CancelLoadButton);
+  CopyProgressBar = new CopyProgress(clipboard_, StatusBar);
+  StatusBar->addPermanentWidget(CopyProgressBar);
   // A long path is cut in the middle rather than widening the window.
   PathLabel = new ElidedLabel(StatusBar);
   PathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -261,7 +264,11 @@ void TfrmMain::SelectionChanged(const QItemSelection& selected) {
   }
 }
 
-void TfrmMain::NodeChanged(int32_t node) { ElementsChange(view_->Tree().IndexOfNode(node)); }
+void TfrmMain::NodeChanged(int32_t node) {
+  // A copy of the node left behind is no longer wanted.
+  clipboard_.Cancel();
+  ElementsChange(view_->Tree().IndexOfNode(node));
+}
 
 void TfrmMain::ElementsChange(const QModelIndex& node) {
   values_model_->Clear();

@@ -47,7 +47,11 @@ class CopyProgressTest : public QObject {
     main_->LoadDocument(QString::fromUtf8(kDocument));
     main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
   }
-  void cleanup() { main_.reset(); }
+  // A failed check still lets a held copy end before the window waits for it.
+  void cleanup() {
+    open_ = true;
+    main_.reset();
+  }
 
   // The question comes from the measured size, before the writer starts; a
   // no leaves the clipboard, a yes copies the whole text.
@@ -80,15 +84,15 @@ class CopyProgressTest : public QObject {
     ClipboardWriter& writer = main_->Json->Clipboard();
     CopyProgress& progress = *main_->CopyProgressBar;
     for (const bool cancel : {false, true}) {
-      std::atomic<bool> open{false};
-      QVERIFY(writer.Copy(Gated(open), true));
+      open_ = false;
+      QVERIFY(writer.Copy(Gated(open_), true));
       QVERIFY(!progress.isHidden());
       QVERIFY(!main_->LoadProgress->isVisibleTo(main_.get()));
       if (cancel) {
         QTest::mouseClick(&progress.CancelButton(), Qt::LeftButton);
         QVERIFY(progress.isHidden());
       }
-      open = true;
+      open_ = true;
       QTRY_VERIFY(!writer.Writing());
       QVERIFY(progress.isHidden());
       QCOMPARE(QApplication::clipboard()->text(),
@@ -99,17 +103,18 @@ class CopyProgressTest : public QObject {
 
   void choosingAnotherNodeCancelsTheCopy() {
     ClipboardWriter& writer = main_->Json->Clipboard();
-    std::atomic<bool> open{false};
-    QVERIFY(writer.Copy(Gated(open), true));
+    open_ = false;
+    QVERIFY(writer.Copy(Gated(open_), true));
     const QModelIndex top = main_->ElementsModel().index(0, 0);
     main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0, top));
     QVERIFY(main_->CopyProgressBar->isHidden());
-    open = true;
+    open_ = true;
     QTRY_VERIFY(!writer.Writing());
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
   }
 
  private:
+  std::atomic<bool> open_{true};  // holds the copies of Gated
   std::unique_ptr<TfrmMain> main_;
 };
 

@@ -47,8 +47,10 @@ bool ClipboardWriter::Copy(Make make, bool may_take_long) {
       {[make = std::move(make)](qint64) { return make(); }, may_take_long, false, kNoLimit});
 }
 
-bool ClipboardWriter::CopyAskingEarly(MakeUpTo make, bool may_take_long) {
-  return Start({std::move(make), may_take_long, true, ask_above_});
+bool ClipboardWriter::CopyAskingEarly(MakeUpTo make, bool may_take_long, qint64 at_least) {
+  if (at_least <= ask_above_) return Start({std::move(make), may_take_long, true, ask_above_});
+  if (Writing() || !AskEarly(ask_above_)) return false;
+  return Start({std::move(make), may_take_long, false, kNoLimit, true});
 }
 
 bool ClipboardWriter::CopyMeasured(Make make, qint64 size, bool may_take_long) {

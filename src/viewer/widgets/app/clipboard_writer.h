@@ -43,7 +43,9 @@ class ClipboardWriter final : public QObject {
   // The same, but a text that passes AskAbove() is not written whole before
   // the user agrees: make writes up to the limit, "Copy more than ..." is
   // asked, and only a yes writes it all (at once or in the background again).
-  bool CopyAskingEarly(MakeUpTo make, bool may_take_long);
+  // A text known to take at least at_least bytes over AskAbove() asks at
+  // once, before anything is written.
+  bool CopyAskingEarly(MakeUpTo make, bool may_take_long, qint64 at_least = 0);
   // The same for a text whose size was measured beforehand: one over
   // AskAbove() asks at once, before anything is written.
   bool CopyMeasured(Make make, qint64 size, bool may_take_long);

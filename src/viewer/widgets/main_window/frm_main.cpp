@@ -49,6 +49,7 @@
 #include "main_window/pane_links.h"
 #include "main_window/pane_splitter.h"
 #include "main_window/window_state.h"
+#include "model/compact_size.h"
 #include "model/element_tree_model.h"
 #include "model/value_list_model.h"
 #include "source_window/frm_source.h"
@@ -279,9 +280,18 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   IndentedLineIndex& index = view_->LineIndex();
   // Lines are made as the pane shows them: the root of a huge document costs
   // what a small node does. The root of a sequence shows its values in turn.
-  Json->SetLines(view_->IsSequenceTop(value) ? std::make_unique<IndentedLines>(*FDocument(), index)
-                                             : std::make_unique<IndentedLines>(value, index),
-                 DocumentLinesFor(FDocument(), value));
+  const bool sequence = view_->IsSequenceTop(value);
+  // The indented text is never shorter than the compact one (a sequence's
+  // values are counted with wider breaks, so it has no such bound).
+  TextView::WholeTextBytes whole_bytes;
+  if (!sequence) {
+    whole_bytes = [document = FDocument(), value] {
+      return static_cast<qint64>(CompactSize::Of(value));
+    };
+  }
+  Json->SetLines(sequence ? std::make_unique<IndentedLines>(*FDocument(), index)
+                          : std::make_unique<IndentedLines>(value, index),
+                 DocumentLinesFor(FDocument(), value), std::move(whole_bytes));
   values_model_->SetContainer(value);
 }
 

@@ -166,6 +166,35 @@ class TextPaneBackgroundCopyTest : public QObject {
     QCOMPARE(ClipboardUtf8(), NumberedLinesCopied(kManyLines));
   }
 
+  // A whole text whose size is known asks before a line is written: the
+  // copy's lines stay held, and a no starts no writing at all.
+  void aKnownLargeWholeTextAsksAtOnce() {
+    testing::RecordedBoxes boxes;
+    std::atomic<bool> open{false};
+    TextView view;
+    view.SetCopyQuestionBytes(100);
+    const std::string text = NumberedLines(kManyLines);
+    view.SetLines(
+        std::make_unique<TextLines>(text),
+        [&text, &open] { return std::make_unique<GatedLines>(text, open); },
+        [&text] { return static_cast<qint64>(text.size()); });
+    view.SelectAll();
+    view.Copy();  // "No", the default
+    QCOMPARE(boxes.boxes.size(), std::size_t{1});
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("Copy more than 100 bytes to the clipboard?"));
+    QVERIFY(!view.Clipboard().Writing());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+    MessageBoxes::SetNextQuestionAnswer(true);
+    QSignalSpy done(&view.Clipboard(), &ClipboardWriter::Done);
+    view.Copy();
+    open = true;
+    QCOMPARE(boxes.boxes.size(), std::size_t{2});
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(boxes.boxes.size(), std::size_t{2});
+    QCOMPARE(ClipboardUtf8(), NumberedLinesCopied(kManyLines));
+  }
+
   void runningOutOfMemoryShowsTheBox() {
     testing::RecordedBoxes boxes;
     std::atomic<bool> open{true};

@@ -5,6 +5,7 @@
 
 #include "copy/clipboard_bytes.h"
 #include "copy/copy_text.h"
+#include "model/compact_size.h"
 #include "text/text_conversion.h"
 
 namespace vantory {
@@ -52,6 +53,18 @@ bool MayTakeLong(const ujson::TJSONDocument& document, std::span<const PathStep>
   const ujson::TZAbstractObject* value = ValueAtPath(document.Root(), path);
   return value != nullptr &&
          (value->Kind() == ujson::ValueKind::kObject || value->Kind() == ujson::ValueKind::kArray);
+}
+
+qint64 MeasureCopyBytes(const ujson::TJSONDocument& document, std::span<const PathStep> path,
+                        CopyKind kind) {
+  if (!MayTakeLong(document, path, kind)) return 0;
+  if (path.empty() && document.IsSequence()) {
+    CompactSize size(document);
+    while (!size.Step(1 << 16)) {
+    }
+    return static_cast<qint64>(size.Bytes());
+  }
+  return static_cast<qint64>(CompactSize::Of(ValueAtPath(document.Root(), path)));
 }
 
 }  // namespace vantory

@@ -28,4 +28,10 @@ std::optional<QByteArray> PathCopyBytes(const ujson::TJSONDocument& document,
 bool MayTakeLong(const ujson::TJSONDocument& document, std::span<const PathStep> path,
                  CopyKind kind);
 
+// About the bytes a container's copy of kind will take, counted without
+// writing it: its compact size, which an indented text only exceeds. Zero
+// for the kinds that never take long.
+qint64 MeasureCopyBytes(const ujson::TJSONDocument& document, std::span<const PathStep> path,
+                        CopyKind kind);
+
 }  // namespace vantory

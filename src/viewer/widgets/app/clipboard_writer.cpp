@@ -47,14 +47,37 @@ bool ClipboardWriter::Copy(Make make, bool may_take_long) {
       {[make = std::move(make)](qint64) { return make(); }, may_take_long, false, kNoLimit});
 }
 
-bool ClipboardWriter::CopyAskingEarly(MakeUpTo make, bool may_take_long) {
-  return Start({std::move(make), may_take_long, true, ask_above_});
+bool ClipboardWriter::CopyAskingEarly(MakeUpTo make, bool may_take_long, qint64 at_least) {
+  if (at_least <= ask_above_) return Start({std::move(make), may_take_long, true, ask_above_});
+  if (Writing() || !AskEarly(ask_above_)) return false;
+  return Start({std::move(make), may_take_long, false, kNoLimit, true});
+}
+
+bool ClipboardWriter::CopyMeasured(Make make, qint64 size, bool may_take_long) {
+  if (Writing()) return false;
+  const bool asked = size > ask_above_;
+  if (asked && !AskEarly(ask_above_)) return false;
+  return Start(
+      {[make = std::move(make)](qint64) { return make(); }, may_take_long, false, kNoLimit, asked});
+}
+
+void ClipboardWriter::Cancel() {
+  if (!Writing()) return;
+  cancelled_ = true;
+  SignalEnded();
+}
+
+void ClipboardWriter::SignalEnded() {
+  if (!shown_) return;
+  shown_ = false;
+  emit Ended();
 }
 
 bool ClipboardWriter::Start(Job job, bool wait_briefly) {
   if (Writing()) return false;
   if (!job.may_take_long) return Deliver(job, Run(job));
   done_ = false;
+  cancelled_ = false;
   job_ = std::move(job);
   worker_ = std::thread([this, job = job_] {
     Outcome outcome = Run(job);
@@ -68,6 +91,10 @@ bool ClipboardWriter::Start(Job job, bool wait_briefly) {
   });
   // A small text is on the clipboard before Copy returns, as if written here.
   if (wait_briefly) WaitBriefly();
+  if (Writing() && !shown_) {
+    shown_ = true;
+    emit Started();
+  }
   return true;
 }
 
@@ -94,9 +121,13 @@ void ClipboardWriter::Finish() {
   worker_.join();
   const Job job = std::move(job_);
   job_ = {};
-  Deliver(job, std::move(outcome));
+  if (!cancelled_) Deliver(job, std::move(outcome));
+  cancelled_ = false;
   // A yes to the early question writes the whole text in a new copy.
-  if (!Writing()) emit Done();
+  if (!Writing()) {
+    SignalEnded();
+    emit Done();
+  }
 }
 
 bool ClipboardWriter::Deliver(const Job& job, Outcome outcome) {
@@ -115,7 +146,7 @@ bool ClipboardWriter::Deliver(const Job& job, Outcome outcome) {
     whole.limit = kNoLimit;
     return Start(std::move(whole), false);
   }
-  if (!job.ask_early && size > ask_above_ && !AskAfter(size)) return false;
+  if (!job.ask_early && !job.asked && size > ask_above_ && !AskAfter(size)) return false;
   QApplication::clipboard()->setMimeData(Utf8TextMimeData(*outcome.text));
   return true;
 }

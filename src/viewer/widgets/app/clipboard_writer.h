@@ -43,7 +43,15 @@ class ClipboardWriter final : public QObject {
   // The same, but a text that passes AskAbove() is not written whole before
   // the user agrees: make writes up to the limit, "Copy more than ..." is
   // asked, and only a yes writes it all (at once or in the background again).
-  bool CopyAskingEarly(MakeUpTo make, bool may_take_long);
+  // A text known to take at least at_least bytes over AskAbove() asks at
+  // once, before anything is written.
+  bool CopyAskingEarly(MakeUpTo make, bool may_take_long, qint64 at_least = 0);
+  // The same for a text whose size was measured beforehand: one over
+  // AskAbove() asks at once, before anything is written.
+  bool CopyMeasured(Make make, qint64 size, bool may_take_long);
+  // Drops the copy being written: the clipboard stays as it was. The worker
+  // still ends its text, and Writing() stays true until it does.
+  void Cancel();
   bool Writing() const noexcept { return worker_.joinable(); }
 
   void SetAskAbove(qint64 bytes) noexcept { ask_above_ = bytes; }
@@ -52,13 +60,18 @@ class ClipboardWriter final : public QObject {
  signals:
   // A background copy ended, put on the clipboard or not.
   void Done();
+  // A copy goes on in the background, and ended or was cancelled: what a
+  // progress display follows.
+  void Started();
+  void Ended();
 
  private:
   struct Job {
     MakeUpTo make;
     bool may_take_long = false;
     bool ask_early = false;
-    qint64 limit = 0;  // what make may stop after
+    qint64 limit = 0;    // what make may stop after
+    bool asked = false;  // the size was asked about before writing
   };
   struct Outcome {
     std::optional<QByteArray> text;
@@ -69,6 +82,7 @@ class ClipboardWriter final : public QObject {
   bool Start(Job job, bool wait_briefly = true);
   void WaitBriefly();
   void Finish();
+  void SignalEnded();
   // Error box, question, clipboard.
   bool Deliver(const Job& job, Outcome outcome);
   bool AskEarly(qint64 limit);
@@ -82,6 +96,8 @@ class ClipboardWriter final : public QObject {
   std::condition_variable finished_;
   bool done_ = false;
   Outcome outcome_;
+  bool cancelled_ = false;  // the running copy's text is dropped
+  bool shown_ = false;      // Started was signalled, Ended not yet
 };
 
 }  // namespace vantory

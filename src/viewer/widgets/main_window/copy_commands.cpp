@@ -58,11 +58,12 @@ bool CopyCommands::Copy(const DocumentPath& path, CopyKind kind) {
   const std::shared_ptr<const ujson::TJSONDocument>& document = view_.Document();
   if (document == nullptr) return false;
   const bool may_take_long = MayTakeLong(*document, path, kind);
-  return clipboard_.Copy(
+  // Measured first, so that the question about a large copy comes at once.
+  return clipboard_.CopyMeasured(
       [document, path, kind, format = format_] {
         return PathCopyBytes(*document, path, kind, format);
       },
-      may_take_long);
+      MeasureCopyBytes(*document, path, kind), may_take_long);
 }
 
 bool CopyCommands::CopyShown(CopyKind kind) { return Copy(view_.Path(), kind); }

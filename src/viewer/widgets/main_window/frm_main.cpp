@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "app/copy_progress.h"
 #include "app/error_guard.h"
 #include "app/fonts.h"
 #include "app/message_boxes.h"
@@ -48,6 +49,7 @@
 #include "main_window/pane_links.h"
 #include "main_window/pane_splitter.h"
 #include "main_window/window_state.h"
+#include "model/compact_size.h"
 #include "model/element_tree_model.h"
 #include "model/value_list_model.h"
 #include "source_window/frm_source.h"
@@ -206,6 +208,8 @@ void TfrmMain::BuildStatusBar() {
   connect(CancelLoadButton, &QToolButton::clicked, this, &TfrmMain::CancelLoad);
   StatusBar->addPermanentWidget(LoadProgress);
   StatusBar->addPermanentWidget(CancelLoadButton);
+  CopyProgressBar = new CopyProgress(clipboard_, StatusBar);
+  StatusBar->addPermanentWidget(CopyProgressBar);
   // A long path is cut in the middle rather than widening the window.
   PathLabel = new ElidedLabel(StatusBar);
   PathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -261,7 +265,11 @@ void TfrmMain::SelectionChanged(const QItemSelection& selected) {
   }
 }
 
-void TfrmMain::NodeChanged(int32_t node) { ElementsChange(view_->Tree().IndexOfNode(node)); }
+void TfrmMain::NodeChanged(int32_t node) {
+  // A copy of the node left behind is no longer wanted.
+  clipboard_.Cancel();
+  ElementsChange(view_->Tree().IndexOfNode(node));
+}
 
 void TfrmMain::ElementsChange(const QModelIndex& node) {
   values_model_->Clear();
@@ -272,9 +280,18 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   IndentedLineIndex& index = view_->LineIndex();
   // Lines are made as the pane shows them: the root of a huge document costs
   // what a small node does. The root of a sequence shows its values in turn.
-  Json->SetLines(view_->IsSequenceTop(value) ? std::make_unique<IndentedLines>(*FDocument(), index)
-                                             : std::make_unique<IndentedLines>(value, index),
-                 DocumentLinesFor(FDocument(), value));
+  const bool sequence = view_->IsSequenceTop(value);
+  // The indented text is never shorter than the compact one (a sequence's
+  // values are counted with wider breaks, so it has no such bound).
+  TextView::WholeTextBytes whole_bytes;
+  if (!sequence) {
+    whole_bytes = [document = FDocument(), value] {
+      return static_cast<qint64>(CompactSize::Of(value));
+    };
+  }
+  Json->SetLines(sequence ? std::make_unique<IndentedLines>(*FDocument(), index)
+                          : std::make_unique<IndentedLines>(value, index),
+                 DocumentLinesFor(FDocument(), value), std::move(whole_bytes));
   values_model_->SetContainer(value);
 }
 

@@ -32,6 +32,7 @@ class QToolButton;
 
 namespace vantory {
 
+class CopyProgress;
 class CopyCommands;
 class DockRow;
 class DocumentLoader;
@@ -80,6 +81,7 @@ class TfrmMain final : public QWidget {
   QPointer<QLabel> PathLabel;
   QPointer<QProgressBar> LoadProgress;
   QPointer<QToolButton> CancelLoadButton;
+  QPointer<CopyProgress> CopyProgressBar;
 
   // The document shown and the place in it, which every pane follows.
   DocumentView& View() const { return *view_; }

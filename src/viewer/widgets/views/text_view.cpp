@@ -70,16 +70,19 @@ void TextView::SetText(std::shared_ptr<const TextLines> lines) {
   ShowNewText();
 }
 
-void TextView::SetLines(std::unique_ptr<LineSource> lines, CopySource copy_source) {
+void TextView::SetLines(std::unique_ptr<LineSource> lines, CopySource copy_source,
+                        WholeTextBytes whole_bytes) {
   layouts_.Forget();
   geometry_.SetSource(std::move(lines));
   copy_source_ = std::move(copy_source);
   geometry_.CountSome(kFirstCountWork);
   ShowNewText();
+  whole_bytes_ = std::move(whole_bytes);
 }
 
 void TextView::ShowNewText() {
   ++text_generation_;
+  whole_bytes_ = {};
   caret_.Reset();
   if (geometry_.Lines().CountKnown()) {
     count_timer_.stop();
@@ -171,7 +174,7 @@ void TextView::Copy() {
             return WriteRange(*source, from, to, sink);
           });
         },
-        true);
+        true, SelectionBytesAtLeast());
     return;
   }
   const uint64_t text = text_generation_;
@@ -185,6 +188,18 @@ void TextView::Copy() {
         });
       },
       false);
+}
+
+qint64 TextView::SelectionBytesAtLeast() const {
+  if (!whole_bytes_) return 0;
+  const PaneLines& lines = geometry_.Lines();
+  if (!lines.CountKnown()) return 0;
+  const int64_t last = lines.LineCount() - 1;
+  const TextPosition from = SelectionStart();
+  const TextPosition to = SelectionEnd();
+  const bool all =
+      from.line == 0 && from.byte == 0 && to.line == last && to.byte == lines.Line(last).size();
+  return all ? whole_bytes_() : 0;
 }
 
 bool TextView::CopyMayTakeLong() const {

@@ -53,7 +53,11 @@ class TextView final : public QAbstractScrollArea {
   using CopySource = std::function<std::unique_ptr<const LineSource>()>;
   // The same for lines made on demand, such as a node's indented text. Without
   // a copy source, copies are written at once, whatever their size.
-  void SetLines(std::unique_ptr<LineSource> lines, CopySource copy_source = {});
+  // At least the bytes of the whole text, counted without writing it: a
+  // large copy of all of it then asks at once. Zero when unknown.
+  using WholeTextBytes = std::function<qint64()>;
+  void SetLines(std::unique_ptr<LineSource> lines, CopySource copy_source = {},
+                WholeTextBytes whole_bytes = {});
   void Clear();
   // The whole text, built afresh: for small texts.
   std::string Text() const;
@@ -131,6 +135,8 @@ class TextView final : public QAbstractScrollArea {
   void ShowNewText();
   void CountLines();
   bool CopyMayTakeLong() const;
+  // What the selection takes at least, known without writing it.
+  qint64 SelectionBytesAtLeast() const;
 
   CaretPlace PlaceAt(const QPoint& point) const;
   void EnsureCursorVisible();
@@ -151,6 +157,7 @@ class TextView final : public QAbstractScrollArea {
   QBasicTimer blink_;
   QBasicTimer count_timer_;
   CopySource copy_source_;
+  WholeTextBytes whole_bytes_;
   // The pane's own writer until the window gives it its one.
   std::unique_ptr<ClipboardWriter> own_clipboard_;
   ClipboardWriter* clipboard_;

@@ -58,8 +58,10 @@ QStringList Run(const QStringList& steps) {
       history.Clear();
     } else if (step.startsWith(QLatin1String("r:"))) {
       const QStringList alive = step.mid(2).split(QLatin1Char(','));
-      history.Retain([&](std::span<const PathStep> path) {
-        return alive.contains(Written(DocumentPath(path.begin(), path.end())));
+      history.Retain([&](std::span<const PathStep> path) -> std::optional<DocumentPath> {
+        DocumentPath place(path.begin(), path.end());
+        if (!alive.contains(Written(place))) return std::nullopt;
+        return place;
       });
     }
     after << (history.CanGoBack() ? QStringLiteral("<") : QString()) + Written(history.Current()) +

@@ -119,7 +119,7 @@ void DocumentLoader::Report(LoadOutcome outcome) {
 
 void DocumentLoader::Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree,
                           const QString& file, const Selection& selection) {
-  view_.Show(std::move(document), std::move(tree), file);
+  view_.Show(std::move(document), std::move(tree), file, selection.reselect);
   if (!selection.top && !selection.reselect) return;
   const int32_t node = NodeAt(selection);
   view_.SelectNode(node >= 0 ? node : view_.Tree().NodeOf(view_.TopIndex()));
@@ -140,17 +140,12 @@ DocumentLoader::Selection DocumentLoader::PlaceShown() const {
 // The node at the place kept, when the new document still has a container
 // there, reached through members of the same keys; -1 otherwise.
 int32_t DocumentLoader::NodeAt(const Selection& selection) const {
-  if (!selection.reselect || view_.Document() == nullptr) return -1;
-  const ElementTree& tree = view_.Tree().Tree();
-  const DocumentPath path = PathFromPositions(view_.Document()->Root(), selection.positions);
-  if (path.size() != selection.positions.size()) return -1;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i].member != selection.members[i] || path[i].key != selection.keys[i]) return -1;
+  if (!selection.reselect || view_.Document() == nullptr || selection.positions.empty()) return -1;
+  DocumentPath path;
+  for (std::size_t i = 0; i < selection.positions.size(); ++i) {
+    path.push_back({selection.positions[i], selection.members[i], selection.keys[i]});
   }
-  if (path.empty()) return -1;  // the top node, selected anyway
-  const NavigationTarget target = NavigationFor(tree, path);
-  if (target.node < 0 || !target.row_is_target) return -1;
-  return NodeForRow(tree, target.node, target.row);
+  return NodeAtPath(view_.Tree().Tree(), path);
 }
 
 }  // namespace vantory

@@ -16,6 +16,20 @@ PathStep StepInto(const ujson::TZAbstractObject& container, int32_t position) {
   return PathStep::Item(position);
 }
 
+// The position in container that step leads to, or -1.
+int32_t RowOfStep(const ujson::TZAbstractObject& container, const PathStep& step) {
+  if (const auto* object = container.As<ujson::TJSONObject>()) {
+    if (!step.member) return -1;
+    if (step.index < object->Count() && object->KeyAt(step.index) == step.key) return step.index;
+    // Keys compare exactly here: a path names one member, whatever its case.
+    for (int32_t position = 0; position < object->Count(); ++position) {
+      if (object->KeyAt(position) == step.key) return position;
+    }
+    return -1;
+  }
+  return step.member ? -1 : step.index;
+}
+
 }  // namespace
 
 NavigationTarget NavigationFor(const ElementTree& tree, std::span<const PathStep> path) {
@@ -52,6 +66,17 @@ int32_t NodeForRow(const ElementTree& tree, int32_t node, int32_t row) {
   if (low == tree.ChildCount(node)) return -1;
   const int32_t child = tree.Child(node, low);
   return tree.Node(child).source == row ? child : -1;
+}
+
+int32_t NodeAtPath(const ElementTree& tree, std::span<const PathStep> path) {
+  if (tree.Empty()) return -1;
+  int32_t node = 0;
+  for (const PathStep& step : path) {
+    const int32_t row = RowOfStep(*tree.Node(node).value, step);
+    node = row < 0 ? -1 : NodeForRow(tree, node, row);
+    if (node < 0) return -1;
+  }
+  return node;
 }
 
 DocumentPath NodePath(const ElementTree& tree, int32_t node) {

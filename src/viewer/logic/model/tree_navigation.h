@@ -32,6 +32,11 @@ int32_t ParentNode(const ElementTree& tree, int32_t node);
 // position), or -1 when that value has no node.
 int32_t NodeForRow(const ElementTree& tree, int32_t node, int32_t row);
 
+// The node that stands for the value at path, or -1 when the path leads to no
+// node. A member is found by its key: at the step's position, or else wherever
+// its object has that key now (a file read again may have moved it).
+int32_t NodeAtPath(const ElementTree& tree, std::span<const PathStep> path);
+
 // The path of the value a node stands for.
 DocumentPath NodePath(const ElementTree& tree, int32_t node);
 // The path of row's member or item in node's list.

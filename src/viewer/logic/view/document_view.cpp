@@ -17,16 +17,27 @@ DocumentView::~DocumentView() {
 }
 
 void DocumentView::Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree,
-                        const QString& file) {
+                        const QString& file, bool reread) {
   // What the panes still hold of the old document stays valid until they
   // have heard of the new one.
   const std::shared_ptr<const ujson::TJSONDocument> old_document =
       std::exchange(document_, std::move(document));
   const std::unique_ptr<IndentedLineIndex> old_index = std::move(line_index_);
   ResetPlace();
-  file_ = file;
+  const QString old_file = std::exchange(file_, file);
   tree_model_.SetTree(RootCaption(*document_), std::move(tree));
+  if (reread && file == old_file) {
+    const ElementTree& nodes = tree_model_.Tree();
+    history_.Retain([&nodes](std::span<const PathStep> path) -> std::optional<DocumentPath> {
+      const int32_t node = NodeAtPath(nodes, path);
+      if (node < 0) return std::nullopt;
+      return NodePath(nodes, node);
+    });
+  } else {
+    history_.Clear();
+  }
   emit DocumentChanged();
+  emit HistoryChanged();
 }
 
 void DocumentView::Release() {
@@ -36,7 +47,9 @@ void DocumentView::Release() {
   ResetPlace();
   file_.clear();
   tree_model_.Clear();
+  history_.Clear();
   emit DocumentChanged();
+  emit HistoryChanged();
 }
 
 void DocumentView::ResetPlace() {
@@ -85,6 +98,7 @@ void DocumentView::SelectNode(int32_t node) {
   emit NodeChanged(node_);
   if (had_match) emit MatchChanged();
   emit PathChanged(path_);
+  RecordNode();
 }
 
 void DocumentView::SelectRow(int32_t row) {
@@ -112,6 +126,30 @@ void DocumentView::GoToMatch(const SearchMatch& match) {
   if (row_changed && row_ >= 0) emit RowChanged(row_);
   emit MatchChanged();
   emit PathChanged(path_);
+  if (node_changed) RecordNode();
+}
+
+void DocumentView::RecordNode() {
+  if (node_ < 0) return;
+  history_.Visit(NodePath(tree_model_.Tree(), node_));
+  emit HistoryChanged();
+}
+
+bool DocumentView::GoBack() { return GoToPlace(history_.Back()); }
+
+bool DocumentView::GoForward() { return GoToPlace(history_.Forward()); }
+
+bool DocumentView::GoToPlace(const std::optional<DocumentPath>& place) {
+  if (!place) return false;
+  // The history's current place is this node already, so selecting it adds
+  // no place of its own.
+  const int32_t node = NodeAtPath(tree_model_.Tree(), *place);
+  if (node >= 0 && node != node_) {
+    SelectNode(node);
+  } else {
+    emit HistoryChanged();
+  }
+  return true;
 }
 
 void DocumentView::ClearMatch() {

@@ -21,6 +21,7 @@
 #include "model/document_path.h"
 #include "model/element_tree.h"
 #include "model/element_tree_model.h"
+#include "view/navigation_history.h"
 
 namespace vantory {
 
@@ -32,8 +33,11 @@ class DocumentView final : public QObject {
   ~DocumentView() override;
 
   // Shows document with its tree; file is empty for a text. The place starts
-  // afresh: no node, no row, no match.
-  void Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree, const QString& file);
+  // afresh: no node, no row, no match. The history of nodes gone to starts
+  // afresh too, unless the document is the same file read again: then it keeps
+  // the nodes that are still there.
+  void Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree, const QString& file,
+            bool reread = false);
   // Shows nothing. Quiet when nothing was shown.
   void Release();
 
@@ -70,6 +74,13 @@ class DocumentView final : public QObject {
   // The search has no match any more; the place stays where it is.
   void ClearMatch();
 
+  // Back to the node selected before, or forward again after going back;
+  // false at either end of the history.
+  bool GoBack();
+  bool GoForward();
+  bool CanGoBack() const { return history_.CanGoBack(); }
+  bool CanGoForward() const { return history_.CanGoForward(); }
+
   // The lines of the text pane that a row of the selected node takes, and
   // those of the current match inside the node's text.
   LineSpan RowLines(int32_t row);
@@ -85,10 +96,15 @@ class DocumentView final : public QObject {
   void RowChanged(int32_t row);
   void MatchChanged();
   void PathChanged(const vantory::DocumentPath& path);
+  // Whether one can go back or forward may have changed.
+  void HistoryChanged();
 
  private:
   NodeLines* Lines();
   void ResetPlace();
+  // Records the selected node as the newest place gone to.
+  void RecordNode();
+  bool GoToPlace(const std::optional<DocumentPath>& place);
 
   std::shared_ptr<const ujson::TJSONDocument> document_;
   QString file_;
@@ -98,6 +114,7 @@ class DocumentView final : public QObject {
   int32_t row_ = -1;
   DocumentPath path_;
   std::optional<SearchMatch> match_;
+  NavigationHistory history_;
   // Made when first asked for, for the selected node.
   std::unique_ptr<NodeLines> node_lines_;
 };

@@ -52,13 +52,15 @@ void NavigationHistory::Clear() {
   current_ = 0;
 }
 
-void NavigationHistory::Retain(const std::function<bool(std::span<const PathStep>)>& exists) {
+void NavigationHistory::Retain(const PlaceNow& place_now) {
   std::deque<Place> kept;
   std::optional<std::size_t> at_or_before;
   std::optional<std::size_t> after;
   for (std::size_t index = 0; index < places_.size(); ++index) {
-    if (!exists(View(places_[index]))) continue;
-    if (kept.empty() || kept.back() != places_[index]) kept.push_back(std::move(places_[index]));
+    const std::optional<DocumentPath> now = place_now(View(places_[index]));
+    if (!now) continue;
+    Place place = Own(*now);
+    if (kept.empty() || kept.back() != place) kept.push_back(std::move(place));
     if (index <= current_)
       at_or_before = kept.size() - 1;
     else if (!after)

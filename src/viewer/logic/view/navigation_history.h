@@ -30,10 +30,12 @@ class NavigationHistory {
 
   // Forgets every place (a new document).
   void Clear();
-  // Keeps the places for which exists is true (after a reload), merging places
-  // that became neighbours and equal; the current place stays, or moves to the
+  // After a reload: keeps the places for which place_now gives a path, as that
+  // path (a member may have moved to another position), merging places that
+  // became neighbours and equal; the current place stays, or moves to the
   // nearest kept place before it, or else after it.
-  void Retain(const std::function<bool(std::span<const PathStep>)>& exists);
+  using PlaceNow = std::function<std::optional<DocumentPath>(std::span<const PathStep>)>;
+  void Retain(const PlaceNow& place_now);
 
  private:
   // A path that owns its keys, so that it outlives the document it came from.

@@ -45,6 +45,7 @@
 #include "main_window/copy_commands.h"
 #include "main_window/dock_row.h"
 #include "main_window/find_bar.h"
+#include "main_window/history_commands.h"
 #include "main_window/keyboard_start.h"
 #include "main_window/pane_links.h"
 #include "main_window/pane_splitter.h"
@@ -169,6 +170,7 @@ TfrmMain::TfrmMain(QWidget* parent)
   connect(view_, &DocumentView::NodeChanged, this, GuardedSlot(this, &TfrmMain::NodeChanged));
   links_ = new PaneLinks(*view_, *Elements, *Values, *Json, *PathLabel, this);
   Find->Follow(*view_);
+  history_ = new HistoryCommands(*view_, *this);
   Json->UseClipboard(clipboard_);
   copies_ = new CopyCommands(*view_, *Elements, *Values, *Json, clipboard_, this);
   copies_->SetTreeMenuTail([this](QMenu& menu) {
@@ -561,6 +563,9 @@ void TfrmMain::BuildMenus() {
       QSettings().setValue(kKeepSelectionSetting, keep);
     });
   });
+
+  QMenu* go = MainMenu->addMenu(QStringLiteral("&Go"));
+  go->addActions({history_->BackAction, history_->ForwardAction});
 
   QMenu* help = MainMenu->addMenu(QStringLiteral("&Help"));
   help->addAction(QStringLiteral("&About Vantory"), this, GuardedSlot(this, &TfrmMain::ShowAbout));

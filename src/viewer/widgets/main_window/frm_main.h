@@ -38,6 +38,7 @@ class DockRow;
 class DocumentLoader;
 class ElementTreeModel;
 class FindBar;
+class HistoryCommands;
 class PaneLinks;
 class PaneSplitter;
 class TextView;
@@ -167,6 +168,7 @@ class TfrmMain final : public QWidget {
   ClipboardWriter clipboard_;
   PaneLinks* links_ = nullptr;
   CopyCommands* copies_ = nullptr;
+  HistoryCommands* history_ = nullptr;
   bool shown_once_ = false;
   bool fit_when_framed_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "model/node_summary.h"
 #include "model/value_rows.h"
 #include "text/text_conversion.h"
 #include "text/visible_text.h"
@@ -91,6 +92,10 @@ QVariant ElementTreeModel::data(const QModelIndex& index, int role) const {
       return Caption(node);
     case Qt::DecorationRole:
       return pix_.At(ImageIndex(index));
+    case kCountRole:
+      return CountDecoration(tree_.Node(node).value);
+    case Qt::AccessibleTextRole:
+      return Caption(node) + QStringLiteral(", ") + CountText(tree_.Node(node).value);
     default:
       return {};
   }

@@ -18,6 +18,9 @@ class ElementTreeModel final : public QAbstractItemModel {
  public:
   explicit ElementTreeModel(QObject* parent = nullptr);
 
+  // "[100]" or "{12}": drawn muted after a node's caption, never part of it.
+  static constexpr int kCountRole = Qt::UserRole + 1;
+
   // Replaces all nodes by the tree of document under a top-level node with this caption.
   // The document must outlive the nodes (until the next Clear or SetDocument).
   QModelIndex SetDocument(const QString& caption, const ujson::TZAbstractObject& root);

@@ -6,6 +6,7 @@
 #include <ujson/json_object.h>
 
 #include "model/image_index.h"
+#include "model/node_summary.h"
 #include "text/text_conversion.h"
 
 namespace vantory {
@@ -40,9 +41,9 @@ std::optional<QString> RowValueText(const ujson::TZAbstractObject* value,
     case ValueKind::kBoolean:
       return BoolDisplayText(value->As<ujson::Boolean>()->Value());
     case ValueKind::kObject:
-      return QStringLiteral("<Object>");
+      return QStringLiteral("<Object> ") + CountDecoration(value);
     case ValueKind::kArray:
-      return QStringLiteral("<Array>");
+      return QStringLiteral("<Array> ") + CountDecoration(value);
     default:
       return std::nullopt;
   }

@@ -164,6 +164,15 @@ void DocumentView::ClearMatch() {
   emit PathChanged(path_);
 }
 
+void DocumentView::PointInNode(std::span<const PathStep> inside) {
+  if (node_ < 0) return;
+  DocumentPath path = NodePath(tree_model_.Tree(), node_);
+  path.insert(path.end(), inside.begin(), inside.end());
+  if (path == path_) return;
+  path_ = std::move(path);
+  emit PathChanged(path_);
+}
+
 NodeLines* DocumentView::Lines() {
   if (node_lines_ == nullptr) {
     const ujson::TZAbstractObject* value = NodeValue();

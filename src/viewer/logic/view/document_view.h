@@ -73,6 +73,9 @@ class DocumentView final : public QObject {
   void GoToMatch(const SearchMatch& match);
   // The search has no match any more; the place stays where it is.
   void ClearMatch();
+  // The caret in the node's text is on the value at inside (relative to the
+  // node): the path becomes that value's; node, row and match stay.
+  void PointInNode(std::span<const PathStep> inside);
 
   // Back to the node selected before, or forward again after going back;
   // false at either end of the history.

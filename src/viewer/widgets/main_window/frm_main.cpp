@@ -42,6 +42,7 @@
 #include "load/document_loader.h"
 #include "load/mime_text.h"
 #include "load/recent_files.h"
+#include "main_window/caret_path_link.h"
 #include "main_window/copy_commands.h"
 #include "main_window/dock_row.h"
 #include "main_window/find_bar.h"
@@ -49,6 +50,7 @@
 #include "main_window/keyboard_start.h"
 #include "main_window/pane_links.h"
 #include "main_window/pane_splitter.h"
+#include "main_window/path_summary.h"
 #include "main_window/window_state.h"
 #include "model/compact_size.h"
 #include "model/element_tree_model.h"
@@ -56,6 +58,7 @@
 #include "source_window/frm_source.h"
 #include "text/text_conversion.h"
 #include "views/branch_line_style.h"
+#include "views/count_caption_delegate.h"
 #include "views/elided_label.h"
 #include "views/elided_tip_delegate.h"
 #include "views/lazy_tree_view.h"
@@ -80,7 +83,7 @@ LazyTreeView* MakeElements(ElementTreeModel* model) {
   tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   new KeyboardStart(*tree);
-  tree->setItemDelegate(new ElidedTipDelegate(tree));
+  tree->setItemDelegate(new CountCaptionDelegate(tree));
   tree->setStyle(new BranchLineStyle(tree));
   return tree;
 }
@@ -171,6 +174,7 @@ TfrmMain::TfrmMain(QWidget* parent)
   links_ = new PaneLinks(*view_, *Elements, *Values, *Json, *PathLabel, this);
   Find->Follow(*view_);
   history_ = new HistoryCommands(*view_, *this);
+  new CaretPathLink(*view_, *Json, this);
   Json->UseClipboard(clipboard_);
   copies_ = new CopyCommands(*view_, *Elements, *Values, *Json, clipboard_, this);
   copies_->SetTreeMenuTail([this](QMenu& menu) {
@@ -216,6 +220,8 @@ void TfrmMain::BuildStatusBar() {
   PathLabel = new ElidedLabel(StatusBar);
   PathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   StatusBar->addWidget(PathLabel, 1);
+  Summary = new PathSummary(*view_, StatusBar);
+  StatusBar->addWidget(Summary);
 }
 
 void TfrmMain::ConnectLoader() {

@@ -41,6 +41,7 @@ class FindBar;
 class HistoryCommands;
 class PaneLinks;
 class PaneSplitter;
+class PathSummary;
 class TextView;
 class TfrmSource;
 class ValueListModel;
@@ -80,6 +81,7 @@ class TfrmMain final : public QWidget {
   QPointer<QAction> KeepSelectionAction;
   QPointer<FindBar> Find;
   QPointer<QLabel> PathLabel;
+  QPointer<PathSummary> Summary;
   QPointer<QProgressBar> LoadProgress;
   QPointer<QToolButton> CancelLoadButton;
   QPointer<CopyProgress> CopyProgressBar;

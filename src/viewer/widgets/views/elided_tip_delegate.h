@@ -8,7 +8,7 @@
 
 namespace vantory {
 
-class ElidedTipDelegate final : public QStyledItemDelegate {
+class ElidedTipDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:

@@ -288,6 +288,7 @@ void TextView::EnsureCursorVisible() {
 void TextView::MoveCursor(CaretPlace place, bool keep_anchor) {
   caret_.MoveTo(place, keep_anchor);
   ShowCaret();
+  emit CursorMoved();
 }
 
 void TextView::ShowCaret() {

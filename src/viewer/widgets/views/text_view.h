@@ -110,6 +110,10 @@ class TextView final : public QAbstractScrollArea {
   // Actions the window adds below the pane's own in its context menu.
   void SetExtraMenuActions(QList<QAction*> actions) { extra_actions_ = std::move(actions); }
 
+ signals:
+  // The user moved the caret, by key or mouse.
+  void CursorMoved();
+
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

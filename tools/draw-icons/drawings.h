@@ -19,6 +19,10 @@ std::vector<NamedImage> signIcons();
 // The 22 x 22 button glyphs: source, clear, paste, format, ok, cancel.
 std::vector<NamedImage> buttonGlyphs();
 
+// The 22 x 22 tool-bar glyphs: open, reload, back, forward, find, each also
+// as name-dark.png with light ink for dark palettes.
+std::vector<NamedImage> toolGlyphs();
+
 // The application icon at 16, 32 and 48 pixels.
 std::vector<NamedImage> appIcons();
 

@@ -16,13 +16,13 @@ using drawicons::NamedImage;
 
 std::vector<NamedImage> allImages() {
   std::vector<NamedImage> images = drawicons::signIcons();
-  for (auto& part : {drawicons::buttonGlyphs(), drawicons::appIcons()}) {
+  for (auto& part : {drawicons::buttonGlyphs(), drawicons::toolGlyphs(), drawicons::appIcons()}) {
     images.insert(images.end(), part.begin(), part.end());
   }
   // The icons and glyphs again at twice the pixels, as name@2x.png, which Qt
   // picks on high-density screens. The application icon has its own sizes.
   drawicons::setPixelScale(2);
-  for (auto& part : {drawicons::signIcons(), drawicons::buttonGlyphs()}) {
+  for (auto& part : {drawicons::signIcons(), drawicons::buttonGlyphs(), drawicons::toolGlyphs()}) {
     for (NamedImage named : part) {
       named.relativePath.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
       images.push_back(std::move(named));

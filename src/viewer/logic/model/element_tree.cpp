@@ -5,20 +5,19 @@
 #include <ujson/json_array.h>
 
 namespace vantory {
-namespace {
-
 using ujson::ValueKind;
 
 // Whether a member or item at this place gets a node of its own.
-bool GetsNode(const ujson::TZAbstractObject* child, ValueKind container) {
+bool ElementTree::GetsNode(const ujson::TZAbstractObject* child, ValueKind container) const {
   if (child == nullptr) return false;
   if (child->Kind() == ValueKind::kObject) return true;
-  return child->Kind() == ValueKind::kArray && container == ValueKind::kObject;
+  return child->Kind() == ValueKind::kArray && (container == ValueKind::kObject || all_containers_);
 }
 
-}  // namespace
-
-ElementTree::ElementTree(const ujson::TZAbstractObject& root) { nodes_.push_back({&root, -1, -1}); }
+ElementTree::ElementTree(const ujson::TZAbstractObject& root, bool all_containers)
+    : all_containers_(all_containers) {
+  nodes_.push_back({&root, -1, -1});
+}
 
 const ElementNode& ElementTree::MakeChildren(int32_t node) const {
   ElementNode& parent = nodes_[static_cast<size_t>(node)];

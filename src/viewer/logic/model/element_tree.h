@@ -29,7 +29,8 @@ struct ElementNode {
 // Nothing recurses, so a document may nest as deep as the parser allows.
 //
 // An object gets a child per member whose value is an object or array; an array
-// gets a child per item that is an object; arrays inside arrays get none.
+// gets a child per item that is an object; arrays inside arrays get none, unless
+// the tree is made with all_containers: then they get one too.
 //
 // Asking for children changes the tree behind const: one thread at a time.
 // References to nodes stay valid while it grows.
@@ -37,9 +38,10 @@ class ElementTree {
  public:
   ElementTree() = default;
   // root is the top-level value; only objects and arrays have children.
-  explicit ElementTree(const ujson::TZAbstractObject& root);
+  explicit ElementTree(const ujson::TZAbstractObject& root, bool all_containers = false);
 
   bool Empty() const noexcept { return nodes_.empty(); }
+  bool AllContainers() const noexcept { return all_containers_; }
   // The nodes made so far.
   int32_t Size() const noexcept { return static_cast<int32_t>(nodes_.size()); }
   const ElementNode& Node(int32_t index) const { return nodes_[static_cast<size_t>(index)]; }
@@ -62,8 +64,10 @@ class ElementTree {
 
  private:
   const ElementNode& MakeChildren(int32_t node) const;
+  bool GetsNode(const ujson::TZAbstractObject* child, ujson::ValueKind container) const;
 
   mutable std::deque<ElementNode> nodes_;
+  bool all_containers_ = false;
 };
 
 }  // namespace vantory

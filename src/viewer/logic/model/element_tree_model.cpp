@@ -138,6 +138,11 @@ QString ElementTreeModel::Caption(int32_t node) const {
   if (container.Kind() == ujson::ValueKind::kObject) {
     return VisibleText(FromDocumentText(container.As<ujson::TJSONObject>()->KeyAt(element.source)));
   }
+  // Arrays inside arrays have nodes only when every container gets one; they
+  // take the list's numbering.
+  if (element.value->Kind() == ujson::ValueKind::kArray) {
+    return QStringLiteral("[%1]").arg(element.source);
+  }
   return QStringLiteral("Element %1").arg(element.source + 1);
 }
 

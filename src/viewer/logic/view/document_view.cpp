@@ -25,19 +25,49 @@ void DocumentView::Show(std::unique_ptr<ujson::TJSONDocument> document, ElementT
   const std::unique_ptr<IndentedLineIndex> old_index = std::move(line_index_);
   ResetPlace();
   const QString old_file = std::exchange(file_, file);
+  // A tree made under the other choice is made again, lazily: one node.
+  if (tree.AllContainers() != all_containers_)
+    tree = ElementTree(document_->Root(), all_containers_);
   tree_model_.SetTree(RootCaption(*document_), std::move(tree));
   if (reread && file == old_file) {
-    const ElementTree& nodes = tree_model_.Tree();
-    history_.Retain([&nodes](std::span<const PathStep> path) -> std::optional<DocumentPath> {
-      const int32_t node = NodeAtPath(nodes, path);
-      if (node < 0) return std::nullopt;
-      return NodePath(nodes, node);
-    });
+    RetainHistory();
   } else {
     history_.Clear();
   }
   emit DocumentChanged();
   emit HistoryChanged();
+}
+
+void DocumentView::RetainHistory() {
+  const ElementTree& nodes = tree_model_.Tree();
+  history_.Retain([&nodes](std::span<const PathStep> path) -> std::optional<DocumentPath> {
+    const int32_t node = NodeAtPath(nodes, path);
+    if (node < 0) return std::nullopt;
+    return NodePath(nodes, node);
+  });
+}
+
+void DocumentView::SetAllContainers(bool all) {
+  if (all == all_containers_) return;
+  all_containers_ = all;
+  if (document_ == nullptr) return;
+  // Keys of the path point into the document, which stays.
+  const DocumentPath place = NodePath(tree_model_.Tree(), node_);
+  const bool had_node = node_ >= 0;
+  ResetPlace();
+  tree_model_.SetTree(RootCaption(*document_), ElementTree(document_->Root(), all));
+  RetainHistory();
+  emit DocumentChanged();
+  emit HistoryChanged();
+  if (!had_node) return;
+  // Off, a node under an array inside an array gives way to its nearest container.
+  DocumentPath nearest = place;
+  int32_t node = NodeAtPath(tree_model_.Tree(), nearest);
+  while (node < 0 && !nearest.empty()) {
+    nearest.pop_back();
+    node = NodeAtPath(tree_model_.Tree(), nearest);
+  }
+  SelectNode(node);
 }
 
 void DocumentView::Release() {

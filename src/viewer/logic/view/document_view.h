@@ -38,6 +38,12 @@ class DocumentView final : public QObject {
   // the nodes that are still there.
   void Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree, const QString& file,
             bool reread = false);
+  // Whether every array and object gets a node, arrays inside arrays too; off,
+  // they show only as rows of their array. A change remakes the tree of the
+  // document shown: the selected node stays where the other tree has it, and
+  // the history keeps the places both trees have.
+  void SetAllContainers(bool all);
+  bool AllContainers() const noexcept { return all_containers_; }
   // Shows nothing. Quiet when nothing was shown.
   void Release();
 
@@ -107,6 +113,8 @@ class DocumentView final : public QObject {
   void ResetPlace();
   // Records the selected node as the newest place gone to.
   void RecordNode();
+  // Keeps the places the tree shown still has, each as its path there.
+  void RetainHistory();
   bool GoToPlace(const std::optional<DocumentPath>& place);
 
   std::shared_ptr<const ujson::TJSONDocument> document_;
@@ -118,6 +126,7 @@ class DocumentView final : public QObject {
   DocumentPath path_;
   std::optional<SearchMatch> match_;
   NavigationHistory history_;
+  bool all_containers_ = false;
   // Made when first asked for, for the selected node.
   std::unique_ptr<NodeLines> node_lines_;
 };

@@ -1,4 +1,5 @@
-// The main window: tool bar with "Source", and the tree, list and text panes.
+// The main window: the tool bar ("Source" and the other commands), and the tree,
+// list and text panes.
 #include "main_window/frm_main.h"
 
 #include <ujson/exceptions.h>
@@ -42,15 +43,18 @@
 #include "load/document_loader.h"
 #include "load/mime_text.h"
 #include "load/recent_files.h"
+#include "main_window/all_containers_option.h"
 #include "main_window/caret_path_link.h"
 #include "main_window/copy_commands.h"
 #include "main_window/dock_row.h"
+#include "main_window/file_source_text.h"
 #include "main_window/find_bar.h"
 #include "main_window/history_commands.h"
 #include "main_window/keyboard_start.h"
 #include "main_window/pane_links.h"
 #include "main_window/pane_splitter.h"
 #include "main_window/path_summary.h"
+#include "main_window/tool_bar_buttons.h"
 #include "main_window/window_state.h"
 #include "model/compact_size.h"
 #include "model/element_tree_model.h"
@@ -148,7 +152,8 @@ TfrmMain::TfrmMain(QWidget* parent)
       view_(new DocumentView(this)),
       loader_(new DocumentLoader(*view_, this)),
       values_model_(new ValueListModel(this)),
-      clipboard_(*this) {
+      clipboard_(*this),
+      file_text_(std::make_unique<FileSourceText>()) {
   setWindowTitle(ApplicationTitle());
   setFont(WindowFont());
 
@@ -193,6 +198,7 @@ TfrmMain::TfrmMain(QWidget* parent)
   layout->addWidget(Find);
   layout->addWidget(StatusBar);
   BuildMenus();
+  BuildToolButtons();
   layout->setMenuBar(MainMenu);
   setAcceptDrops(true);
 
@@ -200,6 +206,16 @@ TfrmMain::TfrmMain(QWidget* parent)
   resize(920, 455);
   FitToScreen(*this, FrameMargins(*this));
   Elements->setFocus();
+}
+
+void TfrmMain::BuildToolButtons() {
+  auto* tools = new ToolBarButtons(
+      *Panel1, PngSpeedButton1->geometry().right() + 1 + ToolBarButtons::kButtonGap);
+  tools->Add(*OpenAction, QStringLiteral("Open"), QStringLiteral("open"));
+  tools->Add(*ReloadAction, QStringLiteral("Reload"), QStringLiteral("reload"));
+  tools->Add(*history_->BackAction, QStringLiteral("Back"), QStringLiteral("back"));
+  tools->Add(*history_->ForwardAction, QStringLiteral("Forward"), QStringLiteral("forward"));
+  tools->Add(*FindAction, QStringLiteral("Find"), QStringLiteral("find"));
 }
 
 void TfrmMain::BuildStatusBar() {
@@ -304,7 +320,9 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
 }
 
 void TfrmMain::PngSpeedButton1Click() {
-  if (frmSource == nullptr || frmSource->ShowModal(*this) != kOkResult) return;
+  if (frmSource == nullptr) return;
+  file_text_->Offer(*view_, *frmSource);
+  if (frmSource->ShowModal(*this) != kOkResult) return;
   const WaitCursor wait;
   // Emptied before the memo is read, so the old document and the new text never meet.
   ReleaseDocument();
@@ -417,6 +435,7 @@ void TfrmMain::ReportLoadFailure(const LoadFailure& failure, const std::string& 
                                (text.size() <= kMaxSourceWindowBytes || frmSource->Holds(text));
   if (ShowInvalidJsonWarning(this, FailureDetails(failure), can_show_source)) {
     frmSource->ShowFault(text, failure);
+    file_text_->Forgo(*view_);
     if (frmSource->ShowModal(*this) == kOkResult) {
       ReleaseDocument();
       LoadSourceText();
@@ -569,6 +588,10 @@ void TfrmMain::BuildMenus() {
       QSettings().setValue(kKeepSelectionSetting, keep);
     });
   });
+
+  auto* all_containers = new AllContainersOption(*view_, *StatusBar, this);
+  view->addAction(all_containers->Action);
+  links_->SetShowAllContainers([all_containers] { all_containers->TurnOnForRow(); });
 
   QMenu* go = MainMenu->addMenu(QStringLiteral("&Go"));
   go->addActions({history_->BackAction, history_->ForwardAction});

@@ -1,4 +1,5 @@
-// The main window: tool bar with "Source", and the tree, list and text panes.
+// The main window: the tool bar ("Source" and the other commands), and the tree,
+// list and text panes.
 #pragma once
 
 #include <ujson/json_document.h>
@@ -37,6 +38,7 @@ class CopyCommands;
 class DockRow;
 class DocumentLoader;
 class ElementTreeModel;
+class FileSourceText;
 class FindBar;
 class HistoryCommands;
 class PaneLinks;
@@ -138,6 +140,8 @@ class TfrmMain final : public QWidget {
   void BuildPanes();
   void BuildStatusBar();
   void BuildMenus();
+  // Open, Reload, Back, Forward and Find beside "Source".
+  void BuildToolButtons();
   void ConnectLoader();
   void RebuildRecentMenu();
   void ShowAbout();
@@ -171,6 +175,8 @@ class TfrmMain final : public QWidget {
   PaneLinks* links_ = nullptr;
   CopyCommands* copies_ = nullptr;
   HistoryCommands* history_ = nullptr;
+  // The opened file's text, given to the source window once per document.
+  std::unique_ptr<FileSourceText> file_text_;
   bool shown_once_ = false;
   bool fit_when_framed_ = false;
 };

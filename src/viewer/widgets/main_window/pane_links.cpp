@@ -110,7 +110,15 @@ void PaneLinks::SelectParent() {
 
 void PaneLinks::OpenRow(const QModelIndex& row) {
   if (view_.Node() < 0 || !row.isValid()) return;
-  const int32_t child = NodeForRow(view_.Tree().Tree(), view_.Node(), row.row());
+  int32_t child = NodeForRow(view_.Tree().Tree(), view_.Node(), row.row());
+  if (child < 0 && !view_.AllContainers() && show_all_containers_) {
+    const DocumentPath path = view_.PathOfRow(row.row());
+    const ujson::TZAbstractObject* value = ValueAtPath(view_.Document()->Root(), path);
+    if (value == nullptr || value->AsArray() == nullptr) return;
+    // The tree is made afresh; the path's keys stay in the same document.
+    show_all_containers_();
+    child = NodeAtPath(view_.Tree().Tree(), path);
+  }
   if (child >= 0) view_.SelectNode(child);
 }
 

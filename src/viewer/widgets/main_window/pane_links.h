@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QModelIndex;
@@ -28,8 +29,13 @@ class PaneLinks final : public QObject {
 
   // Alt+Up, Backspace: the node above the selected one.
   void SelectParent();
-  // Double-click or Enter on a row whose value has a node.
+  // Double-click or Enter on a row whose value has a node. An array inside an
+  // array has one only when every container gets a node: such a row calls
+  // show_all_containers first, which should turn that on.
   void OpenRow(const QModelIndex& row);
+  void SetShowAllContainers(std::function<void()> show_all_containers) {
+    show_all_containers_ = std::move(show_all_containers);
+  }
   // On the selected node's subtree, or on the whole tree when none is selected.
   void ExpandAll();
   void CollapseAll();
@@ -47,6 +53,7 @@ class PaneLinks final : public QObject {
   LazyTreeView& values_;
   TextView& json_;
   QLabel& path_label_;
+  std::function<void()> show_all_containers_;
 };
 
 }  // namespace vantory

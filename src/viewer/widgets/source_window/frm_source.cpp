@@ -268,6 +268,10 @@ void TfrmSource::ShowFault(std::string_view text, const LoadFailure& failure) {
   MarkFault(text, failure);
 }
 
+void TfrmSource::ShowText(std::string text) {
+  if (!Holds(text)) PutText(std::move(text));
+}
+
 bool TfrmSource::Holds(std::string_view text) const {
   if (ShowsLargeText()) return LargeJson->Text() == text;
   return text.size() <= large_threshold_ && View(DocumentBytes(Json->toPlainText())) == text;

@@ -56,6 +56,9 @@ class TfrmSource final : public QDialog {
   // Takes back the last Clear, Paste, Format or edit, in the memo or the large view.
   void Undo();
   // Puts text (the library's bytes) in the memo, or in the large view when it is
+  // large, unless it is shown already; Undo takes it back.
+  void ShowText(std::string text);
+  // Puts text (the library's bytes) in the memo, or in the large view when it is
   // large, unless it is shown already; then the cursor on the fault, its line marked.
   void ShowFault(std::string_view text, const LoadFailure& failure);
 

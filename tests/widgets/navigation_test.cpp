@@ -140,6 +140,14 @@ class NavigationTest : public QObject {
     QVERIFY(main_->Summary->text().isEmpty());
   }
 
+  // The top of JSON Lines counts its values, and its size is that of its lines.
+  void aJsonLinesTopCountsItsValues() {
+    QVERIFY(main_->LoadDroppedText(QStringLiteral("{\"a\":1}\n[2]\n3\n")));
+    QCOMPARE(main_->Summary->text(), QStringLiteral("array \u00B7 3 items \u00B7 15 B"));
+    QCOMPARE(main_->ElementsModel().index(0, 0).data(vantory::ElementTreeModel::kCountRole),
+             QVariant(QStringLiteral("[3]")));
+  }
+
   // Source after a file was opened shows that file's text, once: what the user
   // leaves there stays for the next showing.
   void sourceShowsTheOpenedFilesText() {

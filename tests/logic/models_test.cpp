@@ -198,15 +198,14 @@ class ModelsTest : public QObject {
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("every kind of member")
         << R"({"s":"line\nbreak","i":-7,"d":2.5,"t":true,"f":false,"o":{},"a":[],"n":null})"
-        << QString()
-        << QStringList{"s=line\nbreak#2", "i=-7#3",           "d=2.5#4",         "t=True#5",
-                       "f=False#5",       "o=<Object> {0}#6", "a=<Array> [0]#7", "n#0"};
+        << QString() << QStringList{"s=line\nbreak#2", "i=-7#3",       "d=2.5#4",     "t=True#5",
+                                    "f=False#5",       "o=<Object>#6", "a=<Array>#7", "n#0"};
     QTest::newRow("empty keys and keys matching ignoring case show their own values")
         << R"({"":1,"x":"first","X":"second"})" << QString()
         << QStringList{"=1#3", "x=first#2", "X=second#2"};
     QTest::newRow("array items by index from 0; elided items have no value")
         << R"({"a":[1,,"x",[2],{}]})" << QStringLiteral("a")
-        << QStringList{"[0]=1#3", "[1]#0", "[2]=x#2", "[3]=<Array> [1]#7", "[4]=<Object> {0}#6"};
+        << QStringList{"[0]=1#3", "[1]#0", "[2]=x#2", "[3]=<Array>#7", "[4]=<Object>#6"};
     QTest::newRow("large and small doubles")
         << R"({"a":1e300,"b":-0.001})" << QString() << QStringList{"a=1E300#4", "b=-0.001#4"};
   }

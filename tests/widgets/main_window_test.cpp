@@ -161,7 +161,7 @@ class MainWindowTest : public QObject {
     const auto& values = main_->ValuesModel();
     QCOMPARE(values.rowCount(), 4);
     QCOMPARE(values.index(1, 0).data().toString(), QStringLiteral("[1]"));
-    QCOMPARE(values.index(1, 1).data().toString(), QStringLiteral("<Object> {1}"));
+    QCOMPARE(values.index(1, 1).data().toString(), QStringLiteral("<Object>"));
     QCOMPARE(values.ImageIndex(1), 6);
     QCOMPARE(JsonText(), QStringLiteral("[\r\n  1,\r\n  {\"k\": true},\r\n  \"s\",\r\n  {}\r\n]"));
 

@@ -1,6 +1,7 @@
 // Finding one's way in the main window: back and forward by key, mouse and
 // tool bar; the path and size of the value under the caret; the opened file's
-// text in the source window; and arrays inside arrays given nodes on demand.
+// text in the source window; arrays inside arrays given nodes on demand; and
+// the counts the tree and the list show beside their texts.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +21,7 @@
 #include "main_window/path_summary.h"
 #include "model/element_tree_model.h"
 #include "model/tree_navigation.h"
+#include "model/value_list_model.h"
 #include "source_window/frm_source.h"
 #include "views/lazy_tree_view.h"
 #include "views/text_view.h"
@@ -214,6 +216,35 @@ class NavigationTest : public QObject {
     QCOMPARE(m.data(vantory::ElementTreeModel::kCountRole).toString(), QStringLiteral("[2]"));
     QCOMPARE(m.data(Qt::AccessibleTextRole).toString(), QStringLiteral("m, 2 items"));
     QCOMPARE(top.data(Qt::AccessibleTextRole).toString(), QStringLiteral("JSON Object, 3 members"));
+  }
+
+  // The list's value text of a container stays "<Object>" or "<Array>"; its
+  // count comes beside it from its own role and never reaches a copy.
+  void listRowsKeepTheirValueTextBesideTheirCounts() {
+    main_->Elements->setCurrentIndex(main_->ElementsModel().index(0, 0));
+    const auto& values = main_->ValuesModel();
+    using vantory::ValueListModel;
+    const struct {
+      int row;
+      const char* text;
+      const char* count;
+      const char* accessible;
+    } rows[] = {{0, "<Object>", "{1}", "<Object>, 1 member"},
+                {1, "<Array>", "[2]", "<Array>, 2 items"},
+                {2, "x", "", ""}};
+    for (const auto& row : rows) {
+      const QModelIndex value = values.index(row.row, ValueListModel::kValueColumn);
+      QCOMPARE(value.data().toString(), QString::fromUtf8(row.text));
+      QCOMPARE(value.data(ValueListModel::kCountRole).toString(), QString::fromUtf8(row.count));
+      QCOMPARE(value.data(Qt::AccessibleTextRole).toString(), QString::fromUtf8(row.accessible));
+    }
+    QVERIFY(
+        !values.index(1, ValueListModel::kKeyColumn).data(ValueListModel::kCountRole).isValid());
+
+    main_->Values->setFocus();
+    main_->Values->setCurrentIndex(values.index(1, 0));
+    QTest::keyClick(main_->Values, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("[[1,2],[3,[4]]]"));
   }
 
  private:

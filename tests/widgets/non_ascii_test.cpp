@@ -74,8 +74,8 @@ class NonAsciiTest : public QObject {
     QTest::newRow("UTF-8")
         << static_cast<int>(ujson::CodePage::kUtf8)
         << QStringList{QStringLiteral("中文"), QStringLiteral("שלום"), QStringLiteral("Element 2")}
-        << QStringList{QStringLiteral("café: € 5"), QStringLiteral("中文: <Object> {1}"),
-                       QStringLiteral("שלום: <Array> [2]"), QStringLiteral("esc: é€中😀")}
+        << QStringList{QStringLiteral("café: € 5"), QStringLiteral("中文: <Object>"),
+                       QStringLiteral("שלום: <Array>"), QStringLiteral("esc: é€中😀")}
         << QStringList{QStringLiteral("😀: שלום")}
         << QByteArray(
                "{\r\n"
@@ -106,8 +106,8 @@ class NonAsciiTest : public QObject {
                                   << QStringList{QStringLiteral("??"), QStringLiteral("????"),
                                                  QStringLiteral("Element 2")}
                                   << QStringList{QStringLiteral("café: € 5"),
-                                                 QStringLiteral("??: <Object> {1}"),
-                                                 QStringLiteral("????: <Array> [2]"),
+                                                 QStringLiteral("??: <Object>"),
+                                                 QStringLiteral("????: <Array>"),
                                                  QStringLiteral("esc: é€???")}
                                   << QStringList{QStringLiteral("??: ????")}
                                   << QByteArray(

@@ -115,7 +115,7 @@ class WaysInTest : public QObject {
                           << "null"
                           << "null";
     QTest::newRow("JSON Lines") << QByteArray("{\"a\":1}\n[true]\n7\n") << "JSON Lines"
-                                << QStringList{"[0]=<Object> {1}", "[1]=<Array> [1]", "[2]=7"}
+                                << QStringList{"[0]=<Object>", "[1]=<Array>", "[2]=7"}
                                 << "{\"a\": 1}\r\n[true]\r\n7"
                                 << "{\"a\":1}\n[true]\n7";
   }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <unordered_map>
 
+#include "model/count_role.h"
 #include "model/element_tree.h"
 #include "model/image_index.h"
 
@@ -19,7 +20,7 @@ class ElementTreeModel final : public QAbstractItemModel {
   explicit ElementTreeModel(QObject* parent = nullptr);
 
   // "[100]" or "{12}": drawn muted after a node's caption, never part of it.
-  static constexpr int kCountRole = Qt::UserRole + 1;
+  static constexpr int kCountRole = vantory::kCountRole;
 
   // Replaces all nodes by the tree of document under a top-level node with this caption.
   // The document must outlive the nodes (until the next Clear or SetDocument).

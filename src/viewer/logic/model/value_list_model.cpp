@@ -1,6 +1,7 @@
 // The list pane's model: the members or items of the selected container.
 #include "model/value_list_model.h"
 
+#include "model/node_summary.h"
 #include "model/value_rows.h"
 #include "text/visible_text.h"
 
@@ -29,6 +30,18 @@ const ujson::TZAbstractObject* ValueListModel::ValueOfRow(int row) const {
 
 int ValueListModel::ImageIndex(int row) const { return RowImageIndex(ValueOfRow(row)); }
 
+QVariant ValueListModel::CountData(int row, int role) const {
+  const ujson::TZAbstractObject* value = ValueOfRow(row);
+  const QString count = CountDecoration(value);
+  if (count.isEmpty()) return {};
+  if (role == kCountRole) return count;
+  if (role == Qt::AccessibleTextRole) {
+    return RowValueText(value, format_).value_or(QString()) + QStringLiteral(", ") +
+           CountText(value);
+  }
+  return {};
+}
+
 int ValueListModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
   return IsScalar() ? 1 : RowCount(container_);
@@ -51,6 +64,7 @@ QVariant ValueListModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DecorationRole && index.column() == kKeyColumn) {
     return pix_.At(ImageIndex(row));
   }
+  if (index.column() == kValueColumn) return CountData(row, role);
   return {};
 }
 

@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 
+#include "model/count_role.h"
 #include "model/image_index.h"
 #include "text/display_format.h"
 
@@ -18,6 +19,10 @@ class ValueListModel final : public QAbstractTableModel {
 
  public:
   enum Column { kKeyColumn = 0, kValueColumn = 1 };
+
+  // "[3]" or "{5}" in the value column of a container's row: drawn muted beside
+  // "<Array>" or "<Object>", which stay the row's value text as they are.
+  static constexpr int kCountRole = vantory::kCountRole;
 
   explicit ValueListModel(QObject* parent = nullptr);
 
@@ -39,6 +44,8 @@ class ValueListModel final : public QAbstractTableModel {
  private:
   bool IsScalar() const noexcept;
   const ujson::TZAbstractObject* ValueOfRow(int row) const;
+  // The count role and the accessible text of a container's value cell.
+  QVariant CountData(int row, int role) const;
 
   const ujson::TZAbstractObject* container_ = nullptr;
   DisplayFormat format_;

@@ -6,7 +6,6 @@
 #include <ujson/json_object.h>
 
 #include "model/image_index.h"
-#include "model/node_summary.h"
 #include "text/text_conversion.h"
 
 namespace vantory {
@@ -41,9 +40,9 @@ std::optional<QString> RowValueText(const ujson::TZAbstractObject* value,
     case ValueKind::kBoolean:
       return BoolDisplayText(value->As<ujson::Boolean>()->Value());
     case ValueKind::kObject:
-      return QStringLiteral("<Object> ") + CountDecoration(value);
+      return QStringLiteral("<Object>");
     case ValueKind::kArray:
-      return QStringLiteral("<Array> ") + CountDecoration(value);
+      return QStringLiteral("<Array>");
     default:
       return std::nullopt;
   }

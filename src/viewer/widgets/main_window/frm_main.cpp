@@ -64,7 +64,6 @@
 #include "views/branch_line_style.h"
 #include "views/count_caption_delegate.h"
 #include "views/elided_label.h"
-#include "views/elided_tip_delegate.h"
 #include "views/lazy_tree_view.h"
 #include "views/text_view.h"
 #include "window/app_identity.h"
@@ -117,7 +116,7 @@ LazyTreeView* MakeValues(ValueListModel* model) {
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setAllColumnsShowFocus(true);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list->setItemDelegate(new ElidedTipDelegate(list));
+  list->setItemDelegate(new CountCaptionDelegate(list));
   new KeyboardStart(*list);
   QHeaderView* header = list->header();
   header->setSectionsClickable(false);

@@ -1,18 +1,16 @@
-// The tree's captions, each followed in a muted colour by its node's count.
+// Item texts, each followed in a muted colour by its container's count.
 #include "views/count_caption_delegate.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
 
-#include "model/element_tree_model.h"
+#include "model/count_role.h"
 
 namespace vantory {
 namespace {
 
-QString CountOf(const QModelIndex& index) {
-  return index.data(ElementTreeModel::kCountRole).toString();
-}
+QString CountOf(const QModelIndex& index) { return index.data(kCountRole).toString(); }
 
 }  // namespace
 
@@ -30,7 +28,7 @@ void CountCaptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                          .adjusted(margin, 0, -margin, 0);
   const int caption = item.fontMetrics.horizontalAdvance(item.text);
   const int needed = caption + kGap + item.fontMetrics.horizontalAdvance(count);
-  // A caption cut short leaves no room for its count.
+  // A text cut short leaves no room for its count.
   if (needed > text.width()) return;
   const bool selected = item.state & QStyle::State_Selected;
   const QPalette::ColorGroup group =

@@ -1,5 +1,6 @@
-// The tree's captions, each followed in a muted colour by its node's count
-// ("[100]", "{12}"), which is drawn beside the caption and never part of it.
+// Item texts (the tree's captions, the list's "<Object>" and "<Array>"), each
+// followed in a muted colour by the count the model gives in kCountRole
+// ("[100]", "{12}"), which is drawn beside the text and never part of it.
 #pragma once
 
 #include "views/elided_tip_delegate.h"

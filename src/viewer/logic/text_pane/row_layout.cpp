@@ -5,13 +5,15 @@
 
 namespace vantory {
 
-std::unique_ptr<QTextLayout> LayOutRow(const QString& text, const QFont& font) {
+std::unique_ptr<QTextLayout> LayOutRow(const QString& text, const QFont& font,
+                                       const QList<QTextLayout::FormatRange>& formats) {
   auto layout = std::make_unique<QTextLayout>(text, font);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   option.setTextDirection(Qt::LeftToRight);
   layout->setTextOption(option);
   layout->setCacheEnabled(true);
+  if (!formats.isEmpty()) layout->setFormats(formats);
   layout->beginLayout();
   QTextLine line = layout->createLine();
   if (line.isValid()) line.setPosition(QPointF(0, 0));

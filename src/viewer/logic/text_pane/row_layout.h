@@ -4,12 +4,15 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <QTextLayout>
 #include <memory>
 
 namespace vantory {
 
-std::unique_ptr<QTextLayout> LayOutRow(const QString& text, const QFont& font);
+// formats colour parts of the text (in UTF-16 columns).
+std::unique_ptr<QTextLayout> LayOutRow(const QString& text, const QFont& font,
+                                       const QList<QTextLayout::FormatRange>& formats = {});
 
 }  // namespace vantory

@@ -59,9 +59,19 @@ int TextPaneGeometry::RowWidth() const noexcept {
   return std::max(1, size_.width() - 2 * kSideMargin);
 }
 
+void TextPaneGeometry::SetWrap(bool wrap) {
+  if (wrap == wrap_) return;
+  const TextPosition top{top_line_, rows_.RowStart(TopRow())};
+  wrap_ = wrap;
+  Reindex();
+  SetTopRow(rows_.RowOf(top));
+}
+
 void TextPaneGeometry::Reindex() {
   const ujson::CodePage code_page = ujson::ActiveCodePage();
-  auto columns = static_cast<std::size_t>(std::max(1.0, std::floor(RowWidth() / cell_width_)));
+  auto columns = wrap_
+                     ? static_cast<std::size_t>(std::max(1.0, std::floor(RowWidth() / cell_width_)))
+                     : kUnwrappedColumns;
   // A four-byte character that starts at a row's last byte takes two cells: keep one spare.
   if (code_page == ujson::CodePage::kUtf8 && columns > 2) --columns;
   rows_.Reindex(columns, code_page);

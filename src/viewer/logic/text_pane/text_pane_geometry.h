@@ -51,6 +51,12 @@ class TextPaneGeometry {
   int VisibleRows() const noexcept { return visible_rows_; }
   // Pixels a row may take, between the side margins.
   int RowWidth() const noexcept;
+  // Without wrapping a line takes one row, up to kUnwrappedColumns cells: a
+  // row wider than the pane scrolls sideways, and a longer line still goes on
+  // in rows below so that no row ever lays out more than that.
+  void SetWrap(bool wrap);
+  bool Wraps() const noexcept { return wrap_; }
+  static constexpr std::size_t kUnwrappedColumns = 4096;
 
   int64_t TopRow() const noexcept;
   int64_t TopLine() const noexcept { return top_line_; }
@@ -89,6 +95,7 @@ class TextPaneGeometry {
   int row_height_ = 1;
   qreal cell_width_ = 1;
   int visible_rows_ = 1;
+  bool wrap_ = true;
   int64_t top_line_ = 0;
   int64_t top_row_in_line_ = 0;
 };

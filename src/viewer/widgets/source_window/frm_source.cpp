@@ -23,11 +23,13 @@
 #include "app/wait_cursor.h"
 #include "buttons/button_bar.h"
 #include "buttons/button_shortcut.h"
+#include "colour/syntax_palette.h"
 #include "load/document_load.h"
 #include "load/mime_text.h"
 #include "source/background_format.h"
 #include "source_window/large_source_view.h"
 #include "source_window/large_text_history.h"
+#include "source_window/memo_colours.h"
 #include "source_window/memo_limits.h"
 #include "source_window/source_memo.h"
 #include "text/line_columns.h"
@@ -64,6 +66,7 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
   Json->setTabChangesFocus(true);
   Json->installEventFilter(this);
   memo_limits_ = new MemoLimits(*Json);
+  new MemoColours(*Json);
   large_history_ = std::make_unique<LargeTextHistory>(
       *Json->document(),
       [this](LargeTextHistory::Text text) { ReopenLargeLines(std::move(text)); });
@@ -301,7 +304,8 @@ void TfrmSource::MarkMemoFault(std::string_view text, const LoadFailure& failure
   Json->setTextCursor(cursor);
   QTextEdit::ExtraSelection mark;
   mark.cursor = cursor;
-  mark.format.setBackground(palette().color(QPalette::Highlight).lighter(160));
+  // The error mark's colour keeps every syntax colour over it readable.
+  mark.format.setBackground(SyntaxPalette::For(palette()).error_mark);
   mark.format.setProperty(QTextFormat::FullWidthSelection, true);
   Json->setExtraSelections({mark});
   Json->ensureCursorVisible();

@@ -25,6 +25,7 @@ LargeSourceView::LargeSourceView(QWidget* parent) : QWidget(parent) {
   Note->setContentsMargins(6, 3, 6, 3);
   View = new TextView(this);
   View->setFont(TextFont());
+  View->SetSyntaxDialect(SyntaxDialect::kLenient);
 
   auto* undo = new QAction(QStringLiteral("Undo"), View);
   undo->setShortcut(QKeySequence::Undo);

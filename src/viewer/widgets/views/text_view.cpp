@@ -16,12 +16,14 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <utility>
 
 #include "app/error_guard.h"
+#include "colour/syntax_palette.h"
 #include "copy/clipboard_bytes.h"
 #include "text/text_conversion.h"
 #include "text_pane/shared_text_lines.h"
@@ -54,6 +56,7 @@ TextView::TextView(QWidget* parent)
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
   viewport()->setCursor(Qt::IBeamCursor);
+  UpdateColours();
   UpdateGeometry();
 }
 
@@ -64,7 +67,7 @@ void TextView::SetText(std::string text) {
 }
 
 void TextView::SetText(std::shared_ptr<const TextLines> lines) {
-  layouts_.Forget();
+  layouts_.ForgetText();
   geometry_.SetSource(std::make_unique<SharedTextLines>(lines));
   copy_source_ = [lines] { return std::make_unique<SharedTextLines>(lines); };
   ShowNewText();
@@ -72,7 +75,7 @@ void TextView::SetText(std::shared_ptr<const TextLines> lines) {
 
 void TextView::SetLines(std::unique_ptr<LineSource> lines, CopySource copy_source,
                         WholeTextBytes whole_bytes) {
-  layouts_.Forget();
+  layouts_.ForgetText();
   geometry_.SetSource(std::move(lines));
   copy_source_ = std::move(copy_source);
   geometry_.CountSome(kFirstCountWork);
@@ -236,7 +239,56 @@ int TextView::RowsOfLine(int64_t line) const {
   return static_cast<int>(geometry_.Rows().RowsOfLine(line));
 }
 
+void TextView::SetSyntaxDialect(SyntaxDialect dialect) {
+  dialect_ = dialect;
+  UpdateColours();
+}
+
+void TextView::SetWrap(bool wrap) {
+  if (wrap == Wraps()) return;
+  geometry_.SetWrap(wrap);
+  layouts_.Forget();
+  setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  horizontalScrollBar()->setValue(0);
+  SyncScrollBar();
+  viewport()->update();
+}
+
+void TextView::UpdateColours() {
+  layouts_.SetColours(&SyntaxPalette::For(palette()), dialect_);
+  viewport()->update();
+}
+
 // ---- layout and scrolling --------------------------------------------------
+
+int TextView::LeftOffset() const { return Wraps() ? 0 : horizontalScrollBar()->value(); }
+
+void TextView::SyncSideScrollBar(qreal widest_row) {
+  if (Wraps()) return;
+  QScrollBar* bar = horizontalScrollBar();
+  const int width = viewport()->width() - 2 * kSideMargin;
+  // The widest row seen stays reachable while it is in sight.
+  const int maximum = std::max(0, static_cast<int>(std::ceil(widest_row)) + 1 - width);
+  if (bar->maximum() == maximum && bar->pageStep() == width) return;
+  bar->setRange(0, std::max(maximum, bar->value()));
+  bar->setPageStep(std::max(1, width));
+  bar->setSingleStep(std::max(1, QFontMetrics(font()).averageCharWidth() * 4));
+}
+
+void TextView::EnsureCursorVisibleSideways() {
+  if (Wraps()) return;
+  const int64_t row = caret_.CursorRow();
+  const QTextLayout& layout = layouts_.Of(row);
+  const qreal x = layout.lineAt(0).cursorToX(caret_.ColumnInRow(row, caret_.Cursor()));
+  QScrollBar* bar = horizontalScrollBar();
+  const int width = viewport()->width() - 2 * kSideMargin;
+  if (x < bar->value()) {
+    bar->setValue(static_cast<int>(x));
+  } else if (x > bar->value() + width - 2) {
+    bar->setMaximum(std::max(bar->maximum(), static_cast<int>(x) - width + 2));
+    bar->setValue(static_cast<int>(x) - width + 2);
+  }
+}
 
 void TextView::UpdateGeometry() {
   layouts_.SetFont(font());
@@ -267,8 +319,9 @@ void TextView::SyncScrollBar() {
   syncing_scroll_bar_ = false;
 }
 
-void TextView::scrollContentsBy(int, int) {
-  if (syncing_scroll_bar_) return;
+void TextView::scrollContentsBy(int dx, int dy) {
+  if (dx != 0) viewport()->update();
+  if (syncing_scroll_bar_ || (dx != 0 && dy == 0)) return;
   geometry_.ScrollTo(verticalScrollBar()->value());
   viewport()->update();
 }
@@ -276,7 +329,7 @@ void TextView::scrollContentsBy(int, int) {
 // ---- cursor ----------------------------------------------------------------
 
 CaretPlace TextView::PlaceAt(const QPoint& point) const {
-  return caret_.PlaceAt(geometry_.RowAtY(point.y()), point.x() - kSideMargin);
+  return caret_.PlaceAt(geometry_.RowAtY(point.y()), point.x() - kSideMargin + LeftOffset());
 }
 
 void TextView::EnsureCursorVisible() {
@@ -293,6 +346,7 @@ void TextView::MoveCursor(CaretPlace place, bool keep_anchor) {
 
 void TextView::ShowCaret() {
   EnsureCursorVisible();
+  EnsureCursorVisibleSideways();
   RestartBlink();
   viewport()->update();
 }
@@ -368,7 +422,7 @@ void TextView::PaintRow(QPainter& painter, int64_t row, qreal y) const {
   const QPalette& colours = palette();
   QTextLayout& layout = layouts_.Of(row);
   const QTextLine text_line = layout.lineAt(0);
-  const QPointF origin(kSideMargin, y);
+  const QPointF origin(kSideMargin - LeftOffset(), y);
   const int64_t line = rows.LineOfRow(row);
   const TextPosition start{line, rows.RowStart(row)};
   const TextPosition end{line, rows.RowEnd(row)};
@@ -406,11 +460,15 @@ void TextView::paintEvent(QPaintEvent*) {
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     painter.setPen(palette().color(group, QPalette::Text));
     const int height = viewport()->height();
+    qreal widest_row = 0;
     for (int64_t row = geometry_.TopRow(); row < geometry_.Rows().RowCount(); ++row) {
       const qreal y = geometry_.RowY(row);
       if (y >= height) break;
       PaintRow(painter, row, y);
+      if (!Wraps())
+        widest_row = std::max(widest_row, layouts_.Of(row).lineAt(0).naturalTextWidth());
     }
+    SyncSideScrollBar(widest_row);
     // Lines read for the first time may have wrapped, or shown more of a text still counted.
     if (verticalScrollBar()->maximum() != geometry_.ScrollMaximum() ||
         verticalScrollBar()->value() != geometry_.ScrollValue()) {
@@ -427,6 +485,7 @@ void TextView::resizeEvent(QResizeEvent* event) {
 void TextView::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) UpdateGeometry();
+  if (event->type() == QEvent::PaletteChange) UpdateColours();
 }
 
 void TextView::keyPressEvent(QKeyEvent* event) {

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "app/clipboard_writer.h"
+#include "colour/syntax_spans.h"
 #include "text_pane/line_source.h"
 #include "text_pane/row_layouts.h"
 #include "text_pane/text_caret.h"
@@ -107,6 +108,12 @@ class TextView final : public QAbstractScrollArea {
   // Selects count whole lines from first (0-based) and scrolls first to the top:
   // how the other panes point at a member in this one.
   void MarkLines(int64_t first, int64_t count);
+  // The text's syntax: strict for the library's own text (the default),
+  // lenient for a source text. Colours follow the palette, light or dark.
+  void SetSyntaxDialect(SyntaxDialect dialect);
+  // Wrapping long lines (the default), or one row a line with a sideways scroll bar.
+  void SetWrap(bool wrap);
+  bool Wraps() const noexcept { return geometry_.Wraps(); }
   // Actions the window adds below the pane's own in its context menu.
   void SetExtraMenuActions(QList<QAction*> actions) { extra_actions_ = std::move(actions); }
 
@@ -150,11 +157,17 @@ class TextView final : public QAbstractScrollArea {
   bool HandleNavigationKey(const QKeyEvent& key);
   void RestartBlink();
   void PaintRow(QPainter& painter, int64_t row, qreal y) const;
+  void UpdateColours();
+  // The pixels the rows are scrolled to the left, without wrapping.
+  int LeftOffset() const;
+  void SyncSideScrollBar(qreal widest_row);
+  void EnsureCursorVisibleSideways();
 
   TextPaneGeometry geometry_;
   RowLayouts layouts_{geometry_};
   TextCaret caret_{geometry_, layouts_};
   int wheel_remainder_ = 0;
+  SyntaxDialect dialect_ = SyntaxDialect::kStrict;
   bool selecting_ = false;
   bool caret_shown_ = false;
   bool syncing_scroll_bar_ = false;

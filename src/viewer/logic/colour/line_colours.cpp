@@ -71,6 +71,11 @@ std::size_t Advance(std::string_view line, std::size_t at, std::size_t limit, Mo
         return line.size();
     }
   }
+  // A bare token is never cut: its kind hangs on all of it.
+  if (mode == Mode::kBare) {
+    while (at < line.size() && !StopsBareToken(line[at])) ++at;
+    mode = Mode::kPlain;
+  }
   return at;
 }
 

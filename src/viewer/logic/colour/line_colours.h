@@ -1,6 +1,9 @@
 // The coloured spans of any part of any line, at a cost that grows with the
 // part's length and not the line's: a long line keeps where its strings and
 // comments stand every few kilobytes, so a row deep in it starts from there.
+// A part matches the whole line coloured at once, except that a string whose
+// ":" lies more than kLookAheadBytes past the part shows there as a string
+// rather than a key.
 #pragma once
 
 #include <cstddef>

@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QMoveEvent>
 #include <QProgressBar>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QShortcut>
 #include <QShowEvent>
@@ -54,12 +55,14 @@
 #include "main_window/pane_links.h"
 #include "main_window/pane_splitter.h"
 #include "main_window/path_summary.h"
+#include "main_window/reading_settings.h"
 #include "main_window/tool_bar_buttons.h"
 #include "main_window/window_state.h"
 #include "model/compact_size.h"
 #include "model/element_tree_model.h"
 #include "model/value_list_model.h"
 #include "source_window/frm_source.h"
+#include "source_window/large_source_view.h"
 #include "text/text_conversion.h"
 #include "views/branch_line_style.h"
 #include "views/count_caption_delegate.h"
@@ -163,6 +166,7 @@ TfrmMain::TfrmMain(QWidget* parent)
           GuardedSlot(this, &TfrmMain::PngSpeedButton1Click));
 
   BuildPanes();
+  Reading = new ReadingSettings(*Elements, *Values, *Json, this);
   BuildStatusBar();
   Find = new FindBar(this);
   Find->hide();
@@ -262,7 +266,12 @@ TfrmMain::~TfrmMain() {
   view_->Release();
 }
 
-void TfrmMain::SetSourceWindow(TfrmSource* source) { frmSource = source; }
+void TfrmMain::SetSourceWindow(TfrmSource* source) {
+  frmSource = source;
+  if (source == nullptr) return;
+  Reading->AddSourceWidget(*source->Json);
+  Reading->AddSourceWidget(*source->LargeJson->View);
+}
 
 void TfrmMain::BuildPanes() {
   Panes = new DockRow(this);
@@ -591,6 +600,8 @@ void TfrmMain::BuildMenus() {
   auto* all_containers = new AllContainersOption(*view_, *StatusBar, this);
   view->addAction(all_containers->Action);
   links_->SetShowAllContainers([all_containers] { all_containers->TurnOnForRow(); });
+  view->addSeparator();
+  Reading->AddActions(*view);
 
   QMenu* go = MainMenu->addMenu(QStringLiteral("&Go"));
   go->addActions({history_->BackAction, history_->ForwardAction});

@@ -46,6 +46,7 @@ class PaneSplitter;
 class PathSummary;
 class TextView;
 class TfrmSource;
+class ReadingSettings;
 class ValueListModel;
 
 class TfrmMain final : public QWidget {
@@ -82,6 +83,7 @@ class TfrmMain final : public QWidget {
   QPointer<QAction> CollapseAllAction;
   QPointer<QAction> KeepSelectionAction;
   QPointer<FindBar> Find;
+  QPointer<ReadingSettings> Reading;
   QPointer<QLabel> PathLabel;
   QPointer<PathSummary> Summary;
   QPointer<QProgressBar> LoadProgress;

@@ -25,6 +25,14 @@ QFont Zoomed(QFont font, int zoom) {
   return font;
 }
 
+// The given keys and the platform's own for the same command, each once.
+QList<QKeySequence> KeysWith(QKeySequence key, QKeySequence::StandardKey standard) {
+  QList<QKeySequence> keys{key};
+  for (const QKeySequence& other : QKeySequence::keyBindings(standard))
+    if (!keys.contains(other)) keys.append(other);
+  return keys;
+}
+
 void WatchWheel(QWidget& widget, QObject& filter) {
   if (auto* area = qobject_cast<QAbstractScrollArea*>(&widget)) {
     area->viewport()->installEventFilter(&filter);
@@ -45,7 +53,8 @@ ReadingSettings::ReadingSettings(QWidget& tree, QWidget& list, TextView& text, Q
       text_font_(vantory::TextFont()) {
   QSettings settings;
   QFont saved;
-  if (saved.fromString(settings.value(kTextFontSetting).toString())) text_font_ = saved;
+  const QString font = settings.value(kTextFontSetting).toString();
+  if (!font.isEmpty() && saved.fromString(font)) text_font_ = saved;
   zoom_ = std::clamp(settings.value(kZoomSetting, 0).toInt(), kMinZoom, kMaxZoom);
   text.SetWrap(settings.value(kWrapSetting, true).toBool());
   for (QWidget* pane : {&tree, &list, static_cast<QWidget*>(&text)}) WatchWheel(*pane, *this);
@@ -55,10 +64,12 @@ ReadingSettings::ReadingSettings(QWidget& tree, QWidget& list, TextView& text, Q
 void ReadingSettings::AddActions(QMenu& menu) {
   ZoomInAction = menu.addAction(QStringLiteral("Zoom &In"), this,
                                 [this] { Guarded([this] { SetZoom(zoom_ + 1); }); });
-  ZoomInAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence::ZoomIn});
+  ZoomInAction->setShortcuts(
+      KeysWith(QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence::ZoomIn));
   ZoomOutAction = menu.addAction(QStringLiteral("Zoom &Out"), this,
                                  [this] { Guarded([this] { SetZoom(zoom_ - 1); }); });
-  ZoomOutAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence::ZoomOut});
+  ZoomOutAction->setShortcuts(
+      KeysWith(QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence::ZoomOut));
   ActualSizeAction = menu.addAction(QStringLiteral("&Actual Size"), this,
                                     [this] { Guarded([this] { SetZoom(0); }); });
   ActualSizeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));

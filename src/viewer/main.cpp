@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/colour_scheme.h"
 #include "app/error_guard.h"
 #include "app/vantory_application.h"
 #include "command_line.h"
@@ -45,6 +46,7 @@ std::optional<int> RunWithoutWindow(const vantory::CommandLine& command, bool qt
 
 int RunWindow(int argc, char* argv[]) {
   vantory::VantoryApplication app(argc, argv);
+  vantory::ApplyColourSchemeFromEnvironment(app);
   // Read again without the options Qt took for itself.
   const vantory::CommandLine command = vantory::ReadCommandLine(app.arguments());
   if (const std::optional<int> status = RunWithoutWindow(command, false)) return *status;

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/message_boxes.h"
@@ -35,8 +36,13 @@ double Milliseconds(Clock::time_point from) {
   return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
 
-// Page Down in the pane, each screen painted; the times sorted.
-std::vector<double> ScrollScreens(vantory::TextView& pane, int screens) {
+struct Screens {
+  std::vector<double> sorted;
+  int slowest = 0;  // which screen
+};
+
+// Page Down in the pane, each screen painted.
+Screens ScrollScreens(vantory::TextView& pane, int screens) {
   std::vector<double> times;
   for (int i = 0; i < screens; ++i) {
     const auto start = Clock::now();
@@ -45,13 +51,19 @@ std::vector<double> ScrollScreens(vantory::TextView& pane, int screens) {
     pane.viewport()->repaint();
     times.push_back(Milliseconds(start));
   }
+  Screens result;
+  result.slowest = static_cast<int>(std::max_element(times.begin(), times.end()) - times.begin());
   std::sort(times.begin(), times.end());
-  return times;
+  result.sorted = std::move(times);
+  return result;
 }
 
-void ReportScreens(const char* where, const std::vector<double>& times) {
-  std::printf("scroll a screen, %-22s median %6.2f ms  max %6.2f ms  (%zu screens)\n", where,
-              times[times.size() / 2], times.back(), times.size());
+void ReportScreens(const char* where, const Screens& screens) {
+  const std::vector<double>& times = screens.sorted;
+  std::printf(
+      "scroll a screen, %-17s median %6.2f ms  90%% %6.2f ms  max %6.2f ms (screen %d of %zu)\n",
+      where, times[times.size() / 2], times[times.size() * 9 / 10], times.back(),
+      screens.slowest + 1, times.size());
 }
 
 }  // namespace

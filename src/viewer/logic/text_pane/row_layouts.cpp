@@ -30,6 +30,8 @@ void RowLayouts::SetFont(const QFont& font) {
 void RowLayouts::SetColours(const SyntaxPalette* palette, SyntaxDialect dialect) {
   palette_ = palette;
   if (colours_.Dialect() != dialect) colours_ = LineColours(dialect);
+  for (std::size_t kind = 0; kind < kind_formats_.size() && palette != nullptr; ++kind)
+    kind_formats_[kind].setForeground(palette->ForKind(static_cast<SyntaxKind>(kind)));
   Forget();
 }
 
@@ -62,7 +64,7 @@ QList<QTextLayout::FormatRange> RowLayouts::RowFormats(int64_t row) const {
     QTextLayout::FormatRange range;
     range.start = column_at(span.start - start);
     range.length = column_at(span.start + span.length - start) - range.start;
-    range.format.setForeground(palette_->ForKind(span.kind));
+    range.format = kind_formats_[static_cast<std::size_t>(span.kind)];
     formats.append(range);
   }
   return formats;

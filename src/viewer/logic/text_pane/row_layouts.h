@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QFont>
+#include <QTextCharFormat>
 #include <QTextLayout>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -44,6 +46,8 @@ class RowLayouts {
   const TextPaneGeometry& geometry_;
   QFont font_;
   const SyntaxPalette* palette_ = nullptr;
+  // One format a kind, shared by every range of that kind.
+  std::array<QTextCharFormat, 7> kind_formats_;
   mutable LineColours colours_{SyntaxDialect::kStrict};
   mutable std::map<std::pair<int64_t, std::size_t>, std::unique_ptr<QTextLayout>> layouts_;
 };

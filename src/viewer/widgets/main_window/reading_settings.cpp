@@ -3,11 +3,13 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QMenu>
 #include <QSettings>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/error_guard.h"
 #include "app/fonts.h"
@@ -31,6 +33,25 @@ QList<QKeySequence> KeysWith(QKeySequence key, QKeySequence::StandardKey standar
   for (const QKeySequence& other : QKeySequence::keyBindings(standard))
     if (!keys.contains(other)) keys.append(other);
   return keys;
+}
+
+// The font with the name of its style in its family ("Book", "Regular"): the
+// style of its slant nearest its weight, so that the font dialog starts on that
+// style rather than on the first one listed.
+QFont WithStyleName(QFont font) {
+  const QString family = font.family();
+  int nearest = -1;
+  for (const QString& style : QFontDatabase::styles(family)) {
+    // Oblique styles count as not italic: compare the slant itself.
+    const QFont styled = QFontDatabase::font(family, style, 10);
+    if (styled.style() != font.style()) continue;
+    const int distance = std::abs(styled.weight() - font.weight());
+    if (nearest < 0 || distance < nearest) {
+      nearest = distance;
+      font.setStyleName(style);
+    }
+  }
+  return font;
 }
 
 void WatchWheel(QWidget& widget, QObject& filter) {
@@ -110,9 +131,9 @@ void ReadingSettings::SetWrap(bool wrap) {
 
 void ReadingSettings::ChooseFont() {
   bool chosen = false;
-  const QFont font =
-      QFontDialog::getFont(&chosen, text_font_, text_ != nullptr ? text_->window() : nullptr,
-                           QStringLiteral("Font"), QFontDialog::MonospacedFonts);
+  const QFont font = QFontDialog::getFont(&chosen, WithStyleName(text_font_),
+                                          text_ != nullptr ? text_->window() : nullptr,
+                                          QStringLiteral("Font"), QFontDialog::MonospacedFonts);
   if (chosen) SetTextFont(font);
 }
 

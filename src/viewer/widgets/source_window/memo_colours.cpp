@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "app/error_guard.h"
 #include "colour/line_colours.h"
@@ -24,12 +25,14 @@ struct BlockColours final : QTextBlockUserData {
 };
 
 // The block's text, one byte a UTF-16 unit so that offsets stay columns: the
-// colours hang on ASCII alone, and any other character reads as a letter.
+// colours hang on ASCII alone, and any other character reads as a letter
+// (but a paragraph separator, between blocks, as a line break).
 std::string ColumnBytes(const QString& text, int length) {
   std::string bytes(static_cast<std::size_t>(length), 'a');
   for (int i = 0; i < length; ++i) {
     const char16_t unit = text[i].unicode();
     if (unit < 0x80) bytes[static_cast<std::size_t>(i)] = static_cast<char>(unit);
+    if (unit == QChar::ParagraphSeparator) bytes[static_cast<std::size_t>(i)] = '\n';
   }
   return bytes;
 }
@@ -50,8 +53,9 @@ MemoColours::MemoColours(QPlainTextEdit& memo) : QObject(&memo), memo_(memo) {
 
 void MemoColours::TextChanged(int position) {
   if (colouring_) return;  // new formats, not new text
-  const int block = memo_.document()->findBlock(position).blockNumber();
-  states_known_below_ = std::min(states_known_below_, std::max(0, block));
+  const int block = std::max(0, memo_.document()->findBlock(position).blockNumber());
+  // The blocks from the changed one on may end otherwise now.
+  if (static_cast<int>(ends_.size()) > block) ends_.resize(static_cast<std::size_t>(block));
 }
 
 bool MemoColours::eventFilter(QObject* watched, QEvent* event) {
@@ -63,18 +67,29 @@ bool MemoColours::eventFilter(QObject* watched, QEvent* event) {
 LineState MemoColours::StartState(const QTextBlock& block) {
   const int number = block.blockNumber();
   if (number <= 0) return LineState::kPlain;
+  if (static_cast<int>(ends_.size()) < number) LearnEnds(number);
+  return ends_[static_cast<std::size_t>(number - 1)];
+}
+
+void MemoColours::LearnEnds(int count) {
   QTextDocument& document = *memo_.document();
-  if (states_known_below_ < number) {
-    QTextBlock at = document.findBlockByNumber(states_known_below_);
-    LineState state = states_known_below_ == 0 ? LineState::kPlain
-                                               : static_cast<LineState>(at.previous().userState());
-    for (; at.isValid() && at.blockNumber() < number; at = at.next()) {
-      state = EndState(BlockBytes(at), state, SyntaxDialect::kLenient);
-      at.setUserState(static_cast<int>(state));
-    }
-    states_known_below_ = number;
+  LineState state = ends_.empty() ? LineState::kPlain : ends_.back();
+  const QTextBlock from = document.findBlockByNumber(static_cast<int>(ends_.size()));
+  const QTextBlock to = document.findBlockByNumber(count - 1);
+  // The blocks' text in one piece: far quicker than block by block, or than a
+  // cursor's selection.
+  const QString text = document.toPlainText().mid(
+      from.position(), to.position() + to.length() - 1 - from.position());
+  const std::string bytes = ColumnBytes(text, static_cast<int>(text.size()));
+  std::string_view rest = bytes;
+  while (static_cast<int>(ends_.size()) < count) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    const std::string_view line =
+        rest.substr(0, std::min<std::size_t>(end, MemoColours::kMaxBlockChars));
+    state = EndState(line, state, SyntaxDialect::kLenient);
+    ends_.push_back(state);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
   }
-  return static_cast<LineState>(block.previous().userState());
 }
 
 void MemoColours::ColourBlock(QTextBlock block, LineState start) {
@@ -114,8 +129,7 @@ void MemoColours::ColourInSight() {
     ColourBlock(block, state);
     if (block.blockNumber() >= last.blockNumber()) break;
     state = EndState(BlockBytes(block), state, SyntaxDialect::kLenient);
-    block.setUserState(static_cast<int>(state));
-    states_known_below_ = std::max(states_known_below_, block.blockNumber() + 1);
+    if (static_cast<int>(ends_.size()) == block.blockNumber()) ends_.push_back(state);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QTextBlock>
+#include <vector>
 
 #include "colour/syntax_spans.h"
 
@@ -31,11 +32,13 @@ class MemoColours final : public QObject {
   // Colours block when its text, its start state or the palette changed since.
   void ColourBlock(QTextBlock block, LineState start);
   LineState StartState(const QTextBlock& block);
+  // Learns the end states of the blocks up to count.
+  void LearnEnds(int count);
   void TextChanged(int position);
 
   QPlainTextEdit& memo_;
-  // Blocks numbered below this hold in their user state the state they end in.
-  int states_known_below_ = 0;
+  // The state each block ends in, for the first blocks.
+  std::vector<LineState> ends_;
   bool colouring_ = false;
 };
 

@@ -35,6 +35,7 @@
 #include "app/error_guard.h"
 #include "app/fonts.h"
 #include "app/message_boxes.h"
+#include "app/save_progress.h"
 #include "app/screen_fit.h"
 #include "app/wait_cursor.h"
 #include "buttons/button_bar.h"
@@ -57,6 +58,9 @@
 #include "main_window/path_summary.h"
 #include "main_window/reading_settings.h"
 #include "main_window/tool_bar_buttons.h"
+#include "main_window/reload_bar.h"
+#include "main_window/save_commands.h"
+#include "main_window/watch_commands.h"
 #include "main_window/window_state.h"
 #include "model/compact_size.h"
 #include "model/element_tree_model.h"
@@ -192,6 +196,9 @@ TfrmMain::TfrmMain(QWidget* parent)
                    [this] { Guarded([this] { links_->CollapseAll(); }); });
   });
   ConnectLoader();
+  saves_ = new SaveCommands(*view_, *this, *SaveProgressBar, this);
+  FileChangedBar = new ReloadBar(this);
+  watches_ = new WatchCommands(*view_, *loader_, *FileChangedBar, this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -199,6 +206,7 @@ TfrmMain::TfrmMain(QWidget* parent)
   layout->addWidget(Panel1);
   layout->addWidget(Panes, 1);
   layout->addWidget(Find);
+  layout->addWidget(FileChangedBar);
   layout->addWidget(StatusBar);
   BuildMenus();
   BuildToolButtons();
@@ -235,6 +243,8 @@ void TfrmMain::BuildStatusBar() {
   StatusBar->addPermanentWidget(CancelLoadButton);
   CopyProgressBar = new CopyProgress(clipboard_, StatusBar);
   StatusBar->addPermanentWidget(CopyProgressBar);
+  SaveProgressBar = new SaveProgress(StatusBar);
+  StatusBar->addPermanentWidget(SaveProgressBar);
   // A long path is cut in the middle rather than widening the window.
   PathLabel = new ElidedLabel(StatusBar);
   PathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -430,6 +440,7 @@ void TfrmMain::DocumentChanged() {
 }
 
 void TfrmMain::ReportLoadFailure(const LoadFailure& failure, const std::string& text) {
+  if (watches_->TakeFailure(FailureDetails(failure))) return;
   if (!failure.syntax) {
     // A conversion error keeps its own message and box, and says where it happened.
     MessageBoxes::Show(this,
@@ -452,6 +463,7 @@ void TfrmMain::ReportLoadFailure(const LoadFailure& failure, const std::string& 
 }
 
 void TfrmMain::ReportFileFailure(const QString& file, const QString& reason) {
+  if (watches_->TakeFailure(reason)) return;
   const QString name = file == QStringLiteral("-") ? QStringLiteral("standard input") : file;
   MessageBoxes::Show(this, {MessageBoxes::Icon::kError, ApplicationTitle(),
                             QStringLiteral("Cannot open %1").arg(name), reason});
@@ -547,6 +559,7 @@ void TfrmMain::BuildMenus() {
       file->addAction(QStringLiteral("Re&load"), this, GuardedSlot(this, &TfrmMain::ReloadFile));
   ReloadAction->setShortcut(QKeySequence(Qt::Key_F5));
   ReloadAction->setEnabled(false);
+  saves_->AddActions(*file);
   file->addSeparator();
   SourceAction = file->addAction(QStringLiteral("&Source..."), this,
                                  GuardedSlot(this, &TfrmMain::PngSpeedButton1Click));
@@ -596,6 +609,8 @@ void TfrmMain::BuildMenus() {
       QSettings().setValue(kKeepSelectionSetting, keep);
     });
   });
+  view->addSeparator();
+  watches_->AddActions(*view);
 
   auto* all_containers = new AllContainersOption(*view_, *StatusBar, this);
   view->addAction(all_containers->Action);

@@ -44,9 +44,13 @@ class HistoryCommands;
 class PaneLinks;
 class PaneSplitter;
 class PathSummary;
+class ReloadBar;
+class SaveCommands;
+class SaveProgress;
 class TextView;
 class TfrmSource;
 class ReadingSettings;
+class WatchCommands;
 class ValueListModel;
 
 class TfrmMain final : public QWidget {
@@ -89,6 +93,8 @@ class TfrmMain final : public QWidget {
   QPointer<QProgressBar> LoadProgress;
   QPointer<QToolButton> CancelLoadButton;
   QPointer<CopyProgress> CopyProgressBar;
+  QPointer<SaveProgress> SaveProgressBar;
+  QPointer<ReloadBar> FileChangedBar;
 
   // The document shown and the place in it, which every pane follows.
   DocumentView& View() const { return *view_; }
@@ -96,6 +102,8 @@ class TfrmMain final : public QWidget {
   ValueListModel& ValuesModel() const { return *values_model_; }
   PaneLinks& Links() const { return *links_; }
   CopyCommands& Copies() const { return *copies_; }
+  SaveCommands& Saves() const { return *saves_; }
+  WatchCommands& Watches() const { return *watches_; }
   const ujson::TJSONDocument* Document() const noexcept { return FDocument().get(); }
   // The file shown, or empty when the document came from elsewhere.
   const QString& CurrentFile() const noexcept { return view_->File(); }
@@ -179,6 +187,8 @@ class TfrmMain final : public QWidget {
   HistoryCommands* history_ = nullptr;
   // The opened file's text, given to the source window once per document.
   std::unique_ptr<FileSourceText> file_text_;
+  SaveCommands* saves_ = nullptr;
+  WatchCommands* watches_ = nullptr;
   bool shown_once_ = false;
   bool fit_when_framed_ = false;
 };

@@ -6,6 +6,8 @@
 #include <QTextBlock>
 
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,6 +28,7 @@
 #include "colour/syntax_palette.h"
 #include "load/document_load.h"
 #include "load/mime_text.h"
+#include "save/atomic_save.h"
 #include "source/background_format.h"
 #include "source_window/large_source_view.h"
 #include "source_window/large_text_history.h"
@@ -81,6 +84,7 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
                                    QStringLiteral(":/glyphs/paste.png"), {95, 5, 88, 30});
   PngSpeedButton3 = MakeFlatButton(Panel1, QStringLiteral("Format"),
                                    QStringLiteral(":/glyphs/format.png"), {185, 5, 88, 30});
+  PngSpeedButton6 = MakeFlatButton(Panel1, QStringLiteral("Save As"), QString(), {275, 5, 88, 30});
   PngSpeedButton2 = MakeFlatButton(Panel1, QStringLiteral("OK"), QStringLiteral(":/glyphs/ok.png"),
                                    {575, 5, 88, 30});
   PngSpeedButton1 = MakeFlatButton(Panel1, QStringLiteral("Cancel"),
@@ -103,6 +107,8 @@ TfrmSource::TfrmSource(QWidget* parent) : QDialog(parent) {
           GuardedSlot(this, &TfrmSource::PngSpeedButton5Click));
   connect(PngSpeedButton4, &QToolButton::clicked, this,
           GuardedSlot(this, &TfrmSource::PngSpeedButton4Click));
+  connect(PngSpeedButton6, &QToolButton::clicked, this,
+          GuardedSlot(this, &TfrmSource::PngSpeedButton6Click));
 
   GiveShortcuts();
   resize(760, 505);
@@ -120,6 +126,7 @@ void TfrmSource::GiveShortcuts() {
   GiveShortcut(*PngSpeedButton4, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)}, *this);
   GiveShortcut(*PngSpeedButton5, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}, *this);
   GiveShortcut(*PngSpeedButton3, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, *this);
+  GiveShortcut(*PngSpeedButton6, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, *this);
   PngSpeedButton1->setToolTip(
       QStringLiteral("Cancel (%1)")
           .arg(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
@@ -150,6 +157,26 @@ QString TfrmSource::Text() const {
 std::string TfrmSource::TextBytes() const {
   // The parser reads LF and CR LF alike, so the memo's LF line ends need no widening.
   return ShowsLargeText() ? LargeJson->Text() : ToDocumentText(Json->toPlainText());
+}
+
+void TfrmSource::PngSpeedButton6Click() {
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), QString(),
+                                                    QStringLiteral("JSON (*.json);;All files (*)"));
+  if (!path.isEmpty()) SaveTextAs(path);
+}
+
+bool TfrmSource::SaveTextAs(const QString& path) {
+  const WaitCursor wait;
+  const std::string text = TextBytes();
+  const SaveResult result =
+      SaveAtomically(path, [&text](const ujson::TextSink& sink) { return sink(text); });
+  if (!result.saved) {
+    MessageBoxes::Show(
+        this,
+        {MessageBoxes::Icon::kError, ApplicationTitle(),
+         QStringLiteral("%1 was not saved.").arg(QDir::toNativeSeparators(path)), result.error});
+  }
+  return result.saved;
 }
 
 bool TfrmSource::ShowsLargeText() const { return !LargeJson->isHidden(); }

@@ -69,6 +69,7 @@ class TfrmSource final : public QDialog {
   QPointer<QPlainTextEdit> Json;
   QPointer<QToolButton> PngSpeedButton4;  // "Clear"
   QPointer<QToolButton> PngSpeedButton5;  // "Paste"
+  QPointer<QToolButton> PngSpeedButton6;  // "Save As"
   QPointer<LargeSourceView> LargeJson;    // shown instead of Json for a large text
 
   void PngSpeedButton3Click();
@@ -76,6 +77,10 @@ class TfrmSource final : public QDialog {
   void PngSpeedButton1Click();
   void PngSpeedButton5Click();
   void PngSpeedButton4Click();
+  void PngSpeedButton6Click();
+  // Writes the text as it stands to path, whole or not at all; a failure
+  // says why in a box. True when saved.
+  bool SaveTextAs(const QString& path);
 
   // The close box (and the system menu, Alt+F4) give the Cancel result.
   void reject() override;

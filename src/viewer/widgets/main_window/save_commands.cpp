@@ -1,0 +1,113 @@
+// File > Save As and File > Export Node.
+#include "main_window/save_commands.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStringList>
+
+#include "app/error_guard.h"
+#include "app/message_boxes.h"
+#include "app/save_progress.h"
+#include "view/document_view.h"
+#include "window/app_identity.h"
+
+namespace vantory {
+
+SaveCommands::SaveCommands(DocumentView& view, QWidget& window, SaveProgress& progress,
+                           QObject* parent)
+    : QObject(parent), view_(view), window_(window), progress_(progress) {
+  SaveAsAction = new QAction(QStringLiteral("Save &As..."), &window_);
+  SaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  connect(SaveAsAction, &QAction::triggered, this,
+          [this] { Guarded([this] { Ask(DocumentSource(), QStringLiteral("Save As")); }); });
+  ExportNodeAction = new QAction(QStringLiteral("&Export Node..."), &window_);
+  connect(ExportNodeAction, &QAction::triggered, this,
+          [this] { Guarded([this] { Ask(NodeSource(), QStringLiteral("Export Node")); }); });
+  connect(&view_, &DocumentView::DocumentChanged, this, &SaveCommands::UpdateActions);
+  connect(&view_, &DocumentView::NodeChanged, this, &SaveCommands::UpdateActions);
+  UpdateActions();
+}
+
+SaveCommands::~SaveCommands() = default;
+
+void SaveCommands::AddActions(QMenu& menu) {
+  menu.addAction(SaveAsAction);
+  menu.addAction(ExportNodeAction);
+}
+
+void SaveCommands::UpdateActions() {
+  SaveAsAction->setEnabled(view_.Document() != nullptr);
+  ExportNodeAction->setEnabled(view_.Document() != nullptr && view_.Node() >= 0);
+}
+
+SaveSource SaveCommands::DocumentSource() const {
+  const auto& document = view_.Document();
+  if (document == nullptr) return {};
+  return {&document->Root(), document->IsSequence()};
+}
+
+SaveSource SaveCommands::NodeSource() const {
+  const ujson::TZAbstractObject* value = view_.NodeValue();
+  return {value, value != nullptr && view_.IsSequenceTop(value)};
+}
+
+bool SaveCommands::SaveDocument(const QString& path, SaveFormat format) {
+  return Save(path, DocumentSource(), format);
+}
+
+bool SaveCommands::ExportNode(const QString& path, SaveFormat format) {
+  if (view_.Node() < 0) return false;
+  return Save(path, NodeSource(), format);
+}
+
+void SaveCommands::Ask(const SaveSource& source, const QString& title) {
+  if (view_.Document() == nullptr || Saving()) return;
+  QStringList filters;
+  for (SaveFormat format : {SaveFormat::kIndented, SaveFormat::kCompact, SaveFormat::kJsonLines}) {
+    if (CanSaveAs(source, format)) filters << SaveFormatFilter(format);
+  }
+  const QString shown = view_.File();
+  QString filter = filters.front();
+  const QString path = QFileDialog::getSaveFileName(
+      &window_, title, shown.isEmpty() ? QString() : QFileInfo(shown).path(),
+      filters.join(QStringLiteral(";;")), &filter);
+  if (path.isEmpty()) return;
+  Save(path, source, SaveFormatOfFilter(filter));
+}
+
+bool SaveCommands::Save(const QString& path, const SaveSource& source, SaveFormat format) {
+  const std::shared_ptr<const ujson::TJSONDocument> document = view_.Document();
+  if (document == nullptr || Saving() || !CanSaveAs(source, format)) return false;
+  // The worker shares the document, so a document released meanwhile stays.
+  save_ = std::make_unique<BackgroundSave>(path,
+                                           [document, source, format](const ujson::TextSink& sink) {
+                                             return WriteSaveText(source, format, sink);
+                                           });
+  connect(save_.get(), &BackgroundSave::Finished, this, [this] { Guarded([this] { Finish(); }); });
+  progress_.Follow(*save_);
+  save_->Start();
+  return true;
+}
+
+void SaveCommands::Cancel() {
+  if (save_ != nullptr) save_->Cancel();
+}
+
+void SaveCommands::Finish() {
+  // Deleted later: this runs inside the save's own signal.
+  BackgroundSave* save = save_.release();
+  save->deleteLater();
+  const SaveResult result = save->Result();
+  if (!result.saved && !result.cancelled) {
+    MessageBoxes::Show(
+        &window_, {MessageBoxes::Icon::kError, ApplicationTitle(),
+                   QStringLiteral("%1 was not saved.").arg(QDir::toNativeSeparators(save->Path())),
+                   result.error});
+  }
+  emit Ended(result);
+}
+
+}  // namespace vantory

@@ -146,6 +146,10 @@ class DocumentViewTest : public QObject {
     QCOMPARE(vantory::JsonPathText(view_->Path()), QStringLiteral("$.a"));
     QVERIFY(loader_->ReloadFile(view_->File()));
     QCOMPARE(vantory::JsonPathText(view_->Path()), QStringLiteral("$.a"));
+    // A file changed on disk may move the member: it is found by its key.
+    WriteFile(dir_, "doc.json", R"({"new":{},"a":{"b":[]}})");
+    QVERIFY(loader_->ReloadFile(view_->File()));
+    QCOMPARE(vantory::JsonPathText(view_->Path()), QStringLiteral("$.a"));
     // Gone from the file: the top node instead.
     WriteFile(dir_, "doc.json", R"({"x":{"b":[]}})");
     QVERIFY(loader_->ReloadFile(view_->File()));

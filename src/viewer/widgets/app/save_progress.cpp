@@ -2,6 +2,7 @@
 #include "app/save_progress.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QToolButton>
 
@@ -16,14 +17,18 @@ constexpr int kShowAfterMilliseconds = 200;
 }  // namespace
 
 SaveProgress::SaveProgress(QWidget* parent)
-    : QWidget(parent), bar_(new QProgressBar(this)), cancel_(new QToolButton(this)) {
-  // The size of a text shows only as it is written, so the bar shows it is busy.
+    : QWidget(parent),
+      written_(new QLabel(this)),
+      bar_(new QProgressBar(this)),
+      cancel_(new QToolButton(this)) {
+  // The size of a text shows only as it is written: the bar shows it is busy,
+  // the label how far it got.
   bar_->setRange(0, 0);
-  bar_->setMaximumWidth(200);
-  bar_->setTextVisible(true);
+  bar_->setMaximumWidth(120);
   cancel_->setText(QStringLiteral("Cancel"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(written_);
   layout->addWidget(bar_);
   layout->addWidget(cancel_);
   hide();
@@ -51,7 +56,7 @@ void SaveProgress::Update() {
     return;
   }
   const double megabytes = static_cast<double>(save_->BytesWritten()) / (1 << 20);
-  bar_->setFormat(QStringLiteral("Saving %1 MB").arg(megabytes, 0, 'f', 0));
+  written_->setText(QStringLiteral("Saving: %1 MB").arg(megabytes, 0, 'f', 0));
   show();
 }
 

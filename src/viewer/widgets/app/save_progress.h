@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class QLabel;
 class QProgressBar;
 class QToolButton;
 
@@ -23,11 +24,13 @@ class SaveProgress final : public QWidget {
   void Follow(BackgroundSave& save);
 
   QProgressBar& Bar() const noexcept { return *bar_; }
+  QLabel& Written() const noexcept { return *written_; }
   QToolButton& CancelButton() const noexcept { return *cancel_; }
 
  private:
   void Update();
 
+  QLabel* written_;
   QProgressBar* bar_;
   QToolButton* cancel_;
   QTimer tick_;

@@ -69,12 +69,22 @@ void SaveCommands::Ask(const SaveSource& source, const QString& title) {
   for (SaveFormat format : {SaveFormat::kIndented, SaveFormat::kCompact, SaveFormat::kJsonLines}) {
     if (CanSaveAs(source, format)) filters << SaveFormatFilter(format);
   }
-  const QString shown = view_.File();
-  QString filter = filters.front();
-  const QString path = QFileDialog::getSaveFileName(
-      &window_, title, shown.isEmpty() ? QString() : QFileInfo(shown).path(),
-      filters.join(QStringLiteral(";;")), &filter);
-  if (path.isEmpty()) return;
+  QFileDialog dialog(&window_, title);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters(filters);
+  if (!view_.File().isEmpty()) dialog.setDirectory(QFileInfo(view_.File()).path());
+  // A name typed without an extension gets the chosen format's.
+  const auto suffix_of = [](const QString& filter) {
+    return SaveFormatOfFilter(filter) == SaveFormat::kJsonLines ? QStringLiteral("jsonl")
+                                                                : QStringLiteral("json");
+  };
+  dialog.setDefaultSuffix(suffix_of(filters.front()));
+  connect(
+      &dialog, &QFileDialog::filterSelected, &dialog,
+      [&dialog, suffix_of](const QString& filter) { dialog.setDefaultSuffix(suffix_of(filter)); });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().front();
+  const QString filter = dialog.selectedNameFilter();
   Save(path, source, SaveFormatOfFilter(filter));
 }
 

@@ -71,8 +71,10 @@ void WatchCommands::Reload() {
 bool WatchCommands::TakeFailure(const QString& reason) {
   if (!reloading_) return false;
   reloading_ = false;
-  bar_.ShowKept(QStringLiteral("The file could not be read again: %1 The document shown is kept.")
-                    .arg(reason));
+  // The bar has one line: a reason's own line breaks become spaces.
+  const QString flat = QString(reason).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+  bar_.ShowKept(
+      QStringLiteral("The file could not be read again: %1 The document shown is kept.").arg(flat));
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Following a growing file: lines appended in pieces, a half line that waits
 // for its break, and a file truncated or rotated, which starts again.
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
@@ -39,7 +40,7 @@ class LineTailTest : public QObject {
     QCOMPARE(tail.Read().lines, std::string());
     Append(path, ":3}\r\n[4]\n");
     QCOMPARE(tail.Read().lines, std::string("{\"a\":3}\r\n[4]\n"));
-    QCOMPARE(tail.Offset(), qint64{28});
+    QCOMPARE(tail.Offset(), QFileInfo(path).size());
   }
 
   void aTruncatedOrRotatedFileStartsAgain() {

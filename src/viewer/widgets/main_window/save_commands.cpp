@@ -107,8 +107,10 @@ void SaveCommands::Cancel() {
 }
 
 void SaveCommands::Finish() {
-  // Deleted later: this runs inside the save's own signal.
+  // Deleted later: this runs inside the save's own signal. Our child, so that
+  // it goes with us should no event loop run again.
   BackgroundSave* save = save_.release();
+  save->setParent(this);
   save->deleteLater();
   const SaveResult result = save->Result();
   if (!result.saved && !result.cancelled) {

@@ -160,9 +160,13 @@ std::string TfrmSource::TextBytes() const {
 }
 
 void TfrmSource::PngSpeedButton6Click() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), QString(),
-                                                    QStringLiteral("JSON (*.json);;All files (*)"));
-  if (!path.isEmpty()) SaveTextAs(path);
+  QFileDialog dialog(this, QStringLiteral("Save As"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters({QStringLiteral("JSON (*.json)"), QStringLiteral("All files (*)")});
+  dialog.setDefaultSuffix(QStringLiteral("json"));
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    SaveTextAs(dialog.selectedFiles().front());
+  }
 }
 
 bool TfrmSource::SaveTextAs(const QString& path) {

@@ -2,6 +2,7 @@
 #include "table/record_table_model.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <optional>
 
 #include "model/value_rows.h"
@@ -30,6 +31,13 @@ void RecordTableModel::SetArray(const ujson::TJSONArray* array) {
 int32_t RecordTableModel::ItemOfRow(int row) const {
   if (row < 0 || row >= rowCount()) return -1;
   return order_.empty() ? row : order_[static_cast<std::size_t>(row)];
+}
+
+int RecordTableModel::RowOfItem(int32_t item) const {
+  if (item < 0 || item >= rowCount()) return -1;
+  if (order_.empty()) return item;
+  const auto found = std::find(order_.begin(), order_.end(), item);
+  return found == order_.end() ? -1 : static_cast<int>(found - order_.begin());
 }
 
 const ujson::TZAbstractObject* RecordTableModel::ItemValue(int row) const {

@@ -39,6 +39,8 @@ class RecordTableModel final : public QAbstractTableModel {
   const ujson::TJSONArray* Array() const noexcept { return array_; }
   // The item a row shows, in the current order.
   int32_t ItemOfRow(int row) const;
+  // The row that shows item, -1 for none.
+  int RowOfItem(int32_t item) const;
   // Adds the columns that rows [first, last] bring (rows come into sight).
   void GrowColumns(int first, int last);
   const RecordColumns& Columns() const noexcept { return columns_; }

@@ -53,6 +53,7 @@
 #include "main_window/find_bar.h"
 #include "main_window/history_commands.h"
 #include "main_window/keyboard_start.h"
+#include "main_window/list_pane.h"
 #include "main_window/pane_links.h"
 #include "main_window/pane_splitter.h"
 #include "main_window/path_summary.h"
@@ -67,6 +68,7 @@
 #include "model/value_list_model.h"
 #include "source_window/frm_source.h"
 #include "source_window/large_source_view.h"
+#include "table/record_table_view.h"
 #include "text/text_conversion.h"
 #include "views/branch_line_style.h"
 #include "views/count_caption_delegate.h"
@@ -289,10 +291,12 @@ void TfrmMain::BuildPanes() {
   Values = MakeValues(values_model_);
   Json = MakeJson();
   Splitter1 = Panes->AddLeftPane(Elements, 256);
-  Splitter2 = Panes->AddLeftPane(Values, 302);
+  list_pane_ = new ListPane(*Values, *view_, clipboard_);
+  Splitter2 = Panes->AddLeftPane(list_pane_, 302);
   Panes->SetFillPane(Json);
   setTabOrder(Elements, Json);
   setTabOrder(Json, Values);
+  setTabOrder(Values, &list_pane_->Records().Table());
 
   connect(Elements->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           GuardedSlot(this, &TfrmMain::SelectionChanged));
@@ -315,6 +319,7 @@ void TfrmMain::NodeChanged(int32_t node) {
 
 void TfrmMain::ElementsChange(const QModelIndex& node) {
   values_model_->Clear();
+  list_pane_->ShowValue(nullptr);
   if (!node.isValid()) return;
   const ujson::TZAbstractObject* value = view_->Tree().NodeValue(node);
   if (value == nullptr) return;
@@ -335,6 +340,7 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
                           : std::make_unique<IndentedLines>(value, index),
                  DocumentLinesFor(FDocument(), value), std::move(whole_bytes));
   values_model_->SetContainer(value);
+  list_pane_->ShowValue(value);
 }
 
 void TfrmMain::PngSpeedButton1Click() {
@@ -499,6 +505,7 @@ void TfrmMain::CopySelection() {
     return;
   }
   if (focus == Elements) copies_->CopySelectedNode();
+  if (focus == &list_pane_->Records().Table()) list_pane_->Records().CopyRows(Delimiter::kTab);
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -584,6 +591,9 @@ void TfrmMain::BuildMenus() {
       edit->addAction(QStringLiteral("&Paste"), this, GuardedSlot(this, &TfrmMain::PasteDocument));
   PasteAction->setShortcut(QKeySequence::Paste);
   edit->addSeparator();
+  edit->addAction(list_pane_->CopyCsvAction);
+  edit->addAction(list_pane_->CopyTsvAction);
+  edit->addSeparator();
   FindAction =
       edit->addAction(QStringLiteral("&Find..."), this, GuardedSlot(this, &TfrmMain::OpenFind));
   FindAction->setShortcut(QKeySequence::Find);
@@ -599,6 +609,7 @@ void TfrmMain::BuildMenus() {
   CollapseAllAction = view->addAction(QStringLiteral("&Collapse All"), this,
                                       [this] { Guarded([this] { links_->CollapseAll(); }); });
   view->addSeparator();
+  view->addAction(list_pane_->TableAction);
   KeepSelectionAction = view->addAction(QStringLiteral("&Keep Tree Selection Visible"));
   KeepSelectionAction->setCheckable(true);
   KeepSelectionAction->setChecked(QSettings().value(kKeepSelectionSetting, false).toBool());
@@ -644,6 +655,7 @@ void TfrmMain::ShowAbout() {
 
 void TfrmMain::ClearPanes() {
   values_model_->Clear();
+  list_pane_->ShowValue(nullptr);
   Json->Clear();
 }
 

@@ -41,6 +41,7 @@ class ElementTreeModel;
 class FileSourceText;
 class FindBar;
 class HistoryCommands;
+class ListPane;
 class PaneLinks;
 class PaneSplitter;
 class PathSummary;
@@ -104,6 +105,7 @@ class TfrmMain final : public QWidget {
   CopyCommands& Copies() const { return *copies_; }
   SaveCommands& Saves() const { return *saves_; }
   WatchCommands& Watches() const { return *watches_; }
+  ListPane& MiddlePane() const { return *list_pane_; }
   const ujson::TJSONDocument* Document() const noexcept { return FDocument().get(); }
   // The file shown, or empty when the document came from elsewhere.
   const QString& CurrentFile() const noexcept { return view_->File(); }
@@ -189,6 +191,7 @@ class TfrmMain final : public QWidget {
   std::unique_ptr<FileSourceText> file_text_;
   SaveCommands* saves_ = nullptr;
   WatchCommands* watches_ = nullptr;
+  ListPane* list_pane_ = nullptr;
   bool shown_once_ = false;
   bool fit_when_framed_ = false;
 };

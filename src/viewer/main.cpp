@@ -1,19 +1,14 @@
 // Vantory: a desktop viewer for JSON text.
 #include <ujson/code_page.h>
 
-#include <QSettings>
-#include <QTimer>
 #include <cstdio>
 #include <optional>
 
 #include "app/colour_scheme.h"
-#include "app/error_guard.h"
+#include "app/main_windows.h"
 #include "app/vantory_application.h"
 #include "command_line.h"
-#include "main_window/frm_main.h"
-#include "main_window/window_state.h"
 #include "query_command.h"
-#include "source_window/frm_source.h"
 
 namespace {
 
@@ -50,30 +45,9 @@ int RunWindow(int argc, char* argv[]) {
   // Read again without the options Qt took for itself.
   const vantory::CommandLine command = vantory::ReadCommandLine(app.arguments());
   if (const std::optional<int> status = RunWithoutWindow(command, false)) return *status;
-  const QString file = command.file;
-
-  vantory::TfrmMain frmMain;
-  // Created second and kept hidden; destroyed before its parent, in reverse order.
-  vantory::TfrmSource frmSource(&frmMain);
-  frmMain.SetSourceWindow(&frmSource);
-
-  {
-    QSettings settings;
-    vantory::RestoreWindowState(settings, frmMain);
-  }
-  frmMain.show();
-  if (!file.isEmpty()) {
-    // Once the window is up, so that an error box has the window behind it.
-    QTimer::singleShot(0, &frmMain, [&frmMain, file] {
-      vantory::Guarded([&] {
-        if (file == QStringLiteral("-")) {
-          frmMain.OpenStandardInput();
-        } else {
-          frmMain.OpenFile(file);
-        }
-      });
-    });
-  }
+  vantory::MainWindows windows;
+  vantory::TfrmMain* first = windows.NewWindow();
+  windows.OpenFiles(first, command.files);
   return app.exec();
 }
 

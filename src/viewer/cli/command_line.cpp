@@ -25,8 +25,9 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
   parser.addOption(paths);
   parser.addPositionalArgument(
       QStringLiteral("FILE"),
-      QStringLiteral("The JSON file to show or query; - reads standard input."),
-      QStringLiteral("[FILE]"));
+      QStringLiteral("The JSON files to show, each in a window of its own, or the one to "
+                     "query; - reads standard input."),
+      QStringLiteral("[FILE...]"));
 
   CommandLine command;
   if (!parser.parse(arguments)) {
@@ -45,9 +46,9 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
   } else if (parser.isSet(version)) {
     command.mode = CommandLine::Mode::kVersion;
     command.text = ApplicationTitle() + QLatin1Char(' ') + QStringLiteral(VANTORY_VERSION);
-  } else if (files.size() > 1) {
+  } else if (parser.isSet(query) && files.size() > 1) {
     command.mode = CommandLine::Mode::kError;
-    command.text = QStringLiteral("Only one FILE may be given.");
+    command.text = QStringLiteral("--query reads one FILE.");
   } else if (parser.isSet(query)) {
     command.mode = CommandLine::Mode::kQuery;
     command.query = parser.value(query);
@@ -57,6 +58,7 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
     command.text = QStringLiteral("--paths needs --query.");
   }
   if (!files.isEmpty()) command.file = files.front();
+  command.files = files;
   return command;
 }
 

@@ -10,8 +10,9 @@ namespace vantory {
 struct CommandLine {
   enum class Mode { kWindow, kHelp, kVersion, kQuery, kError };
   Mode mode = Mode::kWindow;
-  QString file;   // the FILE argument, or empty
-  QString query;  // kQuery
+  QString file;       // the first FILE argument, or empty
+  QStringList files;  // every FILE argument: a window each
+  QString query;      // kQuery
   bool paths = false;
   QString text;  // kHelp: the help; kVersion: the version line; kError: what is wrong
   // kError for an option unknown here: it may be one of Qt's own (-platform,

@@ -145,12 +145,13 @@ TextView* MakeJson() {
 const QString kFileFilters =
     QStringLiteral("JSON (*.json *.jsonl *.ndjson *.geojson *.json5 *.jsonc);;All files (*)");
 
-// The first local file among dropped URLs, or empty.
-QString DroppedFile(const QMimeData& data) {
+// The local files among dropped URLs.
+QStringList DroppedFiles(const QMimeData& data) {
+  QStringList files;
   for (const QUrl& url : data.urls()) {
-    if (url.isLocalFile()) return url.toLocalFile();
+    if (url.isLocalFile()) files << url.toLocalFile();
   }
-  return {};
+  return files;
 }
 
 }  // namespace
@@ -426,9 +427,13 @@ void TfrmMain::ReloadFile() {
 
 void TfrmMain::ShowOpenDialog() {
   const QString start = CurrentFile().isEmpty() ? QString() : QFileInfo(CurrentFile()).path();
-  const QString path =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Open JSON"), start, kFileFilters);
-  if (!path.isEmpty()) OpenFile(path);
+  OpenFiles(QFileDialog::getOpenFileNames(this, QStringLiteral("Open JSON"), start, kFileFilters));
+}
+
+void TfrmMain::OpenFiles(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  if (paths.size() > 1) emit FilesForNewWindows(paths.mid(1));
+  OpenFile(paths.front());
 }
 
 void TfrmMain::DocumentChanged() {
@@ -539,16 +544,16 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
   const QMimeData* data = event->mimeData();
-  if (!DroppedFile(*data).isEmpty() || data->hasText()) event->acceptProposedAction();
+  if (!DroppedFiles(*data).isEmpty() || data->hasText()) event->acceptProposedAction();
 }
 
 void TfrmMain::dropEvent(QDropEvent* event) {
   const QMimeData* data = event->mimeData();
-  const QString file = DroppedFile(*data);
+  const QStringList files = DroppedFiles(*data);
   event->acceptProposedAction();
   Guarded([&] {
-    if (!file.isEmpty()) {
-      OpenFile(file);
+    if (!files.isEmpty()) {
+      OpenFiles(files);
     } else if (data->hasText()) {
       LoadDroppedText(data->text());
     }
@@ -558,10 +563,15 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 void TfrmMain::BuildMenus() {
   MainMenu = new QMenuBar(this);
   QMenu* file = MainMenu->addMenu(QStringLiteral("&File"));
+  NewWindowAction =
+      file->addAction(QStringLiteral("&New Window"), this, [this] { emit NewWindowWanted(); });
+  NewWindowAction->setShortcut(QKeySequence::New);
   OpenAction = file->addAction(QStringLiteral("&Open..."), this,
                                GuardedSlot(this, &TfrmMain::ShowOpenDialog));
   OpenAction->setShortcut(QKeySequence::Open);
   RecentMenu = file->addMenu(QStringLiteral("Open &Recent"));
+  // Another window may have opened a file since.
+  connect(file, &QMenu::aboutToShow, this, GuardedSlot(this, &TfrmMain::RebuildRecentMenu));
   ReloadAction =
       file->addAction(QStringLiteral("Re&load"), this, GuardedSlot(this, &TfrmMain::ReloadFile));
   ReloadAction->setShortcut(QKeySequence(Qt::Key_F5));
@@ -575,7 +585,8 @@ void TfrmMain::BuildMenus() {
       QStringLiteral("Source (%1)")
           .arg(SourceAction->shortcut().toString(QKeySequence::NativeText)));
   file->addSeparator();
-  QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
+  // Every window closes, each keeping its own state.
+  QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QApplication::closeAllWindows);
   quit->setShortcut(QKeySequence::Quit);
 
   QMenu* edit = MainMenu->addMenu(QStringLiteral("&Edit"));

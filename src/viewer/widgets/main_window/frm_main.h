@@ -75,6 +75,7 @@ class TfrmMain final : public QWidget {
   QPointer<QMenuBar> MainMenu;
   QPointer<QStatusBar> StatusBar;
   QPointer<QMenu> RecentMenu;
+  QPointer<QAction> NewWindowAction;
   QPointer<QAction> OpenAction;
   QPointer<QAction> ReloadAction;
   QPointer<QAction> SourceAction;
@@ -131,6 +132,8 @@ class TfrmMain final : public QWidget {
   void PasteDocument();
   void ReloadFile();
   void ShowOpenDialog();
+  // The first file here, the others in new windows.
+  void OpenFiles(const QStringList& paths);
   // Edit > Copy: the focused pane's value or selection.
   void CopySelection();
   // Edit > Find: shows the find bar with the focus in it.
@@ -140,6 +143,12 @@ class TfrmMain final : public QWidget {
   void SetBackgroundThreshold(std::size_t bytes) noexcept;
   bool Loading() const noexcept;
   void CancelLoad();
+
+ signals:
+  // File > New Window.
+  void NewWindowWanted();
+  // Files chosen or dropped together: the first opens here, these in windows of their own.
+  void FilesForNewWindows(const QStringList& files);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

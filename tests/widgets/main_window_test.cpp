@@ -120,14 +120,14 @@ class MainWindowTest : public QObject {
     const int bars = menu + main_->StatusBar->height();
     QVERIFY(menu > 10 && bars > menu);
     QCOMPARE(main_->Elements->geometry(), QRect(0, 0, 256, 415 - bars));
-    QCOMPARE(main_->Values->geometry(), QRect(259, 0, 302, 415 - bars));
+    QCOMPARE(ValuesInPanes(), QRect(259, 0, 302, 415 - bars));
     QCOMPARE(main_->Json->geometry(), QRect(564, 0, 356, 415 - bars));
     QCOMPARE(main_->Panel1->geometry().top(), menu);
     QCOMPARE(main_->Panes->geometry().top(), menu + 40);
     main_->resize(1200, 600);
     QTRY_COMPARE(main_->Json->width(), 636);
     QCOMPARE(main_->Elements->geometry(), QRect(0, 0, 256, 560 - bars));
-    QCOMPARE(main_->Values->geometry(), QRect(259, 0, 302, 560 - bars));
+    QCOMPARE(ValuesInPanes(), QRect(259, 0, 302, 560 - bars));
   }
 
   void tabMovesFromTreeToTextToList() {
@@ -292,7 +292,7 @@ class MainWindowTest : public QObject {
   void aClosedPaneOpensAgain() {
     Drag(1, -300, false);
     QCOMPARE(main_->Elements->width(), 0);
-    QCOMPARE(main_->Values->x(), 3);
+    QCOMPARE(ValuesInPanes().x(), 3);
     Drag(1, 120, false);
     QCOMPARE(main_->Elements->width(), 120);
     QCOMPARE(main_->Values->width(), 302);
@@ -397,6 +397,11 @@ class MainWindowTest : public QObject {
 
  private:
   QString JsonText() const { return QString::fromStdString(main_->Json->Text()); }
+
+  // The list sits in the middle pane, which it shares with the table.
+  QRect ValuesInPanes() const {
+    return {main_->Values->mapTo(main_->Panes.data(), QPoint()), main_->Values->size()};
+  }
 
   void Load(const char* text) {
     WhenModal(source_, [this, text] {

@@ -173,6 +173,9 @@ class RecordTableTest : public QObject {
         << numbers << 1 << true << QList<int>{4, 0, 1, 5, 2, 3};
     QTest::newRow("texts by their characters")
         << R"([{"s":"b"},{"s":"B"},{"s":"a"},{"s":"ab"}])" << 1 << false << QList<int>{1, 2, 3, 0};
+    QTest::newRow("texts alike in their first 8 bytes")
+        << R"([{"s":"abcdefghZ"},{"s":"abcdefghA"},{"s":"abcdefgh"}])" << 1 << false
+        << QList<int>{2, 1, 0};
     QTest::newRow("numbers, then texts, booleans, objects and arrays")
         << R"([{"v":[]},{"v":{}},{"v":true},{"v":"1"},{"v":2},{"v":false},{"v":null}])" << 1
         << false << QList<int>{4, 3, 5, 2, 1, 0, 6};

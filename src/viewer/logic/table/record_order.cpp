@@ -15,9 +15,21 @@ enum class Rank : uint8_t { kNumber, kText, kBoolean, kObject, kArray, kEmpty };
 struct SortKey {
   double number = 0;
   std::string_view text;
+  // The text's first 8 bytes, most significant first: most comparisons end
+  // here without reaching into the document.
+  uint64_t prefix = 0;
   int32_t item = 0;
   Rank rank = Rank::kEmpty;
 };
+
+uint64_t TextPrefix(std::string_view text) {
+  uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    prefix <<= 8;
+    if (i < text.size()) prefix |= static_cast<unsigned char>(text[i]);
+  }
+  return prefix;
+}
 
 SortKey KeyOf(const ujson::TZAbstractObject* cell, int32_t item) {
   SortKey key;
@@ -35,6 +47,7 @@ SortKey KeyOf(const ujson::TZAbstractObject* cell, int32_t item) {
     case ujson::ValueKind::kString:
       key.rank = Rank::kText;
       key.text = cell->As<ujson::String>()->Value();
+      key.prefix = TextPrefix(key.text);
       break;
     case ujson::ValueKind::kBoolean:
       key.rank = Rank::kBoolean;
@@ -56,6 +69,7 @@ SortKey KeyOf(const ujson::TZAbstractObject* cell, int32_t item) {
 int CompareValues(const SortKey& a, const SortKey& b) {
   if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
   if (a.rank == Rank::kText) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
     const int order = a.text.compare(b.text);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
   }

@@ -15,7 +15,11 @@ namespace vantory {
 RecordTableModel::RecordTableModel(QObject* parent)
     : QAbstractTableModel(parent), format_(DisplayFormat::FromUserLocale()) {}
 
-RecordTableModel::~RecordTableModel() { StopSort(); }
+RecordTableModel::~RecordTableModel() {
+  // Quietly: whoever listens may be going too.
+  stop_ = true;
+  if (worker_.joinable()) worker_.join();
+}
 
 void RecordTableModel::SetArray(const ujson::TJSONArray* array) {
   StopSort();

@@ -24,6 +24,26 @@ namespace {
 // A copy of more rows than this goes on in the background.
 constexpr std::size_t kRowsCopiedAtOnce = 20000;
 
+// Rows and cells as the list shows them; headers that sort; several rows may
+// be selected for a copy.
+void Configure(LazyTreeView& table, RecordTableModel& model) {
+  table.setModel(&model);
+  table.setRootIsDecorated(false);
+  table.setIconSize(QSize(20, 20));
+  table.setSelectionMode(QAbstractItemView::ExtendedSelection);
+  table.setSelectionBehavior(QAbstractItemView::SelectRows);
+  table.setAllColumnsShowFocus(true);
+  table.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table.setItemDelegate(new ElidedTipDelegate(&table));
+  table.setContextMenuPolicy(Qt::CustomContextMenu);
+  QHeaderView* header = table.header();
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(-1, Qt::AscendingOrder);
+  header->setStretchLastSection(true);
+  header->setDefaultSectionSize(100);
+}
+
 }  // namespace
 
 RecordTableView::RecordTableView(DocumentView& view, ClipboardWriter& clipboard, QWidget* parent)
@@ -32,28 +52,14 @@ RecordTableView::RecordTableView(DocumentView& view, ClipboardWriter& clipboard,
       clipboard_(clipboard),
       model_(new RecordTableModel(this)),
       table_(new LazyTreeView(parent)) {
-  table_->setModel(model_);
-  table_->setRootIsDecorated(false);
-  table_->setIconSize(QSize(20, 20));
-  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setAllColumnsShowFocus(true);
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setItemDelegate(new ElidedTipDelegate(table_));
-  table_->setContextMenuPolicy(Qt::CustomContextMenu);
-  QHeaderView* header = table_->header();
-  header->setSectionsClickable(true);
-  header->setSortIndicatorShown(true);
-  header->setSortIndicator(-1, Qt::AscendingOrder);
-  header->setStretchLastSection(true);
-  header->setDefaultSectionSize(100);
+  Configure(*table_, *model_);
   connect(
-      header, &QHeaderView::sortIndicatorChanged, this,
+      table_->header(), &QHeaderView::sortIndicatorChanged, this,
       [this](int column, Qt::SortOrder order) { Guarded([&] { model_->sort(column, order); }); });
   connect(model_, &RecordTableModel::SortStarted, table_,
-          [this] { table_->viewport()->setCursor(Qt::BusyCursor); });
+          [table = table_] { table->viewport()->setCursor(Qt::BusyCursor); });
   connect(model_, &RecordTableModel::SortEnded, table_,
-          [this] { table_->viewport()->unsetCursor(); });
+          [table = table_] { table->viewport()->unsetCursor(); });
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& row) {
             Guarded([&] { view_.SelectRow(row.isValid() ? model_->ItemOfRow(row.row()) : -1); });

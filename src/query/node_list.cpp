@@ -71,6 +71,15 @@ void NodeList::AppendPath(std::size_t i, std::string& out) const {
   std::reverse(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
 }
 
+std::vector<int32_t> NodeList::Positions(std::size_t i) const {
+  std::vector<int32_t> positions;
+  for (uint32_t at = nodes_[i].step; at != kRootStep; at = steps_[at].parent) {
+    positions.push_back(steps_[at].index);
+  }
+  std::reverse(positions.begin(), positions.end());
+  return positions;
+}
+
 std::string NodeList::Path(std::size_t i) const {
   std::string path;
   AppendPath(i, path);

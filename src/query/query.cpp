@@ -23,4 +23,17 @@ NodeList Query::Select(const TZAbstractObject& root) const {
   return result;
 }
 
+std::optional<NodeList> Query::Select(const TZAbstractObject& root,
+                                      const std::atomic<bool>& cancel) const {
+  NodeList result;
+  detail::FilterEvaluator filters(root, &cancel);
+  detail::PathRunner runner(filters, &result.Steps(), &cancel);
+  try {
+    runner.Run(*path_, {&root, kRootStep}, result.Nodes());
+  } catch (const detail::Cancelled&) {
+    return std::nullopt;
+  }
+  return result;
+}
+
 }  // namespace ujson::query

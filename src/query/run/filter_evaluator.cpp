@@ -249,7 +249,7 @@ std::size_t FilterEvaluator::CountNodes(const QueryPath& query, const TZAbstract
     return node != nullptr ? 1 : 0;
   }
   std::vector<PathRunner::Node> nodes;
-  PathRunner runner(*this, nullptr);
+  PathRunner runner(*this, nullptr, cancel_);
   runner.Run(query, {query.absolute ? &root_ : &current, kRootStep}, nodes);
   if (only != nullptr && nodes.size() == 1) *only = nodes.front().value;
   return nodes.size();

@@ -1,6 +1,7 @@
 // Decides filter expressions for one candidate node at a time.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +17,10 @@ namespace ujson::query::detail {
 
 class FilterEvaluator {
  public:
-  explicit FilterEvaluator(const TZAbstractObject& root) noexcept : root_(root) {}
+  // With cancel, the queries inside filters stop soon after it is set.
+  explicit FilterEvaluator(const TZAbstractObject& root,
+                           const std::atomic<bool>* cancel = nullptr) noexcept
+      : root_(root), cancel_(cancel) {}
 
   // Whether the filter holds with current as @.
   bool Test(const LogicalExpr& filter, const TZAbstractObject& current);
@@ -34,6 +38,7 @@ class FilterEvaluator {
   const re2::RE2* Pattern(std::string_view pattern);
 
   const TZAbstractObject& root_;
+  const std::atomic<bool>* cancel_;
   // Patterns that come from the document, compiled once each.
   std::unordered_map<std::string, std::shared_ptr<const re2::RE2>> patterns_;
 };

@@ -23,9 +23,16 @@ void PathRunner::Run(const QueryPath& query, Node start, std::vector<Node>& out)
     const bool last = i + 1 == query.segments.size();
     std::vector<Node>& target = last ? out : next;
     next.clear();
-    for (Node node : current) ApplySegment(query.segments[i], node, target);
+    for (Node node : current) {
+      ThrowIfCancelled();
+      ApplySegment(query.segments[i], node, target);
+    }
     if (!last) std::swap(current, next);
   }
+}
+
+void PathRunner::ThrowIfCancelled() const {
+  if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) throw Cancelled{};
 }
 
 void PathRunner::ApplySegment(const Segment& segment, Node input, std::vector<Node>& out) {
@@ -79,6 +86,7 @@ void PathRunner::WalkDescendants(const Segment& segment, Node input, std::vector
   for (const Selector& selector : segment.selectors)
     ApplySelector(selector, top, first->container, out);
   while (walk_.size() > base) {
+    ThrowIfCancelled();
     WalkFrame& frame = walk_.back();
     if (frame.next_child >= frame.container.count) {
       walk_.pop_back();

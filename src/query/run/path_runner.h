@@ -5,6 +5,7 @@
 #include <ujson/json_object.h>
 #include <ujson/query/node_list.h>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -14,6 +15,9 @@
 
 namespace ujson::query::detail {
 
+// A run given up because its caller no longer wants the result.
+struct Cancelled {};
+
 class FilterEvaluator;
 
 class PathRunner {
@@ -22,8 +26,10 @@ class PathRunner {
 
   // With steps, every node selected gets its location recorded there;
   // without, nodes carry no location (as inside filters).
-  PathRunner(FilterEvaluator& filters, std::vector<PathStep>* steps) noexcept
-      : filters_(filters), steps_(steps) {}
+  // With cancel, a run raises Cancelled soon after it is set.
+  PathRunner(FilterEvaluator& filters, std::vector<PathStep>* steps,
+             const std::atomic<bool>* cancel = nullptr) noexcept
+      : filters_(filters), steps_(steps), cancel_(cancel) {}
 
   // Appends to out the nodes query's segments select from start.
   void Run(const QueryPath& query, Node start, std::vector<Node>& out);
@@ -70,8 +76,11 @@ class PathRunner {
   void Emit(Node& parent, int32_t index, const TZAbstractObject* child, std::vector<Node>& out);
   uint32_t StepOf(Node& node);
 
+  void ThrowIfCancelled() const;
+
   FilterEvaluator& filters_;
   std::vector<PathStep>* steps_;
+  const std::atomic<bool>* cancel_;
   std::vector<WalkFrame> walk_;
 };
 

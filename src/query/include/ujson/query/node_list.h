@@ -37,6 +37,9 @@ class NodeList {
   // The normalized path of the node, e.g. $['store']['book'][0].
   std::string Path(std::size_t i) const;
   void AppendPath(std::size_t i, std::string& out) const;
+  // The node's place as a walk from the root takes it: the member's position
+  // or the item's index at each level.
+  std::vector<int32_t> Positions(std::size_t i) const;
 
   // For the evaluator.
   std::vector<Node>& Nodes() noexcept { return nodes_; }

@@ -33,7 +33,9 @@
 //   and "$" anchor, as in the RFC's mappings to other engines.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "node_list.h"
@@ -64,6 +66,9 @@ class Query {
 
   // The nodes the query selects from root, with their paths.
   NodeList Select(const TZAbstractObject& root) const;
+  // The same, given up soon after cancel is set (from any thread): nothing then.
+  std::optional<NodeList> Select(const TZAbstractObject& root,
+                                 const std::atomic<bool>& cancel) const;
 
  private:
   explicit Query(std::unique_ptr<detail::QueryPath> path) noexcept;

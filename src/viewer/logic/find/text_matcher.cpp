@@ -44,7 +44,15 @@ TextMatcher::TextMatcher(const QString& needle, bool match_case, ujson::CodePage
 TextMatcher::TextMatcher(const QString& needle, bool match_case)
     : TextMatcher(needle, match_case, ujson::ActiveCodePage()) {}
 
+TextMatcher::TextMatcher(std::shared_ptr<const RegexPattern> pattern)
+    : pattern_(std::move(pattern)) {}
+
+bool TextMatcher::MatchesNothing() const noexcept {
+  return pattern_ != nullptr ? !pattern_->Valid() : needle_.empty();
+}
+
 bool TextMatcher::Matches(std::string_view text) const {
+  if (pattern_ != nullptr) return pattern_->Matches(text);
   if (needle_.empty()) return false;
   if (match_case_) return text.find(needle_) != std::string_view::npos;
   if (code_page_ == ujson::CodePage::kWindows1252 || IsAscii(text)) return FoldedTableMatch(text);

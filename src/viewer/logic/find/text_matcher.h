@@ -8,9 +8,11 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "find/regex_pattern.h"
 #include "text/display_format.h"
 
 namespace vantory {
@@ -21,17 +23,20 @@ class TextMatcher {
   // or one the code page cannot hold, matches nothing.
   TextMatcher(const QString& needle, bool match_case, ujson::CodePage code_page);
   TextMatcher(const QString& needle, bool match_case);
+  // Matches where pattern does; an invalid pattern matches nothing.
+  explicit TextMatcher(std::shared_ptr<const RegexPattern> pattern);
 
-  bool MatchesNothing() const noexcept { return needle_.empty(); }
+  bool MatchesNothing() const noexcept;
   // Whether text holds the needle.
   bool Matches(std::string_view text) const;
 
  private:
   bool FoldedTableMatch(std::string_view text) const;
 
-  std::string needle_;  // folded unless case matters
-  bool match_case_;
-  ujson::CodePage code_page_;
+  std::shared_ptr<const RegexPattern> pattern_;  // instead of the needle
+  std::string needle_;                           // folded unless case matters
+  bool match_case_ = true;
+  ujson::CodePage code_page_ = ujson::CodePage::kUtf8;
   // Each byte's fold: every byte in Windows-1252, ASCII in UTF-8 (where a
   // longer character needs the library's whole-text fold).
   std::array<unsigned char, 256> fold_{};

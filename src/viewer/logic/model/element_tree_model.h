@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QString>
+#include <memory>
 #include <unordered_map>
 
 #include "model/count_role.h"
@@ -12,6 +13,8 @@
 #include "model/image_index.h"
 
 namespace vantory {
+
+class QueryResults;
 
 class ElementTreeModel final : public QAbstractItemModel {
   Q_OBJECT
@@ -42,6 +45,11 @@ class ElementTreeModel final : public QAbstractItemModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+  // Nodes that are results of this query show marked (bold, on a highlight);
+  // nullptr for none. Views repaint to show the change.
+  void SetMarks(std::shared_ptr<const QueryResults> marks) { marks_ = std::move(marks); }
+  bool Marked(int32_t node) const;
+
   const ElementTree& Tree() const noexcept { return tree_; }
   // The node an index stands for (-1 for none), and back.
   int32_t NodeOf(const QModelIndex& index) const;
@@ -55,6 +63,7 @@ class ElementTreeModel final : public QAbstractItemModel {
   // Captions edited in place; they change only what is shown.
   std::unordered_map<int32_t, QString> edited_captions_;
   Pix pix_;
+  std::shared_ptr<const QueryResults> marks_;
 };
 
 }  // namespace vantory

@@ -4,23 +4,55 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QShortcut>
 #include <QToolButton>
 
 #include "app/error_guard.h"
+#include "find/regex_pattern.h"
 #include "find/text_matcher.h"
 #include "text/display_format.h"
 #include "view/document_view.h"
 
 namespace vantory {
+namespace {
 
-FindBar::FindBar(QWidget* parent) : QWidget(parent) {
+const QString kModeSetting = QStringLiteral("Find/Mode");
+// As stored, in the order of the mode box.
+const QStringList kModeNames = {QStringLiteral("text"), QStringLiteral("regex"),
+                                QStringLiteral("jsonpath")};
+
+FindMode StoredMode() {
+  const auto stored = kModeNames.indexOf(QSettings().value(kModeSetting).toString());
+  return stored < 0 ? FindMode::kText : static_cast<FindMode>(stored);
+}
+
+QString Placeholder(FindMode mode) {
+  switch (mode) {
+    case FindMode::kRegex:
+      return QStringLiteral("Find regular expression");
+    case FindMode::kQuery:
+      return QStringLiteral("JSONPath query, e.g. $..id");
+    case FindMode::kText:
+      break;
+  }
+  return QStringLiteral("Find");
+}
+
+}  // namespace
+
+FindBar::FindBar(QWidget* parent) : QWidget(parent), query_(new QueryRunner(this)) {
   BuildControls();
   ConnectControls();
+  mode_ = StoredMode();
+  ModeBox->setCurrentIndex(static_cast<int>(mode_));
+  Edit->setPlaceholderText(Placeholder(mode_));
+  MatchCaseBox->setEnabled(mode_ != FindMode::kQuery);
   counter_.setInterval(0);
   connect(&counter_, &QTimer::timeout, this, &FindBar::CountSlice);
 }
@@ -42,8 +74,18 @@ void FindBar::BuildControls() {
   NextButton->setArrowType(Qt::DownArrow);
   NextButton->setToolTip(QStringLiteral("Next match (F3)"));
   MatchCaseBox = new QCheckBox(QStringLiteral("Match case"), this);
+  ModeBox = new QComboBox(this);
+  ModeBox->addItems(
+      {QStringLiteral("Text"), QStringLiteral("Regular expression"), QStringLiteral("JSONPath")});
+  ModeBox->setToolTip(QStringLiteral("Regular expression (Alt+R), JSONPath (Alt+P)"));
+  ModeBox->setFocusPolicy(Qt::NoFocus);
   Status = new QLabel(this);
   Status->setMinimumWidth(120);
+  Message = new QLabel(this);
+  Message->setObjectName(QStringLiteral("findMessage"));
+  Message->setStyleSheet(QStringLiteral("color: #c00000"));
+  Message->hide();
+  layout->addWidget(ModeBox);
   layout->addWidget(Edit, 1);
   layout->addWidget(PreviousButton);
   layout->addWidget(NextButton);
@@ -57,6 +99,16 @@ void FindBar::BuildControls() {
 void FindBar::ConnectControls() {
   connect(Edit, &QLineEdit::textChanged, this, &FindBar::Restart);
   connect(MatchCaseBox, &QCheckBox::toggled, this, &FindBar::Restart);
+  connect(ModeBox, &QComboBox::activated, this,
+          [this](int index) { SetMode(static_cast<FindMode>(index)); });
+  connect(query_, &QueryRunner::ResultsChanged, this, &FindBar::QueryResultsArrived);
+  connect(query_, &QueryRunner::Started, this, &FindBar::ShowStatus);
+  connect(query_, &QueryRunner::QueryFailed, this, [this](const QString& message, int column) {
+    Message->setText(column > 0 ? QStringLiteral("Column %1: %2").arg(column).arg(message)
+                                : message);
+    Message->show();
+    ShowStatus();
+  });
   connect(NextButton, &QToolButton::clicked, this, &FindBar::FindNext);
   connect(PreviousButton, &QToolButton::clicked, this, &FindBar::FindPrevious);
   const auto add_shortcut = [this](const QKeySequence& keys, void (FindBar::*slot)()) {
@@ -67,6 +119,15 @@ void FindBar::ConnectControls() {
   };
   NextShortcut = add_shortcut(QKeySequence(Qt::Key_F3), &FindBar::FindNext);
   PreviousShortcut = add_shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::FindPrevious);
+  // Each mode's key switches to it, and back to plain text when it is on.
+  const auto add_mode_key = [this](const QKeySequence& keys, FindMode mode) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this,
+            [this, mode] { SetMode(mode_ == mode ? FindMode::kText : mode); });
+  };
+  add_mode_key(QKeySequence(Qt::ALT | Qt::Key_R), FindMode::kRegex);
+  add_mode_key(QKeySequence(Qt::ALT | Qt::Key_P), FindMode::kQuery);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WidgetWithChildrenShortcut);
   connect(escape, &QShortcut::activated, this, [this] {
@@ -90,10 +151,14 @@ void FindBar::SetDocument(const ujson::TZAbstractObject* root) {
   ShowStatus();
 }
 
+void FindBar::SetDocument(std::shared_ptr<const ujson::TJSONDocument> document) {
+  SetDocument(document == nullptr ? nullptr : &document->Root());
+  query_->SetDocument(std::move(document));
+}
+
 void FindBar::Follow(DocumentView& view) {
-  connect(&view, &DocumentView::DocumentChanged, this, [this, &view] {
-    SetDocument(view.Document() == nullptr ? nullptr : &view.Document()->Root());
-  });
+  connect(&view, &DocumentView::DocumentChanged, this,
+          [this, &view] { SetDocument(view.Document()); });
   connect(this, &FindBar::MatchChosen, &view,
           [&view](const SearchMatch& match) { Guarded([&] { view.GoToMatch(match); }); });
   connect(this, &FindBar::MatchCleared, &view, &DocumentView::ClearMatch);
@@ -109,13 +174,36 @@ void FindBar::Open() {
 QString FindBar::Text() const { return Edit->text(); }
 bool FindBar::MatchCase() const { return MatchCaseBox->isChecked(); }
 
+void FindBar::SetMode(FindMode mode) {
+  ModeBox->setCurrentIndex(static_cast<int>(mode));
+  if (mode == mode_) return;
+  mode_ = mode;
+  QSettings().setValue(kModeSetting, kModeNames[static_cast<int>(mode)]);
+  Edit->setPlaceholderText(Placeholder(mode));
+  MatchCaseBox->setEnabled(mode != FindMode::kQuery);
+  Restart();
+}
+
 std::optional<SearchMatch> FindBar::CurrentMatch() const {
-  if (search_ == nullptr || current_ < 0) return std::nullopt;
+  if (current_ < 0) return std::nullopt;
+  if (mode_ == FindMode::kQuery) return query_->Results()->Match(current_);
+  if (search_ == nullptr) return std::nullopt;
   return search_->Match(current_);
 }
 
-int64_t FindBar::MatchCount() const noexcept { return search_ ? search_->Count() : 0; }
-bool FindBar::Counting() const noexcept { return search_ != nullptr && !search_->Done(); }
+int64_t FindBar::QueryResultCount() const noexcept {
+  return query_->Results() ? query_->Results()->Size() : 0;
+}
+
+int64_t FindBar::MatchCount() const noexcept {
+  if (mode_ == FindMode::kQuery) return QueryResultCount();
+  return search_ ? search_->Count() : 0;
+}
+
+bool FindBar::Counting() const noexcept {
+  if (mode_ == FindMode::kQuery) return query_->Busy();
+  return search_ != nullptr && !search_->Done();
+}
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Edit && event->type() == QEvent::KeyPress) {
@@ -136,9 +224,52 @@ void FindBar::Restart() {
   stale_ = false;
   counter_.stop();
   search_.reset();
+  Message->clear();
+  Message->hide();
+  if (mode_ == FindMode::kQuery) {
+    RestartQuery();
+  } else {
+    query_->SetQuery({});
+    RestartSearch();
+  }
+}
+
+// The last good results stay, and the match gone to with them, until the
+// new query's come.
+void FindBar::RestartQuery() {
+  query_->SetQuery(Edit->text());
+  ShowStatus();
+}
+
+void FindBar::QueryResultsArrived() {
+  Message->clear();
+  Message->hide();
+  current_ = -1;
+  emit QueryResultsChanged();
+  if (mode_ != FindMode::kQuery) return;
+  if (QueryResultCount() > 0) {
+    Choose(0);
+    return;
+  }
+  emit MatchCleared();
+  ShowStatus();
+}
+
+void FindBar::RestartSearch() {
   current_ = -1;
   if (root_ != nullptr && !Edit->text().isEmpty()) {
-    ValueMatcher matcher(TextMatcher(Edit->text(), MatchCase()), DisplayFormat::FromUserLocale());
+    std::optional<TextMatcher> text;
+    if (mode_ == FindMode::kRegex) {
+      auto pattern = std::make_shared<const RegexPattern>(Edit->text(), MatchCase());
+      if (!pattern->Valid()) {
+        Message->setText(pattern->Error());
+        Message->show();
+      }
+      text.emplace(std::move(pattern));
+    } else {
+      text.emplace(Edit->text(), MatchCase());
+    }
+    ValueMatcher matcher(std::move(*text), DisplayFormat::FromUserLocale());
     search_ = std::make_unique<DocumentSearch>(*root_, std::move(matcher));
   }
   emit MatchCleared();
@@ -171,6 +302,10 @@ void FindBar::CountSlice() {
 }
 
 void FindBar::FindNext() {
+  if (mode_ == FindMode::kQuery) {
+    if (QueryResultCount() > 0) Choose((current_ + 1) % QueryResultCount());
+    return;
+  }
   if (search_ == nullptr) return;
   // Past the last match counted so far, the next one may still be ahead.
   if (search_->Reach(current_ + 1)) {
@@ -182,6 +317,10 @@ void FindBar::FindNext() {
 }
 
 void FindBar::FindPrevious() {
+  if (mode_ == FindMode::kQuery) {
+    if (QueryResultCount() > 0) Choose(current_ > 0 ? current_ - 1 : QueryResultCount() - 1);
+    return;
+  }
   if (search_ == nullptr) return;
   if (current_ > 0) {
     Choose(current_ - 1);
@@ -193,13 +332,26 @@ void FindBar::FindPrevious() {
   if (search_->Count() > 0) Choose(search_->Count() - 1);
 }
 
+void FindBar::GoToResult(int64_t index) {
+  if (mode_ == FindMode::kQuery && index >= 0 && index < QueryResultCount()) Choose(index);
+}
+
 void FindBar::Choose(int64_t index) {
   current_ = index;
   ShowStatus();
-  emit MatchChosen(search_->Match(index));
+  emit MatchChosen(*CurrentMatch());
 }
 
 QString FindBar::StatusText() const {
+  if (mode_ == FindMode::kQuery) {
+    if (query_->Results() == nullptr) {
+      return query_->Busy() ? QStringLiteral("Querying\u2026") : QString();
+    }
+    if (QueryResultCount() == 0) return QStringLiteral("No match");
+    return QStringLiteral("%1 of %2")
+        .arg(std::max<int64_t>(current_ + 1, 1))
+        .arg(QueryResultCount());
+  }
   if (search_ == nullptr) return {};
   if (search_->Count() == 0) {
     return search_->Done() ? QStringLiteral("No match") : QStringLiteral("Searching\u2026");

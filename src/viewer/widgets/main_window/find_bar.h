@@ -1,5 +1,7 @@
 // The find bar: searches the whole document as the user types, counts the
-// matches in slices between events, and steps through them.
+// matches in slices between events, and steps through them. It finds plain
+// text, a regular expression, or the nodes a JSONPath query selects (run in
+// the background); the mode is remembered.
 #pragma once
 
 #include <ujson/values.h>
@@ -12,8 +14,10 @@
 #include <optional>
 
 #include "find/document_search.h"
+#include "query/query_runner.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QShortcut;
@@ -22,6 +26,8 @@ class QToolButton;
 namespace vantory {
 
 class DocumentView;
+
+enum class FindMode : uint8_t { kText, kRegex, kQuery };
 
 class FindBar final : public QWidget {
   Q_OBJECT
@@ -34,6 +40,8 @@ class FindBar final : public QWidget {
   // next call. The text stays; the search starts again over the new document
   // at once when the bar is shown, else when it is opened.
   void SetDocument(const ujson::TZAbstractObject* root);
+  // The same, for every mode: a query needs the document shared.
+  void SetDocument(std::shared_ptr<const ujson::TJSONDocument> document);
   // Searches the document that view shows, whichever it is, and takes the
   // user to the match chosen there.
   void Follow(DocumentView& view);
@@ -44,6 +52,11 @@ class FindBar final : public QWidget {
 
   QString Text() const;
   bool MatchCase() const;
+  FindMode Mode() const noexcept { return mode_; }
+  // Switches the mode (and remembers it); the text is searched again.
+  void SetMode(FindMode mode);
+  // The JSONPath mode's runner, whose results stay until a good query replaces them.
+  const QueryRunner& Query() const noexcept { return *query_; }
   // The current match's index (0-based), or -1 for none.
   int64_t CurrentIndex() const noexcept { return current_; }
   std::optional<SearchMatch> CurrentMatch() const;
@@ -58,7 +71,10 @@ class FindBar final : public QWidget {
 
   QPointer<QLineEdit> Edit;
   QPointer<QCheckBox> MatchCaseBox;
+  QPointer<QComboBox> ModeBox;
   QPointer<QLabel> Status;
+  // What is wrong with the pattern or the query.
+  QPointer<QLabel> Message;
   QPointer<QToolButton> PreviousButton;
   QPointer<QToolButton> NextButton;
   // F3 and Shift+F3 while the focus is in the bar. A window that gives F3 to
@@ -71,6 +87,8 @@ class FindBar final : public QWidget {
   void FindNext();
   // Shift+Enter, Shift+F3: the previous match, wrapping around to the last.
   void FindPrevious();
+  // Goes to result index of the JSONPath query, as a step to it would.
+  void GoToResult(int64_t index);
 
  signals:
   // The current match changed: go to it.
@@ -79,6 +97,8 @@ class FindBar final : public QWidget {
   void MatchCleared();
   // Escape hid the bar.
   void Closed();
+  // The query's results changed: marks and lists of them are out of date.
+  void QueryResultsChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,11 +107,17 @@ class FindBar final : public QWidget {
   void BuildControls();
   void ConnectControls();
   void Restart();
+  void RestartSearch();
+  void RestartQuery();
+  void QueryResultsArrived();
+  int64_t QueryResultCount() const noexcept;
   void CountSlice();
   void Choose(int64_t index);
   void ShowStatus();
 
   const ujson::TZAbstractObject* root_ = nullptr;
+  FindMode mode_ = FindMode::kText;
+  QueryRunner* query_;
   std::unique_ptr<DocumentSearch> search_;
   int64_t current_ = -1;
   bool stale_ = false;  // the document changed while the bar was hidden

@@ -58,6 +58,7 @@
 #include "main_window/pane_splitter.h"
 #include "main_window/path_summary.h"
 #include "main_window/reading_settings.h"
+#include "main_window/query_results_panel.h"
 #include "main_window/tool_bar_buttons.h"
 #include "main_window/reload_bar.h"
 #include "main_window/save_commands.h"
@@ -190,6 +191,12 @@ TfrmMain::TfrmMain(QWidget* parent)
   Find->Follow(*view_);
   history_ = new HistoryCommands(*view_, *this);
   new CaretPathLink(*view_, *Json, this);
+  QueryResults = new QueryResultsPanel(*Find, clipboard_, this);
+  QueryResults->hide();
+  connect(Find, &FindBar::QueryResultsChanged, this, [this] {
+    view_->Tree().SetMarks(Find->Query().Results());
+    Elements->viewport()->update();
+  });
   Json->UseClipboard(clipboard_);
   copies_ = new CopyCommands(*view_, *Elements, *Values, *Json, clipboard_, this);
   copies_->SetTreeMenuTail([this](QMenu& menu) {
@@ -208,6 +215,7 @@ TfrmMain::TfrmMain(QWidget* parent)
   layout->setSpacing(0);
   layout->addWidget(Panel1);
   layout->addWidget(Panes, 1);
+  layout->addWidget(QueryResults);
   layout->addWidget(Find);
   layout->addWidget(FileChangedBar);
   layout->addWidget(StatusBar);
@@ -639,6 +647,11 @@ void TfrmMain::BuildMenus() {
   links_->SetShowAllContainers([all_containers] { all_containers->TurnOnForRow(); });
   view->addSeparator();
   Reading->AddActions(*view);
+
+  view->addSeparator();
+  QueryResultsAction = view->addAction(QStringLiteral("&Query Results"));
+  QueryResultsAction->setCheckable(true);
+  connect(QueryResultsAction, &QAction::toggled, QueryResults, &QWidget::setVisible);
 
   QMenu* go = MainMenu->addMenu(QStringLiteral("&Go"));
   go->addActions({history_->BackAction, history_->ForwardAction});

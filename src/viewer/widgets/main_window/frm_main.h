@@ -48,6 +48,7 @@ class PathSummary;
 class ReloadBar;
 class SaveCommands;
 class SaveProgress;
+class QueryResultsPanel;
 class TextView;
 class TfrmSource;
 class ReadingSettings;
@@ -88,8 +89,10 @@ class TfrmMain final : public QWidget {
   QPointer<QAction> ExpandAllAction;
   QPointer<QAction> CollapseAllAction;
   QPointer<QAction> KeepSelectionAction;
+  QPointer<QAction> QueryResultsAction;
   QPointer<FindBar> Find;
   QPointer<ReadingSettings> Reading;
+  QPointer<QueryResultsPanel> QueryResults;
   QPointer<QLabel> PathLabel;
   QPointer<PathSummary> Summary;
   QPointer<QProgressBar> LoadProgress;

@@ -1,0 +1,113 @@
+// Runs the JSONPath query the user types, on a worker thread.
+#include "query/query_runner.h"
+
+#include <ujson/query/query.h>
+
+#include <new>
+#include <optional>
+#include <utility>
+
+namespace vantory {
+
+struct QueryRunner::Worker {
+  std::atomic<bool> cancel{false};
+  std::thread thread;
+};
+
+QueryRunner::QueryRunner(QObject* parent) : QObject(parent) {
+  pause_.setSingleShot(true);
+  pause_.setInterval(kPause);
+  connect(&pause_, &QTimer::timeout, this, &QueryRunner::Launch);
+}
+
+QueryRunner::~QueryRunner() { CancelRun(); }
+
+void QueryRunner::SetDocument(std::shared_ptr<const ujson::TJSONDocument> document) {
+  CancelRun();
+  document_ = std::move(document);
+  SetResults(nullptr);
+  if (!text_.isEmpty()) RunNow();
+}
+
+void QueryRunner::SetQuery(const QString& text) {
+  CancelRun();
+  text_ = text;
+  if (text_.isEmpty()) {
+    pause_.stop();
+    SetResults(nullptr);
+    return;
+  }
+  pause_.start();
+}
+
+void QueryRunner::RunNow() {
+  pause_.stop();
+  Launch();
+}
+
+void QueryRunner::CancelRun() {
+  ++run_;
+  running_ = false;
+  if (worker_ == nullptr) return;
+  // The run checks the flag at every node, so the wait is short.
+  worker_->cancel = true;
+  worker_->thread.join();
+  worker_.reset();
+}
+
+void QueryRunner::Launch() {
+  CancelRun();
+  if (document_ == nullptr || text_.isEmpty()) return;
+  std::shared_ptr<const ujson::query::Query> query;
+  try {
+    query = std::make_shared<const ujson::query::Query>(
+        ujson::query::Query::Parse(text_.toStdString()));
+  } catch (const ujson::query::QueryError& error) {
+    emit QueryFailed(QString::fromStdString(error.Message()), error.Column());
+    return;
+  }
+  worker_ = std::make_unique<Worker>();
+  running_ = true;
+  const uint64_t run = run_;
+  worker_->thread =
+      std::thread([this, run, query, document = document_, cancel = &worker_->cancel] {
+        std::shared_ptr<const QueryResults> results;
+        QString failure;
+        try {
+          std::optional<ujson::query::NodeList> nodes = query->Select(document->Root(), *cancel);
+          if (!nodes) return;
+          results = std::make_shared<const QueryResults>(document, std::move(*nodes));
+        } catch (const std::bad_alloc&) {
+          failure = QStringLiteral("Out of memory.");
+        }
+        // Queued: it runs on the user-interface thread, and not at all once this
+        // object is gone (which joins this thread first).
+        QMetaObject::invokeMethod(
+            this, [this, run, results, failure] { Deliver(run, results, failure); },
+            Qt::QueuedConnection);
+      });
+  emit Started();
+}
+
+void QueryRunner::Deliver(uint64_t run, std::shared_ptr<const QueryResults> results,
+                          const QString& failure) {
+  if (run != run_) return;
+  running_ = false;
+  if (worker_ != nullptr) {
+    worker_->thread.join();
+    worker_.reset();
+  }
+  if (!failure.isEmpty()) {
+    emit QueryFailed(failure, 0);
+    return;
+  }
+  SetResults(std::move(results));
+}
+
+void QueryRunner::SetResults(std::shared_ptr<const QueryResults> results) {
+  if (results == nullptr && results_ == nullptr) return;
+  results_ = std::move(results);
+  emit ResultsChanged();
+}
+
+}  // namespace vantory

@@ -1,0 +1,108 @@
+// The background query runner: the pause before a run, a run cancelled by
+// the next text, and the last good results kept through a bad query.
+#include <ujson/ujson.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "logic_test_support.h"
+#include "query/query_runner.h"
+
+using vantory::QueryRunner;
+
+namespace {
+
+std::shared_ptr<const ujson::TJSONDocument> Document(const std::string& json) {
+  return ujson::TJSONDocument::Parse(json);
+}
+
+QStringList Paths(const QueryRunner& runner) {
+  QStringList paths;
+  const auto& results = runner.Results();
+  for (int64_t i = 0; results != nullptr && i < results->Size(); ++i) paths << results->Path(i);
+  return paths;
+}
+
+// Thousands of objects: a query whose filter walks the whole document for
+// each of them runs for minutes unless it is cancelled.
+std::string ManyObjects() {
+  std::string json = "[";
+  for (int i = 0; i < 20000; ++i)
+    json += (i > 0 ? ",{\"a\":" : "{\"a\":") + std::to_string(i) + '}';
+  return json + "]";
+}
+
+}  // namespace
+
+class QueryRunnerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void typing_runs_once_after_the_pause() {
+    QueryRunner runner;
+    runner.SetDocument(Document(R"({"a":{"id":1},"id":2})"));
+    QSignalSpy started(&runner, &QueryRunner::Started);
+    QSignalSpy changed(&runner, &QueryRunner::ResultsChanged);
+    for (const char* text : {"$", "$.", "$..", "$..i", "$..id"}) {
+      runner.SetQuery(QString::fromLatin1(text));
+      QTest::qWait(10);
+    }
+    QVERIFY(runner.Busy());
+    QCOMPARE(started.count(), 0);
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(started.count(), 1);
+    QVERIFY(!runner.Busy());
+    QCOMPARE(Paths(runner), (QStringList{"$['id']", "$['a']['id']"}));
+  }
+
+  void next_text_cancels_a_long_run() {
+    QueryRunner runner;
+    runner.SetDocument(Document(ManyObjects()));
+    QSignalSpy changed(&runner, &QueryRunner::ResultsChanged);
+    runner.SetQuery(QStringLiteral("$[?count($..*) > 0]"));
+    runner.RunNow();
+    QVERIFY(runner.Busy());
+    QElapsedTimer wait;
+    wait.start();
+    runner.SetQuery(QStringLiteral("$[1].a"));
+    QVERIFY(wait.elapsed() < 1000);  // the long run stopped rather than ran on
+    runner.RunNow();
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(Paths(runner), QStringList{"$[1]['a']"});
+  }
+
+  void bad_query_keeps_the_last_good_results() {
+    QueryRunner runner;
+    runner.SetDocument(Document(R"({"a":[1,2]})"));
+    runner.SetQuery(QStringLiteral("$.a[*]"));
+    runner.RunNow();
+    QTRY_VERIFY(runner.Results() != nullptr);
+    QSignalSpy failed(&runner, &QueryRunner::QueryFailed);
+    QSignalSpy changed(&runner, &QueryRunner::ResultsChanged);
+    runner.SetQuery(QStringLiteral("$.a[?length(@.b)]"));
+    runner.RunNow();
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed[0][1].toInt(), 6);  // at length, which gives no truth value
+    QVERIFY(!failed[0][0].toString().isEmpty());
+    QVERIFY(!runner.Busy());
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(Paths(runner), (QStringList{"$['a'][0]", "$['a'][1]"}));
+  }
+
+  void new_document_runs_the_query_again() {
+    QueryRunner runner;
+    runner.SetDocument(Document(R"({"a":1})"));
+    runner.SetQuery(QStringLiteral("$.a"));
+    runner.RunNow();
+    QTRY_COMPARE(Paths(runner), QStringList{"$['a']"});
+    runner.SetDocument(Document(R"({"b":1})"));
+    QVERIFY(runner.Results() == nullptr);
+    QTRY_VERIFY(!runner.Busy());
+    QCOMPARE(Paths(runner), QStringList{});
+  }
+};
+
+VANTORY_TEST_MAIN(QueryRunnerTest)
+#include "query_runner_test.moc"

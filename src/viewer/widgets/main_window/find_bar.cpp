@@ -91,6 +91,7 @@ void FindBar::BuildControls() {
   layout->addWidget(NextButton);
   layout->addWidget(MatchCaseBox);
   layout->addWidget(Status);
+  layout->addWidget(Message);
   // Clicking a step button leaves the focus in the text, where Enter steps on.
   PreviousButton->setFocusPolicy(Qt::NoFocus);
   NextButton->setFocusPolicy(Qt::NoFocus);

@@ -19,6 +19,7 @@
 #include "main_window/query_results_panel.h"
 #include "model/document_path.h"
 #include "model/element_tree_model.h"
+#include "model/value_list_model.h"
 #include "query/query_results_model.h"
 #include "widget_test_fixture.h"
 
@@ -56,6 +57,10 @@ class QueryFindTest : public QObject {
     QCOMPARE(place(), QStringLiteral("1 of 4 $.id"));
     QTest::keyClick(find_->Edit, Qt::Key_Return);
     QCOMPARE(place(), QStringLiteral("2 of 4 $.a.id"));
+    // The list marks the results among the node's rows: id, not b.
+    const vantory::ValueListModel& rows = main_->ValuesModel();
+    QVERIFY(rows.data(rows.index(0, 0), Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!rows.data(rows.index(1, 0), Qt::FontRole).value<QFont>().bold());
     QTest::keyClick(find_->Edit, Qt::Key_F3);
     QCOMPARE(place(), QStringLiteral("3 of 4 $.a.b.id"));
     QTest::keyClick(find_->Edit, Qt::Key_F3);

@@ -1,13 +1,10 @@
 // The tree pane's model: the document's objects and arrays as captioned nodes.
 #include "model/element_tree_model.h"
 
-#include <QColor>
-#include <QFont>
 #include <utility>
 
 #include "model/node_summary.h"
 #include "model/value_rows.h"
-#include "query/query_results.h"
 #include "text/text_conversion.h"
 #include "text/visible_text.h"
 
@@ -26,7 +23,7 @@ QModelIndex ElementTreeModel::SetTree(const QString& caption, ElementTree tree) 
   tree_ = std::move(tree);
   top_caption_ = caption;
   edited_captions_.clear();
-  marks_.reset();
+  marks_.Set(nullptr);
   endResetModel();
   return index(0, 0);
 }
@@ -36,7 +33,7 @@ void ElementTreeModel::Clear() {
   tree_ = ElementTree();
   top_caption_.clear();
   edited_captions_.clear();
-  marks_.reset();
+  marks_.Set(nullptr);
   endResetModel();
 }
 
@@ -102,22 +99,11 @@ QVariant ElementTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
       return Caption(node) + QStringLiteral(", ") + CountText(tree_.Node(node).value);
     case Qt::FontRole:
-      if (!Marked(node)) return {};
-      {
-        QFont bold;
-        bold.setBold(true);
-        return bold;
-      }
     case Qt::BackgroundRole:
-      // Translucent, so that it reads on a light and a dark palette alike.
-      return Marked(node) ? QVariant(QColor(255, 190, 0, 80)) : QVariant();
+      return marks_.Data(tree_.Node(node).value, role);
     default:
       return {};
   }
-}
-
-bool ElementTreeModel::Marked(int32_t node) const {
-  return marks_ != nullptr && marks_->Contains(tree_.Node(node).value);
 }
 
 bool ElementTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -11,10 +11,9 @@
 #include "model/count_role.h"
 #include "model/element_tree.h"
 #include "model/image_index.h"
+#include "query/result_marks.h"
 
 namespace vantory {
-
-class QueryResults;
 
 class ElementTreeModel final : public QAbstractItemModel {
   Q_OBJECT
@@ -47,8 +46,7 @@ class ElementTreeModel final : public QAbstractItemModel {
 
   // Nodes that are results of this query show marked (bold, on a highlight);
   // nullptr for none. Views repaint to show the change.
-  void SetMarks(std::shared_ptr<const QueryResults> marks) { marks_ = std::move(marks); }
-  bool Marked(int32_t node) const;
+  void SetMarks(std::shared_ptr<const QueryResults> marks) { marks_.Set(std::move(marks)); }
 
   const ElementTree& Tree() const noexcept { return tree_; }
   // The node an index stands for (-1 for none), and back.
@@ -63,7 +61,7 @@ class ElementTreeModel final : public QAbstractItemModel {
   // Captions edited in place; they change only what is shown.
   std::unordered_map<int32_t, QString> edited_captions_;
   Pix pix_;
-  std::shared_ptr<const QueryResults> marks_;
+  ResultMarks marks_;
 };
 
 }  // namespace vantory

@@ -64,6 +64,7 @@ QVariant ValueListModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DecorationRole && index.column() == kKeyColumn) {
     return pix_.At(ImageIndex(row));
   }
+  if (role == Qt::FontRole || role == Qt::BackgroundRole) return marks_.Data(ValueOfRow(row), role);
   if (index.column() == kValueColumn) return CountData(row, role);
   return {};
 }

@@ -10,6 +10,7 @@
 
 #include "model/count_role.h"
 #include "model/image_index.h"
+#include "query/result_marks.h"
 #include "text/display_format.h"
 
 namespace vantory {
@@ -33,6 +34,9 @@ class ValueListModel final : public QAbstractTableModel {
   void Clear();
   const ujson::TZAbstractObject* Container() const noexcept { return container_; }
   int ImageIndex(int row) const;
+  // Rows whose values are results of this query show marked; nullptr for none.
+  // Views repaint to show the change.
+  void SetMarks(std::shared_ptr<const QueryResults> marks) { marks_.Set(std::move(marks)); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -50,6 +54,7 @@ class ValueListModel final : public QAbstractTableModel {
   const ujson::TZAbstractObject* container_ = nullptr;
   DisplayFormat format_;
   Pix pix_;
+  ResultMarks marks_;
 };
 
 }  // namespace vantory

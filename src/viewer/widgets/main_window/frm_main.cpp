@@ -195,7 +195,9 @@ TfrmMain::TfrmMain(QWidget* parent)
   QueryResults->hide();
   connect(Find, &FindBar::QueryResultsChanged, this, [this] {
     view_->Tree().SetMarks(Find->Query().Results());
+    values_model_->SetMarks(Find->Query().Results());
     Elements->viewport()->update();
+    Values->viewport()->update();
   });
   Json->UseClipboard(clipboard_);
   copies_ = new CopyCommands(*view_, *Elements, *Values, *Json, clipboard_, this);

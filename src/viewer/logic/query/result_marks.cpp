@@ -1,0 +1,24 @@
+// How a query's results show in the tree and the list.
+#include "query/result_marks.h"
+
+#include <QColor>
+#include <QFont>
+
+namespace vantory {
+
+bool ResultMarks::Marked(const ujson::TZAbstractObject* value) const {
+  return results_ != nullptr && value != nullptr && results_->Contains(value);
+}
+
+QVariant ResultMarks::Data(const ujson::TZAbstractObject* value, int role) const {
+  if ((role != Qt::FontRole && role != Qt::BackgroundRole) || !Marked(value)) return {};
+  if (role == Qt::BackgroundRole) {
+    // Translucent, so that it reads on a light and a dark palette alike.
+    return QColor(255, 190, 0, 80);
+  }
+  QFont bold;
+  bold.setBold(true);
+  return bold;
+}
+
+}  // namespace vantory

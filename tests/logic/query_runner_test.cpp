@@ -2,6 +2,7 @@
 // the next text, and the last good results kept through a bad query.
 #include <ujson/ujson.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -29,7 +30,7 @@ QStringList Paths(const QueryRunner& runner) {
 // each of them runs for minutes unless it is cancelled.
 std::string ManyObjects() {
   std::string json = "[";
-  for (int i = 0; i < 20000; ++i)
+  for (int i = 0; i < 40000; ++i)
     json += (i > 0 ? ",{\"a\":" : "{\"a\":") + std::to_string(i) + '}';
   return json + "]";
 }
@@ -58,19 +59,22 @@ class QueryRunnerTest : public QObject {
   }
 
   void next_text_cancels_a_long_run() {
-    QueryRunner runner;
-    runner.SetDocument(Document(ManyObjects()));
-    QSignalSpy changed(&runner, &QueryRunner::ResultsChanged);
-    runner.SetQuery(QStringLiteral("$[?count($..*) > 0]"));
-    runner.RunNow();
-    QVERIFY(runner.Busy());
+    auto runner = std::make_unique<QueryRunner>();
+    runner->SetDocument(Document(ManyObjects()));
+    QSignalSpy changed(runner.get(), &QueryRunner::ResultsChanged);
+    runner->SetQuery(QStringLiteral("$[?count($..*) > 0]"));
+    runner->RunNow();
+    QVERIFY(runner->Busy());
+    runner->SetQuery(QStringLiteral("$[1].a"));
+    runner->RunNow();
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(Paths(*runner), QStringList{"$[1]['a']"});
+    // Going joins every run: the long one stopped rather than ran on for
+    // its minute or so.
     QElapsedTimer wait;
     wait.start();
-    runner.SetQuery(QStringLiteral("$[1].a"));
-    QVERIFY(wait.elapsed() < 1000);  // the long run stopped rather than ran on
-    runner.RunNow();
-    QTRY_COMPARE(changed.count(), 1);
-    QCOMPARE(Paths(runner), QStringList{"$[1]['a']"});
+    runner.reset();
+    QVERIFY(wait.elapsed() < 10000);
   }
 
   void bad_query_keeps_the_last_good_results() {

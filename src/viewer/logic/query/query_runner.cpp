@@ -3,6 +3,7 @@
 
 #include <ujson/query/query.h>
 
+#include <exception>
 #include <new>
 #include <optional>
 #include <utility>
@@ -11,8 +12,19 @@ namespace vantory {
 
 struct QueryRunner::Worker {
   std::atomic<bool> cancel{false};
+  std::atomic<bool> finished{false};
   std::thread thread;
 };
+
+namespace {
+
+// Marks a worker finished however its run ends.
+struct FinishedOnExit {
+  std::atomic<bool>& finished;
+  ~FinishedOnExit() { finished = true; }
+};
+
+}  // namespace
 
 QueryRunner::QueryRunner(QObject* parent) : QObject(parent) {
   pause_.setSingleShot(true);
@@ -20,7 +32,10 @@ QueryRunner::QueryRunner(QObject* parent) : QObject(parent) {
   connect(&pause_, &QTimer::timeout, this, &QueryRunner::Launch);
 }
 
-QueryRunner::~QueryRunner() { CancelRun(); }
+QueryRunner::~QueryRunner() {
+  CancelRun();
+  for (const auto& worker : retired_) worker->thread.join();
+}
 
 void QueryRunner::SetDocument(std::shared_ptr<const ujson::TJSONDocument> document) {
   CancelRun();
@@ -48,11 +63,20 @@ void QueryRunner::RunNow() {
 void QueryRunner::CancelRun() {
   ++run_;
   running_ = false;
-  if (worker_ == nullptr) return;
-  // The run checks the flag at every node, so the wait is short.
-  worker_->cancel = true;
-  worker_->thread.join();
-  worker_.reset();
+  if (worker_ != nullptr) {
+    // The run checks the flag at every node and then ends on its own.
+    worker_->cancel = true;
+    retired_.push_back(std::move(worker_));
+  }
+  JoinFinished();
+}
+
+void QueryRunner::JoinFinished() {
+  std::erase_if(retired_, [](const std::unique_ptr<Worker>& worker) {
+    if (!worker->finished) return false;
+    worker->thread.join();
+    return true;
+  });
 }
 
 void QueryRunner::Launch() {
@@ -69,23 +93,25 @@ void QueryRunner::Launch() {
   worker_ = std::make_unique<Worker>();
   running_ = true;
   const uint64_t run = run_;
-  worker_->thread =
-      std::thread([this, run, query, document = document_, cancel = &worker_->cancel] {
-        std::shared_ptr<const QueryResults> results;
-        QString failure;
-        try {
-          std::optional<ujson::query::NodeList> nodes = query->Select(document->Root(), *cancel);
-          if (!nodes) return;
-          results = std::make_shared<const QueryResults>(document, std::move(*nodes));
-        } catch (const std::bad_alloc&) {
-          failure = QStringLiteral("Out of memory.");
-        }
-        // Queued: it runs on the user-interface thread, and not at all once this
-        // object is gone (which joins this thread first).
-        QMetaObject::invokeMethod(
-            this, [this, run, results, failure] { Deliver(run, results, failure); },
-            Qt::QueuedConnection);
-      });
+  worker_->thread = std::thread([this, run, query, document = document_, worker = worker_.get()] {
+    const FinishedOnExit finish{worker->finished};
+    std::shared_ptr<const QueryResults> results;
+    QString failure;
+    try {
+      std::optional<ujson::query::NodeList> nodes = query->Select(document->Root(), worker->cancel);
+      if (!nodes) return;
+      results = std::make_shared<const QueryResults>(document, std::move(*nodes));
+    } catch (const std::bad_alloc&) {
+      failure = QStringLiteral("Out of memory.");
+    } catch (const std::exception& error) {
+      failure = QString::fromUtf8(error.what());
+    }
+    // Queued: it runs on the user-interface thread, and not at all once this
+    // object is gone (which joins every worker first).
+    QMetaObject::invokeMethod(
+        this, [this, run, results, failure] { Deliver(run, results, failure); },
+        Qt::QueuedConnection);
+  });
   emit Started();
 }
 
@@ -97,6 +123,7 @@ void QueryRunner::Deliver(uint64_t run, std::shared_ptr<const QueryResults> resu
     worker_->thread.join();
     worker_.reset();
   }
+  JoinFinished();
   if (!failure.isEmpty()) {
     emit QueryFailed(failure, 0);
     return;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "query/query_results.h"
 
@@ -57,6 +58,7 @@ class QueryRunner final : public QObject {
 
   void Launch();
   void CancelRun();
+  void JoinFinished();
   void Deliver(uint64_t run, std::shared_ptr<const QueryResults> results, const QString& failure);
   void SetResults(std::shared_ptr<const QueryResults> results);
 
@@ -65,6 +67,9 @@ class QueryRunner final : public QObject {
   std::shared_ptr<const QueryResults> results_;
   QTimer pause_;
   std::unique_ptr<Worker> worker_;
+  // Cancelled runs still ending (sorting their results, say): joined once
+  // they have, so that a keystroke never waits for them.
+  std::vector<std::unique_ptr<Worker>> retired_;
   uint64_t run_ = 0;  // the run whose outcome is awaited; older ones are dropped
   bool running_ = false;
 };

@@ -40,7 +40,7 @@ void ParseFile(benchmark::State& state, const BenchFile& file) {
       break;
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.text.size()));
 }
 
 template <typename Library, typename Writer>
@@ -55,7 +55,7 @@ void WriteFile(benchmark::State& state, const BenchFile& file, Writer write) {
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.text.size()));
 }
 
 template <typename Library>
@@ -72,7 +72,7 @@ void ReleaseFile(benchmark::State& state, const BenchFile& file) {
       break;
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.text.size()));
 }
 
 // What the heap holds for a parsed document, the library's input copy excluded.

@@ -59,7 +59,8 @@ void RunSeries(benchmark::State& state, const std::string& series, int size, Pre
     const double start = ThreadCpuSeconds();
     for (auto _ : state) pass(state, shared);
     const double elapsed = ThreadCpuSeconds() - start;
-    if (state.iterations() > 0) guard.Record(series, size, elapsed / state.iterations());
+    if (state.iterations() > 0)
+      guard.Record(series, size, elapsed / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * size);
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());

@@ -29,7 +29,7 @@ void RunQuery(benchmark::State& state, const BenchFile& file, const char* text) 
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.text.size()));
 }
 
 }  // namespace

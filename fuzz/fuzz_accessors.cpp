@@ -39,7 +39,7 @@ void CheckObject(const ujson::TJSONObject& object) {
   const std::vector<std::string> keys = object.KeyList();
   fuzz::Require(keys.size() == static_cast<size_t>(object.Count()), "KeyList and Count disagree");
   for (int32_t i = 0; i < object.Count(); ++i) {
-    const std::string& key = keys[i];
+    const std::string& key = keys[static_cast<size_t>(i)];
     fuzz::Require(object.KeyAt(i) == key, "KeyList and KeyAt disagree");
     fuzz::Require(object.ValueAt(i) != nullptr, "a member without a value");
     ReadEveryWay(object, key);

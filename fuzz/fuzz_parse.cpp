@@ -47,7 +47,7 @@ void CheckParseMessage(std::string_view source, std::string_view message) {
                 "parse error position outside the text");
   const std::string place = std::to_string(position);
   const std::string_view excerpt = static_cast<size_t>(position) <= source.size()
-                                       ? source.substr(position - 1, 10)
+                                       ? source.substr(static_cast<size_t>(position) - 1, 10)
                                        : std::string_view();
   for (std::string_view syntax : kSyntaxMessages) {
     std::string expected(syntax);

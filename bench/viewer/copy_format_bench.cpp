@@ -90,7 +90,8 @@ int main(int argc, char* argv[]) {
     auto document = ujson::TJSONDocument::Parse(text);
     parse = Seconds(start);
   }
-  std::printf("document: %.1f MB; library parse %.3f s\n", text.size() / 1e6, parse);
+  std::printf("document: %.1f MB; library parse %.3f s\n", static_cast<double>(text.size()) / 1e6,
+              parse);
 
   vantory::TfrmMain window;
   auto* source = new vantory::TfrmSource(&window);

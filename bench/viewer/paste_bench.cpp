@@ -92,7 +92,8 @@ int main(int argc, char* argv[]) {
 
   // About 88.6 bytes a root member.
   std::string text = vantory::bench::LargeDocument(static_cast<int32_t>(megabytes * 1e6 / 88.6));
-  std::printf("document: %.1f MB, best of %d rounds\n", text.size() / 1e6, rounds);
+  std::printf("document: %.1f MB, best of %d rounds\n", static_cast<double>(text.size()) / 1e6,
+              rounds);
 
   // On a shared machine the best of a few runs is the steadiest figure.
   double parse = 1e9;

@@ -98,7 +98,7 @@ int main(int argc, char* argv[]) {
   const QString path = QDir::temp().filePath(QStringLiteral("vantory-window-bench.json"));
   const std::size_t size = vantory::bench::WriteMixedDocument(path.toStdString(), megabytes << 20);
   if (size == 0) return 1;
-  std::printf("document: %.1f MB of mixed shape\n", size / 1e6);
+  std::printf("document: %.1f MB of mixed shape\n", static_cast<double>(size) / 1e6);
 
   double parse = 0;
   {
@@ -106,7 +106,8 @@ int main(int argc, char* argv[]) {
     if (!file.open(QIODevice::ReadOnly)) return 1;
     const QByteArray bytes = file.readAll();
     const auto start = Clock::now();
-    auto document = ujson::TJSONDocument::Parse(std::string_view(bytes.constData(), bytes.size()));
+    auto document = ujson::TJSONDocument::Parse(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     parse = Seconds(start);
   }
   Report("library: parse of the bytes in memory", parse, parse, 0);

@@ -260,7 +260,8 @@ class RandomKeys {
         out.push_back(c);
       }
     }
-    if (Pick(4) == 0 && !out.empty()) out[Pick(static_cast<int>(out.size()))] ^= 0x20;
+    if (Pick(4) == 0 && !out.empty())
+      out[static_cast<size_t>(Pick(static_cast<int>(out.size())))] ^= 0x20;
     return out;
   }
 

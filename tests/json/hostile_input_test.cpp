@@ -145,7 +145,8 @@ TEST(HostileInput, HundredThousandKeysThatDifferOnlyInCase) {
     int32_t mismatches = 0;
     for (int32_t i = 0; i < kMembers; ++i) {
       // Every variant finds the first member.
-      if (keys[i] != CaseVariant(i) || document.FetchInteger(keys[i]) != 0) ++mismatches;
+      const std::string& key = keys[static_cast<size_t>(i)];
+      if (key != CaseVariant(i) || document.FetchInteger(key) != 0) ++mismatches;
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(document.Find("abcdefghijklmnopqr"), nullptr);

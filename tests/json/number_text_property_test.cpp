@@ -35,9 +35,10 @@ struct RandomDecimal {
 RandomDecimal MakeRandomDecimal(std::mt19937_64& random) {
   const int digit_count = 1 + static_cast<int>(random() % 25);
   const std::string digits = RandomDigits(random, digit_count);
-  const int point = static_cast<int>(random() % (digit_count + 1));
+  const auto point = static_cast<std::size_t>(random() % static_cast<unsigned>(digit_count + 1));
   // Keep the magnitude below 10^308 and let it reach deep into the subnormals.
-  std::uniform_int_distribution<int> exponents(-345 - point, 307 - point);
+  const int shift = static_cast<int>(point);
+  std::uniform_int_distribution<int> exponents(-345 - shift, 307 - shift);
   const int exponent = exponents(random);
 
   constexpr std::string_view kSigns[] = {"", "-", "+"};
@@ -105,12 +106,13 @@ std::string ReferenceFloatText(double value, char separator) {
   std::string text = value < 0 ? "-" : "";
   if (exponent >= -3 && exponent <= 15) {
     if (exponent > 0) {
-      std::string integer_part = digits.substr(0, std::min(exponent, k));
-      integer_part.append(exponent - integer_part.size(), '0');
+      const auto places = static_cast<std::size_t>(exponent);
+      std::string integer_part = digits.substr(0, places);
+      integer_part.append(places - integer_part.size(), '0');
       text += integer_part;
-      if (k > exponent) text.append(sep).append(digits, exponent);
+      if (k > exponent) text.append(sep).append(digits, places);
     } else {
-      text.append("0").append(sep).append(-exponent, '0').append(digits);
+      text.append("0").append(sep).append(static_cast<std::size_t>(-exponent), '0').append(digits);
     }
   } else {
     text += digits.substr(0, 1);

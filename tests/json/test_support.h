@@ -46,7 +46,7 @@ inline std::string ParseErrorText(std::string_view source, std::string_view mess
   text.append(" at character ").append(std::to_string(position));
   text.append(" of ").append(source).append(" near: ");
   if (position >= 1 && static_cast<size_t>(position) <= source.size()) {
-    text.append(source.substr(position - 1, 10));
+    text.append(source.substr(static_cast<size_t>(position) - 1, 10));
   }
   return ParseMessage(text, position);
 }

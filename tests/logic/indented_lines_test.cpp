@@ -260,8 +260,8 @@ class IndentedLinesTest : public QObject {
     const IndentedLines lines(*document, index);
     std::mt19937 random(5);
     for (int i = 0; i < 200; ++i) {
-      const int64_t first = random() % lines.LineCount();
-      const int64_t count = 1 + random() % 3000;
+      const auto first = static_cast<int64_t>(random() % static_cast<uint64_t>(lines.LineCount()));
+      const auto count = static_cast<int64_t>(1 + random() % 3000);
       QCOMPARE(Written(lines, first, count), LibraryLines(expected, first, count));
     }
   }

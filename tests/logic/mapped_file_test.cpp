@@ -75,7 +75,8 @@ class MappedFileTest : public QObject {
     QTemporaryDir dir;
     const auto result = MappedFile::Open(WriteFile(dir, "a.json", content.toStdString()));
     QVERIFY2(result.Ok(), qPrintable(result.failure));
-    QCOMPARE(result.file->Bytes(), std::string_view(bytes.constData(), bytes.size()));
+    QCOMPARE(result.file->Bytes(),
+             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     QCOMPARE(result.file->IsMapped(), mapped);
     QVERIFY(!result.file->Shrunk());
   }

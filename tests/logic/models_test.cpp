@@ -309,7 +309,9 @@ class ModelsTest : public QObject {
   void errorBoxText() {
     QFETCH(QByteArray, message);
     QFETCH(QString, shown);
-    QCOMPARE(vantory::ErrorBoxText(std::string_view(message.constData(), message.size())), shown);
+    QCOMPARE(vantory::ErrorBoxText(
+                 std::string_view(message.constData(), static_cast<std::size_t>(message.size()))),
+             shown);
   }
 
   void errorBoxTextOfExceptions() {

@@ -43,8 +43,8 @@ class ObjectTextTest : public QObject {
     QFETCH(QByteArray, text);
     QFETCH(int, skip);
     QFETCH(int, start);
-    const std::optional<std::size_t> found =
-        vantory::ValueStart(std::string_view(text.constData(), text.size()), skip);
+    const std::optional<std::size_t> found = vantory::ValueStart(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), skip);
     QCOMPARE(found ? static_cast<int>(*found) : -1, start);
   }
 };

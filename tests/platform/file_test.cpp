@@ -17,7 +17,7 @@ std::string ReadAll(File& file) {
   char chunk[3];
   SystemError error;
   for (std::ptrdiff_t got; (got = file.Read(chunk, sizeof chunk, error)) > 0;)
-    text.append(chunk, got);
+    text.append(chunk, static_cast<std::size_t>(got));
   return text;
 }
 

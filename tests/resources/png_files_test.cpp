@@ -114,7 +114,7 @@ std::string FileBytes(const std::filesystem::path& path) {
 
 std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int size) {
   std::uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i)
+  for (std::size_t i = static_cast<std::size_t>(size); i-- > 0;)
     value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
   return value;
 }

@@ -9,7 +9,7 @@ namespace ujson::detail {
 // Codes from 32 on, except the twelve stop characters.
 constexpr std::array<bool, 256> MakeTokenTable() {
   std::array<bool, 256> table{};
-  for (int code = 32; code < 256; ++code) table[code] = true;
+  for (std::size_t code = 32; code < 256; ++code) table[code] = true;
   for (char stop : std::string_view(",:]}/\\\"[{;=#"))
     table[static_cast<unsigned char>(stop)] = false;
   return table;

@@ -56,9 +56,9 @@ int UnicodeToWindows1252(char16_t unit, bool keep_undefined) {
 
 constexpr std::array<unsigned char, 256> MakeWindows1252LowerTable() {
   std::array<unsigned char, 256> table{};
-  for (int i = 0; i < 256; ++i) table[i] = static_cast<unsigned char>(i);
-  for (int c = 'A'; c <= 'Z'; ++c) table[c] = static_cast<unsigned char>(c + 0x20);
-  for (int c = 0xC0; c <= 0xDE; ++c) {
+  for (std::size_t i = 0; i < 256; ++i) table[i] = static_cast<unsigned char>(i);
+  for (std::size_t c = 'A'; c <= 'Z'; ++c) table[c] = static_cast<unsigned char>(c + 0x20);
+  for (std::size_t c = 0xC0; c <= 0xDE; ++c) {
     if (c != 0xD7) table[c] = static_cast<unsigned char>(c + 0x20);
   }
   table[0x8A] = 0x9A;
@@ -281,7 +281,7 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   size_t at = 0;
   while (at < text.size()) {
     if (at + 8 <= text.size() && IsAsciiWord(text.data() + at)) {
-      for (int k = 0; k < 8; ++k) *write++ = static_cast<unsigned char>(text[at + k]);
+      for (size_t k = 0; k < 8; ++k) *write++ = static_cast<unsigned char>(text[at + k]);
       at += 8;
       continue;
     }

@@ -261,7 +261,8 @@ void Double::AppendText(std::string& out, char decimal_separator) const {
       out.append(Digits());
       // A number kept beyond the double range may have a fraction.
       if (decimal_separator != '.')
-        std::replace(out.begin() + start, out.end(), '.', decimal_separator);
+        std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '.',
+                     decimal_separator);
       return;
     }
   }

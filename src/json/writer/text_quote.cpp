@@ -18,7 +18,7 @@ constexpr unsigned char kSurrogateLead = 0xED;
 // Bytes that end a run of bytes copied unchanged.
 constexpr std::array<uint8_t, 256> kRunStops = [] {
   std::array<uint8_t, 256> stops{};
-  for (int c = 0; c < 32; ++c) stops[c] = 1;
+  for (std::size_t c = 0; c < 32; ++c) stops[c] = 1;
   stops['"'] = 1;
   stops['\\'] = 1;
   stops['/'] = 1;

@@ -53,7 +53,7 @@ std::partial_ordering CompareLongReal(std::string_view a, double b) {
   std::array<char, 400> text{};
   const auto result =
       std::to_chars(text.data(), text.data() + text.size(), b, std::chars_format::fixed, 0);
-  return CompareLong(a, std::string_view(text.data(), result.ptr - text.data()));
+  return CompareLong(a, std::string_view(text.data(), result.ptr));
 }
 
 std::partial_ordering Reverse(std::partial_ordering order) { return 0 <=> order; }

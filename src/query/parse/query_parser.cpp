@@ -9,6 +9,9 @@
 namespace ujson::query::detail {
 namespace {
 
+// Where an operand starts, as messages give places.
+std::size_t Column(const Operand& operand) { return static_cast<std::size_t>(operand.column); }
+
 // Parentheses, filters and function calls inside one another.
 constexpr int kDeepestNesting = 64;
 
@@ -275,13 +278,13 @@ class Parser : private QueryScanner {
 
   void CheckComparable(const Operand& operand) const {
     if (operand.kind == Operand::Kind::kQuery && !operand.query->IsSingular()) {
-      Fail("a comparison needs a singular query (names and indices only)", operand.column);
+      Fail("a comparison needs a singular query (names and indices only)", Column(operand));
     }
     if (operand.kind == Operand::Kind::kFunction) {
       const Signature& signature = SignatureOf(operand.function->kind);
       if (signature.result != ExprType::kValue) {
         Fail(std::string(signature.name) + "() gives a logical result, which cannot be compared",
-             operand.column);
+             Column(operand));
       }
     }
   }
@@ -299,7 +302,7 @@ class Parser : private QueryScanner {
         const Signature& signature = SignatureOf(operand.function->kind);
         if (signature.result == ExprType::kValue) {
           Fail(std::string(signature.name) + "() gives a value, which is not a test: compare it",
-               operand.column);
+               Column(operand));
         }
         test.kind = LogicalExpr::Kind::kFunction;
         test.function = std::move(operand.function);
@@ -308,7 +311,7 @@ class Parser : private QueryScanner {
       case Operand::Kind::kLiteral:
         break;
     }
-    Fail("a literal is not a test: compare it with something", operand.column);
+    Fail("a literal is not a test: compare it with something", Column(operand));
   }
 
   Operand ParseOperand() {

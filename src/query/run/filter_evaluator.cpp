@@ -129,7 +129,8 @@ FilterEvaluator::Value FilterEvaluator::CallForValue(const FunctionCall& call,
       if (value.kind == Value::Kind::kContainer) {
         const TZAbstractObject& container = *value.container;
         const TJSONObject* object = container.AsObject();
-        return Value::OfCount(object != nullptr ? object->Count() : container.AsArray()->Count());
+        const int32_t count = object != nullptr ? object->Count() : container.AsArray()->Count();
+        return Value::OfCount(static_cast<std::size_t>(count));
       }
       return {};
     }

@@ -53,6 +53,11 @@ struct VisibleRows::Frame {
 
 namespace {
 
+template <typename List>
+auto EntryAt(List& list, std::size_t at) {
+  return list.begin() + static_cast<std::ptrdiff_t>(at);
+}
+
 // The rows of index and its parents, outermost first.
 std::vector<int32_t> RowsFromTop(const QModelIndex& index) {
   std::vector<int32_t> rows;
@@ -214,7 +219,7 @@ bool VisibleRows::Collapse(const QModelIndex& index) {
   node.expanded = false;
   ApplyDelta(path, -node.rows);
   // A collapsed node with nothing expanded below it needs no record.
-  if (node.open.empty()) parent.open.erase(parent.open.begin() + path.back().entry);
+  if (node.open.empty()) parent.open.erase(EntryAt(parent.open, path.back().entry));
   return true;
 }
 
@@ -231,7 +236,7 @@ void VisibleRows::CollapseAll(const QModelIndex& index) {
   std::unique_ptr<Node>& node = parent.open[path.back().entry].node;
   ApplyDelta(path, -node->Shown());
   Dispose(std::move(node));
-  parent.open.erase(parent.open.begin() + path.back().entry);
+  parent.open.erase(EntryAt(parent.open, path.back().entry));
 }
 
 void VisibleRows::BeginExpandAll(const QModelIndex& index) {

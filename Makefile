@@ -24,9 +24,10 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The library's tests and fuzz replays on the portable scanning code.
+# The library's tests and fuzz replays on the portable scanning code, built
+# by Clang with warnings as errors (the other builds use GCC).
 test-scalar: deps
-	cmake -S . -B $(SCALAR_DIR) -DCMAKE_BUILD_TYPE=Release -DVANTORY_SIMD=OFF -DVANTORY_BUILD_VIEWER=OFF -DVANTORY_WERROR=ON
+	CC=clang CXX=clang++ cmake -S . -B $(SCALAR_DIR) -DCMAKE_BUILD_TYPE=Release -DVANTORY_SIMD=OFF -DVANTORY_BUILD_VIEWER=OFF -DVANTORY_WERROR=ON
 	cmake --build $(SCALAR_DIR) -j $(JOBS)
 	cd $(SCALAR_DIR) && ctest --output-on-failure -j $(JOBS)
 

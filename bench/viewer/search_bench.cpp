@@ -92,7 +92,7 @@ int main(int argc, char* argv[]) {
   int64_t needles = 0;
   const std::string text = DocumentWithNeedles(members, needles);
   std::printf("document: %d root members, %.1f MB, \"needle\" %lld times\n", members,
-              text.size() / 1e6, static_cast<long long>(needles));
+              static_cast<double>(text.size()) / 1e6, static_cast<long long>(needles));
 
   std::unique_ptr<ujson::TJSONObject> document;
   const double parse = Time([&] { document = std::make_unique<ujson::TJSONObject>(text); });

@@ -92,7 +92,8 @@ int main(int argc, char* argv[]) {
   vantory::VantoryApplication app(argc, argv);
 
   std::string text = vantory::bench::LargeDocument(members);
-  std::printf("document: %d root members, %.1f MB\n", members, text.size() / 1e6);
+  std::printf("document: %d root members, %.1f MB\n", members,
+              static_cast<double>(text.size()) / 1e6);
 
   double parse = 0;
   std::size_t indented_size = 0;
@@ -106,7 +107,7 @@ int main(int argc, char* argv[]) {
     indented_size = indented.size();
     if (old_path) TimeOldTextPath(indented, parse);
   }
-  std::printf("root text: %.1f MB\n", indented_size / 1e6);
+  std::printf("root text: %.1f MB\n", static_cast<double>(indented_size) / 1e6);
 
   vantory::TfrmMain frmMain;
   auto* frmSource = new vantory::TfrmSource(&frmMain);
@@ -209,9 +210,10 @@ int main(int argc, char* argv[]) {
          }),
          parse);
   const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-  std::printf(
-      "  clipboard: %.1f MB of UTF-8\n",
-      clipboard != nullptr ? clipboard->data("text/plain;charset=utf-8").size() / 1e6 : 0.0);
+  std::printf("  clipboard: %.1f MB of UTF-8\n",
+              clipboard != nullptr
+                  ? static_cast<double>(clipboard->data("text/plain;charset=utf-8").size()) / 1e6
+                  : 0.0);
   QGuiApplication::clipboard()->clear();
 
   const QModelIndex first_child = frmMain.ElementsModel().index(0, 0, root);

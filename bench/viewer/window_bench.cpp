@@ -28,6 +28,7 @@
 #include "app/message_boxes.h"
 #include "app/vantory_application.h"
 #include "bench_support.h"
+#include "main_window/copy_commands.h"
 #include "main_window/find_bar.h"
 #include "main_window/frm_main.h"
 #include "main_window/pane_links.h"
@@ -165,11 +166,10 @@ int main(int argc, char* argv[]) {
   select(model.index(0, 0));
   window.Elements->setFocus();
   bool copied = false;
-  QObject::connect(&window.Links().Clipboard(), &vantory::ClipboardWriter::Done,
-                   [&] { copied = true; });
+  QObject::connect(&window.Clipboard(), &vantory::ClipboardWriter::Done, [&] { copied = true; });
   seconds = Step(
-      probe, stall, [&] { window.Links().CopySelectedNode(); },
-      [&] { return copied || !window.Links().Clipboard().Writing(); }, window);
+      probe, stall, [&] { window.Copies().CopySelectedNode(); },
+      [&] { return copied || !window.Clipboard().Writing(); }, window);
   Report("copy the root (Ctrl+C in the tree)", seconds, parse, stall);
 
   seconds = Step(

@@ -107,6 +107,7 @@ class TfrmMain final : public QWidget {
   ValueListModel& ValuesModel() const { return *values_model_; }
   PaneLinks& Links() const { return *links_; }
   CopyCommands& Copies() const { return *copies_; }
+  ClipboardWriter& Clipboard() noexcept { return clipboard_; }
   SaveCommands& Saves() const { return *saves_; }
   WatchCommands& Watches() const { return *watches_; }
   ListPane& MiddlePane() const { return *list_pane_; }

@@ -8,6 +8,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "small_documents.h"
+
 namespace vantory_bench {
 namespace {
 
@@ -76,6 +78,11 @@ std::vector<BenchFile> LoadFiles() {
   files.push_back({"floats6", Floats(6)});
   files.push_back({"floats17", Floats(17)});
   files.push_back({"mesh", Mesh()});
+  files.push_back({"escaped", EscapedText()});
+  files.push_back({"keywords", KeywordArray()});
+  files.push_back({"tiny64", SmallRecord(64)});
+  files.push_back({"tiny600", SmallRecord(600)});
+  files.push_back({"tiny12k", SmallRecord(12'000)});
   return files;
 }
 

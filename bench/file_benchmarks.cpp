@@ -25,13 +25,20 @@ concept HasIndentedWriter = requires(const typename Library::Document& document)
   Library::WriteIndented(document);
 };
 
+// Below this size a parse takes about as long as pausing the clock, so small
+// documents are parsed in a loop with their release timed too, as a program
+// that reads many small documents one after another sees them.
+constexpr std::size_t kSmallDocumentBytes = 64 * 1024;
+
 template <typename Library>
 void ParseFile(benchmark::State& state, const BenchFile& file) {
   const auto input = Library::Prepare(file.text);
+  const bool small = file.text.size() < kSmallDocumentBytes;
   for (auto _ : state) {
     try {
       std::optional<typename Library::Document> document(Library::Parse(input));
       benchmark::DoNotOptimize(&*document);
+      if (small) continue;
       state.PauseTiming();  // release has a benchmark of its own
       document.reset();
       state.ResumeTiming();

@@ -7,7 +7,8 @@ repetitions it uses the median of each benchmark; without, the single run.
 import json
 import sys
 
-FILES = ["canada", "citm_catalog", "twitter", "ints", "floats6", "floats17", "mesh"]
+FILES = ["canada", "citm_catalog", "twitter", "ints", "floats6", "floats17", "mesh",
+         "escaped", "keywords", "tiny64", "tiny600", "tiny12k"]
 LIBRARIES = ["ujson", "rapidjson", "rapidjson_default", "nlohmann", "simdjson"]
 GROWTH_SERIES = [
     "growth_object/parse", "growth_object/find",
@@ -167,7 +168,7 @@ def check_targets(results):
         targets.at_least(f"parse {f}: ujson / rapidjson (full precision)",
                          ratio(results, throughput, f"parse/ujson/{f}", f"parse/rapidjson/{f}"), 1.0)
     targets.at_least("parse, all files together: ujson / rapidjson (full precision)",
-                     overall_ratio(results, "parse", "ujson", "rapidjson"), 1.2)
+                     overall_ratio(results, "parse", "ujson", "rapidjson"), 1.5)
     for f in FILES:
         targets.at_least(f"parse {f}: ujson / nlohmann",
                          ratio(results, throughput, f"parse/ujson/{f}", f"parse/nlohmann/{f}"), 3.0)
@@ -199,6 +200,8 @@ def print_limit_ratios(results):
         values = [ratio(results, throughput, f"{operation}/ujson/{f}", f"{limit}/simdjson/{f}")
                   for f in FILES]
         print(f"  {operation:20}" + "".join(f"{cell(v, 2):>13}" for v in values))
+    overall = overall_ratio(results, "parse", "ujson", "simdjson")
+    print(f"  parse, all files together: {cell(overall, 2)}x (aim: 0.5x)")
 
 
 def print_errors(results):

@@ -22,6 +22,14 @@
 namespace ujson {
 namespace {
 
+// count copies of part between before and after.
+std::string Repeated(std::string_view part, int count, std::string_view before,
+                     std::string_view after) {
+  std::string text(before);
+  for (int i = 0; i < count; ++i) text += part;
+  return text += after;
+}
+
 // Reads one quoted string whose opening quote is the first character.
 std::string Quoted(const std::string& source) {
   JSONTokener tokener(source);
@@ -117,6 +125,16 @@ TEST(JSONTokenerQuoted, ResolvesEscapes) {
       {"lone low half", R"("\uDE00")", "\xED\xB8\x80"},
       {"halves in the wrong order", R"("\ude00\ud83d")", "\xED\xB8\x80\xED\xA0\xBD"},
       {"pair split by a character", R"("\ud83d \ude00")", "\xED\xA0\xBD \xED\xB8\x80"},
+      // Runs of escapes, as text written by an ASCII-only writer holds them.
+      {"run of one to four bytes each", R"("\u0041\u00e9\u4e2d\ud83d\ude00")",
+       "A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+      {"run ending in a lone high half", R"("\u4e2d\ud83d")", "\xE4\xB8\xAD\xED\xA0\xBD"},
+      {"high half before a plain escape", R"("\ud83d\u0041")",
+       "\xED\xA0\xBD"
+       "A"},
+      {"run broken by another escape", R"("\u0041\n\u0042")", "A\nB"},
+      {"run longer than a buffer", Repeated(R"(\u4e2d)", 100, "\"", "\""),
+       Repeated("\xE4\xB8\xAD", 100, "", "")},
   };
   for (const Case& c : cases) EXPECT_EQ(Quoted(c.source), c.expected) << c.name;
 }
@@ -135,6 +153,16 @@ TEST(JSONTokenerQuoted, UsesTheActiveCodePage) {
   EXPECT_EQ(Quoted(R"("\ud83d\ude00")"), "??");
   EXPECT_EQ(Quoted(R"("\u4E2D")"), "?");
   SetActiveCodePage(CodePage::kUtf8);
+}
+
+TEST(JSONTokenerQuoted, BadHexDigitInARunIsTheSameError) {
+  try {
+    TJSONObject object(std::string_view(R"({"a":"\u0041\u12G4"})"));
+    FAIL() << "no exception";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'$12G4' is not a valid integer value");
+    EXPECT_EQ(e.Position(), 15);  // the first digit of the bad escape
+  }
 }
 
 TEST(JSONTokenerQuoted, BadHexDigitIsAConversionError) {

@@ -21,6 +21,7 @@
 #include "reader/bare_token_chars.h"
 #include "scan/kernels.h"
 #include "text/ascii.h"
+#include "text/utf8_encode.h"
 
 namespace ujson::detail {
 
@@ -47,15 +48,21 @@ bool PlainInString(char c, char quote) noexcept {
   return kPlainStringChar[static_cast<unsigned char>(c)] && c != quote;
 }
 
-// Four hexadecimal digits, or -1.
+constexpr std::array<int8_t, 256> MakeHexTable() {
+  std::array<int8_t, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[static_cast<std::size_t>(c)] = static_cast<int8_t>(HexDigitValueOf(static_cast<char>(c)));
+  return table;
+}
+constexpr std::array<int8_t, 256> kHexDigit = MakeHexTable();
+
+// Four hexadecimal digits, or -1: the four lookups are or-ed, so a bad digit
+// costs no branch of its own.
 int HexQuad(const char* digits) noexcept {
-  int value = 0;
-  for (int i = 0; i < 4; ++i) {
-    const int digit = HexDigitValueOf(digits[i]);
-    if (digit < 0) return -1;
-    value = value * 16 + digit;
-  }
-  return value;
+  const auto at = [digits](int i) { return int{kHexDigit[static_cast<unsigned char>(digits[i])]}; };
+  const int a = at(0), b = at(1), c = at(2), d = at(3);
+  if ((a | b | c | d) < 0) return -1;
+  return a << 12 | b << 8 | c << 4 | d;
 }
 
 constexpr bool IsHighSurrogate(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -332,7 +339,7 @@ std::string_view TextCursor::ReadQuoted(char quote, std::string& buffer) {
     const char c = ReadChar();
     if (c == '\0' || c == '\n' || c == '\r') throw MakeParseErrorAt(opening, "Unterminated string");
     if (c == '\\') {
-      AppendEscape(buffer);
+      if (!AppendUnicodeEscapeRun(buffer)) AppendEscape(buffer);
       escaped = true;
     } else if (c == quote) {
       return buffer;
@@ -392,6 +399,48 @@ void TextCursor::AppendUnicodeEscape(std::string& buffer) {
     return;
   }
   AppendCodeUnit(buffer, unit);
+}
+
+// Text written with \u escapes for most characters holds them in runs: a run
+// of plain four-digit escapes is decoded here in one loop, with the same
+// results as escape by escape. Anything else (another escape, digits the
+// integer rule must judge, a code page other than UTF-8) is left to
+// AppendEscape; false when the run is empty.
+bool TextCursor::AppendUnicodeEscapeRun(std::string& buffer) {
+  const char* p = data_ + position_ - 1;  // after the backslash
+  const char* const end = data_ + length_;
+  // Four digits and a byte after them, as ReadChars asks of a lone escape.
+  if (end - p < 6 || p[0] != 'u' || ActiveCodePage() != CodePage::kUtf8) return false;
+  int unit = HexQuad(p + 1);
+  if (unit < 0) return false;
+  char bytes[64];
+  std::size_t filled = 0;
+  for (;;) {
+    p += 5;
+    int low = -1;
+    // As TryLowSurrogateEscape: the low half's escape and one byte after it.
+    if (IsHighSurrogate(static_cast<char16_t>(unit)) && end - p >= 7 && p[0] == '\\' &&
+        p[1] == 'u') {
+      low = HexQuad(p + 2);
+    }
+    if (low >= 0 && IsLowSurrogate(static_cast<char16_t>(low))) {
+      const char32_t code = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                            (static_cast<char32_t>(low) - 0xDC00);
+      filled += EncodeUtf8(code, bytes + filled);
+      p += 6;
+    } else {
+      filled += EncodeUtf8(static_cast<char32_t>(unit), bytes + filled);
+    }
+    if (filled > sizeof bytes - 4) {
+      buffer.append(bytes, filled);
+      filled = 0;
+    }
+    if (end - p < 7 || p[0] != '\\' || p[1] != 'u' || (unit = HexQuad(p + 2)) < 0) break;
+    ++p;  // to the 'u' of the next escape
+  }
+  buffer.append(bytes, filled);
+  position_ = static_cast<int32_t>(p - data_) + 1;
+  return true;
 }
 
 bool TextCursor::TryLowSurrogateEscape(char16_t& low) const noexcept {

@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include "text/ascii.h"
+#include "text/utf8_encode.h"
 
 namespace ujson {
 
 namespace {
 
 using detail::AsciiLower;
+using detail::EncodeUtf8;
 using detail::IsAsciiByte;
 using detail::IsAsciiWord;
 
@@ -143,30 +145,6 @@ Utf8Step DecodeUtf8(std::string_view text, size_t at) {
   return {code_point, length, true};
 }
 
-// Writes the UTF-8 form of a code point; returns the number of bytes (1 to 4).
-int EncodeUtf8(char32_t code_point, char* out) {
-  if (code_point < 0x80) {
-    out[0] = static_cast<char>(code_point);
-    return 1;
-  }
-  if (code_point < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (code_point >> 6));
-    out[1] = static_cast<char>(0x80 | (code_point & 0x3F));
-    return 2;
-  }
-  if (code_point < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (code_point >> 12));
-    out[1] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (code_point & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (code_point >> 18));
-  out[1] = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (code_point & 0x3F));
-  return 4;
-}
-
 void AppendUtf8(std::string& out, char32_t code_point) {
   char bytes[4];
   out.append(bytes, EncodeUtf8(code_point, bytes));
@@ -234,7 +212,7 @@ class Utf8FoldStream {
     if (at_ >= text_.size()) return -1;
     const Utf8Step step = DecodeUtf8(text_, at_);
     if (step.valid) {
-      pending_length_ = EncodeUtf8(UnicodeFold(step.code_point), pending_);
+      pending_length_ = static_cast<int>(EncodeUtf8(UnicodeFold(step.code_point), pending_));
     } else {
       pending_length_ = step.length;
       std::memcpy(pending_, text_.data() + at_, step.length);

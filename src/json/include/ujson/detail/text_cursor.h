@@ -124,6 +124,7 @@ class TextCursor {
   void SkipBlockComment();
   void AppendEscape(std::string& buffer);
   void AppendUnicodeEscape(std::string& buffer);
+  bool AppendUnicodeEscapeRun(std::string& buffer);
   bool TryLowSurrogateEscape(char16_t& low) const noexcept;
 
   const char* data_;

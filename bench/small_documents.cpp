@@ -7,6 +7,10 @@
 namespace vantory_bench {
 namespace {
 
+unsigned Below(std::mt19937& random, unsigned bound) {
+  return static_cast<unsigned>(random() % bound);
+}
+
 void AppendEscape(std::string& text, unsigned unit) {
   char escape[8];
   std::snprintf(escape, sizeof escape, "\\u%04x", unit);
@@ -16,17 +20,17 @@ void AppendEscape(std::string& text, unsigned unit) {
 // One character: mostly a BMP escape (CJK, Cyrillic), sometimes a surrogate
 // pair (emoji), sometimes plain ASCII.
 void AppendCharacter(std::string& text, std::mt19937& random) {
-  const unsigned pick = random() % 100;
+  const unsigned pick = Below(random, 100);
   if (pick < 70) {
-    AppendEscape(text, 0x4e00 + random() % 0x5000);
+    AppendEscape(text, 0x4e00 + Below(random, 0x5000));
   } else if (pick < 80) {
-    AppendEscape(text, 0x0410 + random() % 0x40);
+    AppendEscape(text, 0x0410 + Below(random, 0x40));
   } else if (pick < 88) {
-    const unsigned code = 0x1f300 + random() % 0x300 - 0x10000;
+    const unsigned code = 0x1f300 + Below(random, 0x300) - 0x10000;
     AppendEscape(text, 0xd800 + (code >> 10));
     AppendEscape(text, 0xdc00 + (code & 0x3ff));
   } else {
-    text += static_cast<char>('a' + random() % 26);
+    text += static_cast<char>('a' + Below(random, 26));
   }
 }
 
@@ -40,7 +44,7 @@ std::string EscapedText() {
     text += "{\"id\":";
     text += std::to_string(item);
     text += ",\"text\":\"";
-    const int length = 20 + static_cast<int>(random() % 100);
+    const int length = 20 + static_cast<int>(Below(random, 100));
     for (int i = 0; i < length; ++i) AppendCharacter(text, random);
     text += "\"}";
   }
@@ -54,7 +58,7 @@ std::string KeywordArray() {
   std::string text = "[";
   while (text.size() < 12'000) {
     if (text.size() > 1) text += ',';
-    text += kKeywords[random() % 3];
+    text += kKeywords[Below(random, 3)];
   }
   text += ']';
   return text;
@@ -69,18 +73,18 @@ std::string SmallRecord(std::size_t target_bytes) {
   while (text.size() + 40 < target_bytes) {
     if (member > 0) text += ',';
     text += '"';
-    text += kWords[random() % 10];
+    text += kWords[Below(random, 10)];
     text += std::to_string(member++);
     text += "\":";
-    switch (random() % 5) {
+    switch (Below(random, 5)) {
       case 0:
         text += "\"/usr/local/share/item\"";
         break;
       case 1:
-        text += std::to_string(random() % 10000);
+        text += std::to_string(Below(random, 10000));
         break;
       case 2:
-        text += random() % 2 ? "true" : "null";
+        text += Below(random, 2) ? "true" : "null";
         break;
       case 3:
         text += "{\"a\":1,\"b\":\"x\"}";

@@ -70,7 +70,7 @@ std::string SmallRecord(std::size_t target_bytes) {
   std::mt19937 random(static_cast<unsigned>(target_bytes));
   std::string text = "{";
   int member = 0;
-  while (text.size() + 40 < target_bytes) {
+  while (text.size() + 24 < target_bytes) {
     if (member > 0) text += ',';
     text += '"';
     text += kWords[Below(random, 10)];
@@ -93,6 +93,13 @@ std::string SmallRecord(std::size_t target_bytes) {
         text += "[1,2,3]";
         break;
     }
+  }
+  // A note fills the record up to the size asked for.
+  const std::string note_start = member > 0 ? ",\"note\":\"" : "\"note\":\"";
+  if (text.size() + note_start.size() + 2 <= target_bytes) {
+    text += note_start;
+    text.append(target_bytes - text.size() - 2, 'x');
+    text += '"';
   }
   text += '}';
   return text;

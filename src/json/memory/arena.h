@@ -58,8 +58,10 @@ class Arena {
   void* AllocateSlow(std::size_t size, std::size_t alignment);
   char* NewChunk(std::size_t payload);
 
-  char* cursor_ = nullptr;
-  char* limit_ = nullptr;
+  // A small document fits in the arena itself and costs no chunk.
+  alignas(std::max_align_t) char first_block_[kFirstChunk];
+  char* cursor_ = first_block_;
+  char* limit_ = first_block_ + kFirstChunk;
   Chunk* chunks_ = nullptr;
   std::size_t next_chunk_ = kFirstChunk;
   std::size_t max_chunk_;

@@ -32,6 +32,7 @@ constexpr std::string_view kNoValueStart = ",:]}/\\;=";
 constexpr std::size_t kKeptScratchBytes = std::size_t{4} << 20;
 
 thread_local ParserScratch spare_scratch;
+thread_local bool spare_taken = false;
 
 std::size_t CapacityBytes(const ParserScratch& scratch) noexcept {
   return scratch.frames.capacity() * sizeof(ParserFrame) +
@@ -66,21 +67,24 @@ const TZAbstractObject* ScanLiteral(char first, const char* start, const char* e
 }  // namespace
 
 // A nested parse (a tokenizer's caller reading inside another parse) finds the
-// spare lists taken and starts empty ones.
+// spare lists taken and starts empty ones of its own. The spare lists are used
+// in place: a small document costs no moving of them in and out.
 DocumentParser::DocumentParser(TextCursor& cursor, Arena& arena)
     : cursor_(cursor),
-      scratch_(std::move(spare_scratch)),
+      uses_spare_(!spare_taken),
+      scratch_(uses_spare_ ? spare_scratch : own_scratch_),
       placement_(arena, scratch_.pending, cursor.Remaining()) {
+  if (uses_spare_) spare_taken = true;
   frames_.clear();
   scratch_.pending.members.clear();
   scratch_.pending.items.clear();
 }
 
 DocumentParser::~DocumentParser() {
-  if (CapacityBytes(scratch_) <= kKeptScratchBytes &&
-      CapacityBytes(scratch_) > CapacityBytes(spare_scratch)) {
-    spare_scratch = std::move(scratch_);
-  }
+  if (!uses_spare_) return;
+  // Lists grown by a huge document are not kept for the next one.
+  if (CapacityBytes(spare_scratch) > kKeptScratchBytes) spare_scratch = ParserScratch{};
+  spare_taken = false;
 }
 
 ObjectContents DocumentParser::ParseObject() {
@@ -326,6 +330,10 @@ DocumentParser::Step DocumentParser::AfterItem(Frame& frame, PendingItem item) {
     ShortNumber number;
     if (ReadShortNumber(next, number)) {
       placement_.AddItem(placement_.ItemOfShortNumber(number));
+      continue;
+    }
+    if (const TZAbstractObject* literal = ReadLiteral(next)) {
+      placement_.AddItem(PendingItem::OfValue(literal));
       continue;
     }
     frame.state = State::kItemReady;

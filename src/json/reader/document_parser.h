@@ -152,7 +152,10 @@ class DocumentParser {
   PendingItem CloseTop();
 
   TextCursor& cursor_;
-  ParserScratch scratch_;
+  // The thread's kept lists, or lists of its own in a nested parse.
+  bool uses_spare_;
+  ParserScratch own_scratch_;
+  ParserScratch& scratch_;
   std::vector<Frame>& frames_ = scratch_.frames;
   std::string& buffer_ = scratch_.buffer;
   ValuePlacement placement_;

@@ -120,7 +120,8 @@ TEST(HostileInput, ErrorsDeepInsideNestingReportTheirPlace) {
 }
 
 // Key i of the case variants: bit k of i upper-cases letter k.
-std::string CaseVariant(uint32_t i) {
+std::string CaseVariant(int32_t index) {
+  const auto i = static_cast<uint32_t>(index);
   std::string key = "abcdefghijklmnopq";
   for (size_t k = 0; k < key.size(); ++k) {
     if (i & (1u << k)) key[k] = static_cast<char>(key[k] - 'a' + 'A');

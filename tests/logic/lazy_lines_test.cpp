@@ -1,18 +1,22 @@
 // A node's lines made on demand: a line near the top walks only what lies
-// before it, the count goes on in slices, and lines past the end are empty.
+// before it, the count goes on in slices, lines it has passed are found from
+// the marks it left, and lines past the end are empty.
 #include <ujson/ujson.h>
 
 #include <QCoreApplication>
+#include <QSize>
 #include <QTest>
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lines/indented_lines.h"
 #include "logic_test_support.h"
+#include "text_pane/text_pane_geometry.h"
 
 namespace vantory {
 namespace {
@@ -34,6 +38,18 @@ const ujson::TZAbstractObject* Big(const ujson::TJSONDocument& document) {
 // Lines of a text whose lines end in CR LF.
 int64_t LinesOf(const std::string& text) {
   return static_cast<int64_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (const char c : text) {
+    if (c == '\n') {
+      lines.emplace_back();
+    } else if (c != '\r') {
+      lines.back() += c;
+    }
+  }
+  return lines;
 }
 
 // Nested objects and arrays, empty ones among them, each item with a series
@@ -119,11 +135,15 @@ class LazyLinesTest : public QObject {
   void slicedCountsEqualTheIndentedText() {
     QFETCH(int, slice);
     const auto document = NestedDocument(300);
-    const int64_t expected = LinesOf(document->AsIndentedText(2));
+    const std::vector<std::string> text = SplitLines(document->AsIndentedText(2));
+    const auto expected = static_cast<int64_t>(text.size());
     IndentedLineIndex index;
     IndentedLines lines(*document, index);
+    // Lines before the count's point come from the marks it has left so far.
     for (int64_t at = 3; !lines.CountSome(slice); at = (at * 7 + 11) % expected) {
-      QVERIFY(!lines.Line(at).empty());
+      QCOMPARE(lines.Line(at), text[static_cast<std::size_t>(at)]);
+      const int64_t so_far = lines.LinesSoFar() - 1;
+      QCOMPARE(lines.Line(so_far), text[static_cast<std::size_t>(so_far)]);
     }
     QCOMPARE(lines.LineCount(), expected);
     // A node below the top, counted in the index shared above and in a fresh one.
@@ -137,6 +157,37 @@ class LazyLinesTest : public QObject {
       }
       QCOMPARE(*count, list_lines);
     }
+  }
+
+  // Scrolling a screen at a time past what is counted counts on a bounded
+  // slice each time, never to the end, and shows the right lines.
+  void scrollingDownCountsOnlyALittleAtATime() {
+    const auto document = BigFirstMember(300'000);
+    IndentedLineIndex index;
+    TextPaneGeometry geometry;
+    geometry.SetSource(std::make_unique<IndentedLines>(*document, index));
+    geometry.SetViewport(QSize(400, 202), 10, 8);  // 20 rows
+    geometry.CountSome(20'000);
+    int64_t most_learnt = 0;
+    while (geometry.TopRow() < 120'000) {
+      const int64_t known = geometry.Lines().LineCount();
+      geometry.ScrollBy(geometry.VisibleRows());
+      most_learnt = std::max(most_learnt, geometry.Lines().LineCount() - known);
+      QVERIFY(!geometry.Lines().CountKnown());
+      const int64_t item = geometry.TopRow() - 2;  // "{" and "  \"big\": [" come first
+      QCOMPARE(geometry.Rows().Row(geometry.TopRow()),
+               std::string_view("    " + std::to_string(item) + ","));
+    }
+    QVERIFY2(most_learnt <= TextPaneGeometry::kCountOnMoveWork + PaneLines::kBatchLines,
+             qPrintable(QString::number(most_learnt)));
+    // The scroll bar's end is where the count has reached so far.
+    geometry.ScrollTo(geometry.ScrollMaximum());
+    QVERIFY(!geometry.Lines().CountKnown());
+    QVERIFY(!index.KnownLines(Big(*document)).has_value());
+    const int64_t last = geometry.TopRow() + geometry.VisibleRows() - 1;
+    QCOMPARE(geometry.Rows().Row(last), std::string_view("    " + std::to_string(last - 2) + ","));
+    geometry.FinishCount();
+    QCOMPARE(geometry.Lines().LineCount(), int64_t{300'005});
   }
 
   void linesUpToStopsAtTheLimit() {

@@ -144,7 +144,7 @@ class TextPaneSourcesTest : public QObject {
              qPrintable(QString::number(recorded.made)));
     QCOMPARE(recorded.count_calls, 0);
     QCOMPARE(recorded.writes, 0);
-    // Far down: the count is finished first, and again a screen's worth of lines is made.
+    // Down the scroll bar as far as counted: again a screen's worth of lines is made.
     const int64_t before = recorded.made;
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
     view.grab();
@@ -155,6 +155,37 @@ class TextPaneSourcesTest : public QObject {
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(view.CursorPosition(), (TextPosition{800'001, 1}));
     QCOMPARE(recorded.writes, 0);
+  }
+
+  // Page Down past what is counted, with no event between the keys to count
+  // on: each key counts a little more, and Ctrl+End waits for the count.
+  void pagingDownNeverFinishesTheCountAtOnce() {
+    const auto document = ujson::TJSONDocument::Parse(Members(200'000));
+    IndentedLineIndex index;
+    TextView view;
+    view.setFont(TextFont());
+    view.resize(300, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.SetLines(std::make_unique<IndentedLines>(*document, index));
+    const int64_t first_count = view.Lines().LinesSoFar();
+    const int page = view.Geometry().VisibleRows() - 1;
+    const int keys = static_cast<int>(first_count / page) + 50;
+    for (int i = 0; i < keys; ++i) QTest::keyClick(&view, Qt::Key_PageDown);
+    QVERIFY(view.Counting());
+    QVERIFY(!index.KnownLines(&document->Root()).has_value());
+    const TextPosition cursor = view.CursorPosition();
+    QCOMPARE(cursor.line, int64_t{keys} * page);
+    QVERIFY(view.TopLine() > first_count);
+    // Line 4 m + 1 opens member m.
+    const int64_t member = view.TopLine() / 4 + 1;
+    const TextRows& rows = view.Geometry().Rows();
+    QCOMPARE(rows.Row(rows.FirstRowOf(4 * member + 1)),
+             std::string_view("  \"m" + std::to_string(member) + "\": {"));
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(view.CursorPosition(), cursor);
+    QTRY_COMPARE(view.CursorPosition(), (TextPosition{800'001, 1}));
+    QCOMPARE(view.TopLine() + view.Geometry().VisibleRows(), int64_t{800'002});
   }
 
   void selectingTheRootOfALargeDocumentCountsItLater() {

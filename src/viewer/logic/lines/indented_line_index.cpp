@@ -37,6 +37,8 @@ void IndentedLineIndex::Clear() noexcept {
   std::fill(maybe_kept_.begin(), maybe_kept_.end(), 0);
   resumed_ = nullptr;
   resumed_count_ = {};
+  pending_at_.clear();
+  pending_indexed_ = false;
 }
 
 const IndentedLineIndex::Kept* IndentedLineIndex::Find(const TZAbstractObject* container) const {
@@ -59,6 +61,7 @@ int64_t IndentedLineIndex::Lines(const TZAbstractObject* value) {
 
 int64_t IndentedLineIndex::LinesUpTo(const TZAbstractObject* value, int64_t limit) {
   if (const auto known = KnownLines(value)) return std::min(*known, limit);
+  if (LinesSeen(value) >= limit) return limit;
   Counting counting{ujson::IndentedWalk(value), {}};
   Limits limits;
   limits.lines = limit;
@@ -75,11 +78,31 @@ std::optional<int64_t> IndentedLineIndex::CountSome(const TZAbstractObject* valu
   Limits limits;
   limits.values = values;
   const auto lines = Walk(resumed_count_, limits);
+  pending_indexed_ = false;
   if (lines) {
     resumed_ = nullptr;
     resumed_count_ = {};
   }
   return lines;
+}
+
+const IndentedLineIndex::Pending* IndentedLineIndex::FindPending(
+    const TZAbstractObject* container) {
+  if (resumed_ == nullptr) return nullptr;
+  if (!pending_indexed_) {
+    pending_at_.clear();
+    for (std::size_t at = 0; at < resumed_count_.stack.size(); ++at) {
+      pending_at_.emplace(resumed_count_.stack[at].container, at);
+    }
+    pending_indexed_ = true;
+  }
+  const auto found = pending_at_.find(container);
+  return found == pending_at_.end() ? nullptr : &resumed_count_.stack[found->second];
+}
+
+int64_t IndentedLineIndex::LinesSeen(const TZAbstractObject* container) {
+  const Pending* pending = FindPending(container);
+  return pending == nullptr ? 0 : resumed_count_.walk.LineBreaks() - pending->first_line + 1;
 }
 
 bool IndentedLineIndex::Prepare(const TZAbstractObject* value,
@@ -158,10 +181,13 @@ IndentedLineIndex::Member IndentedLineIndex::MemberAt(const TZAbstractObject* co
                                                       int64_t line) {
   Member member{0, 0};
   const Kept* kept = Find(container);
-  if (kept != nullptr && !kept->marks.empty()) {
-    const auto after = std::upper_bound(kept->marks.begin(), kept->marks.end(), line);
-    const auto mark = static_cast<int32_t>(after - kept->marks.begin()) - 1;
-    member = {mark * kMarkStride, kept->marks[static_cast<std::size_t>(mark)]};
+  const Pending* pending = kept == nullptr ? FindPending(container) : nullptr;
+  const std::vector<int64_t>* marks =
+      kept != nullptr ? &kept->marks : (pending != nullptr ? &pending->marks : nullptr);
+  if (marks != nullptr && !marks->empty()) {
+    const auto after = std::upper_bound(marks->begin(), marks->end(), line);
+    const auto mark = static_cast<int32_t>(after - marks->begin()) - 1;
+    member = {mark * kMarkStride, (*marks)[static_cast<std::size_t>(mark)]};
   }
   const int32_t count = MemberCount(container);
   while (member.index < count) {

@@ -37,12 +37,16 @@ class IndentedLineIndex {
   // so that a large count can share the user-interface thread; the lines once
   // done. One count is kept in progress: another value starts afresh.
   std::optional<int64_t> CountSome(const ujson::TZAbstractObject* value, int64_t values);
+  // Lines of a container that the count in progress has reached so far, a
+  // lower bound of its lines; 0 when that count is not inside it. The lines
+  // before that point are found as quickly as in a counted container.
+  int64_t LinesSeen(const ujson::TZAbstractObject* container);
 
   // The member or item of a container (any count) whose lines hold the given
   // line, counted from 0 over its members' lines alone, without the lines of
   // its own brackets. Past the last member's lines, index is the member count.
   // A container not counted yet is not counted whole for it: only the members
-  // up to the line are.
+  // up to the line are, from the marks the count in progress has left so far.
   struct Member {
     int32_t index;
     int64_t lines_before;  // the members' lines before it
@@ -98,11 +102,17 @@ class IndentedLineIndex {
   std::optional<int64_t> Walk(Counting& counting, const Limits& limits);
   void Keep(Pending& counted, int64_t lines);
   const Kept* Find(const ujson::TZAbstractObject* container) const;
+  // The container in the count in progress, if that count is inside it.
+  const Pending* FindPending(const ujson::TZAbstractObject* container);
 
   std::unordered_map<const ujson::TZAbstractObject*, Kept> kept_;
   // The count that CountSome has in progress.
   const ujson::TZAbstractObject* resumed_ = nullptr;
   Counting resumed_count_;
+  // Where each container open in that count stands in its stack; made again
+  // when first needed after the count moved.
+  std::unordered_map<const ujson::TZAbstractObject*, std::size_t> pending_at_;
+  bool pending_indexed_ = false;
   // One bit per hash of a kept container: most containers are not kept, and
   // this answers for them without a lookup in kept_.
   std::vector<uint64_t> maybe_kept_ = std::vector<uint64_t>(kFilterBits / 64, 0);

@@ -219,6 +219,14 @@ int64_t IndentedLines::LineCount() const {
 
 int64_t IndentedLines::LinesSoFar() const {
   if (counted_) return *counted_;
+  const TZAbstractObject* counted = CountedValue();
+  int64_t seen = index_.LinesSeen(counted);
+  // A sequence's text has no line for its opening bracket.
+  if (counted == value_ && sequence_ && seen > 0) --seen;
+  return std::max(seen, std::min(LinesOfMembers(), kLinesBeforeCount));
+}
+
+int64_t IndentedLines::LinesOfMembers() const {
   const TZAbstractObject* value = value_;
   bool sequence = sequence_;
   // Every member takes a line at least; one member shares its container's lines.
@@ -234,11 +242,13 @@ int64_t IndentedLines::LinesSoFar() const {
   }
 }
 
+const TZAbstractObject* IndentedLines::CountedValue() const noexcept {
+  return sequence_ && MemberCount(value_) == 1 ? MemberValue(value_, 0) : value_;
+}
+
 bool IndentedLines::CountSome(int64_t work) {
-  const TZAbstractObject* value = value_;
-  if (sequence_ && MemberCount(value_) == 1) value = MemberValue(value_, 0);
   if (counted_) return true;
-  if (!index_.CountSome(value, work)) return false;
+  if (!index_.CountSome(CountedValue(), work)) return false;
   counted_ = LineCount();
   return true;
 }

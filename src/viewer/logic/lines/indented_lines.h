@@ -42,13 +42,24 @@ class IndentedLines final : public LineSource {
   // The same as UTF-8, whatever the active code page.
   bool WriteUtf8Lines(int64_t first, int64_t count, const TextSink& sink) const;
 
+  // Lines up to where the count in progress has reached, and no fewer than
+  // every member's one line while they are few: lines found without a long walk.
   int64_t LinesSoFar() const override;
   // Counts the value's lines in slices, in the index shared by the document.
   bool CountSome(int64_t work) override;
 
+  // The most lines LinesSoFar gives ahead of the count: lines that far in are
+  // found by a short scan of the members.
+  static constexpr int64_t kLinesBeforeCount = 10'000;
+
   static constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
 
  private:
+  // The value whose lines CountSome counts: a sequence of one is its value's text.
+  const ujson::TZAbstractObject* CountedValue() const noexcept;
+  // A lower bound from the members alone.
+  int64_t LinesOfMembers() const;
+
   const ujson::TZAbstractObject* value_;
   IndentedLineIndex& index_;
   int32_t step_;

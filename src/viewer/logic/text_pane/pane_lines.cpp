@@ -21,7 +21,10 @@ void PaneLines::SetSource(std::unique_ptr<LineSource> source) {
 
 bool PaneLines::CountSome(int64_t work) const {
   if (count_known_) return true;
-  if (!source_->CountSome(work)) return false;
+  if (!source_->CountSome(work)) {
+    line_count_ = std::max(line_count_, source_->LinesSoFar());
+    return false;
+  }
   count_known_ = true;
   line_count_ = source_->LineCount();
   return true;
@@ -38,7 +41,6 @@ std::string_view PaneLines::Line(int64_t line) const {
     return line < line_count_ ? source_->View(line, scratch_) : std::string_view();
   }
   if (const auto found = kept_.find(line); found != kept_.end()) return found->second;
-  if (!count_known_ && line >= kLinesBeforeCount) FinishCount();
   std::vector<std::string> lines;
   source_->AppendLines(line, kBatchLines, kBatchBytes, lines);
   if (lines.empty()) return {};

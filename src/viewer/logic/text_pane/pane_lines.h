@@ -25,17 +25,18 @@ class PaneLines {
   bool InMemory() const { return source_->InMemory(); }
 
   // The exact count once CountKnown(); before, a lower bound of it that grows
-  // as lines further down are read.
+  // as the count goes on and as lines further down are read. Lines below it
+  // are found without a long walk.
   int64_t LineCount() const noexcept { return line_count_; }
   bool CountKnown() const noexcept { return count_known_; }
-  // Counts on for about `work` values; true once the count is known.
+  // Counts on for about `work` values; true once the count is known. The
+  // lines the count has passed join LineCount().
   bool CountSome(int64_t work) const;
   void FinishCount() const;
 
   // The line's bytes (empty past the end). The view stays valid until Forget
-  // or SetSource. Before the count is known, a line further down than
-  // kLinesBeforeCount finishes it first: the count keeps where lines start, so
-  // that no later line needs a walk of all that lies before it.
+  // or SetSource. It never finishes the count: a line far past LineCount()
+  // may take a walk of the lines between.
   std::string_view Line(int64_t line) const;
   // Forgets the lines read outside [first, last].
   void Forget(int64_t first, int64_t last);
@@ -45,7 +46,6 @@ class PaneLines {
   // than about a megabyte of them.
   static constexpr int64_t kBatchLines = 128;
   static constexpr std::size_t kBatchBytes = std::size_t{1} << 20;
-  static constexpr int64_t kLinesBeforeCount = 10'000;
 
  private:
   std::unique_ptr<LineSource> source_;

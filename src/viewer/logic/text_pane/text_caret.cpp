@@ -131,19 +131,20 @@ CaretPlace TextCaret::Next() {
   if (!rows.IsLastRowOfLine(row))
     return PlaceInRow(row + 1, layouts_.Of(row + 1).nextCursorPosition(0));
   const int64_t line = rows.LineOfRow(row);
-  if (line + 1 >= geometry_.Lines().LineCount()) geometry_.FinishCount();
+  if (line + 1 >= geometry_.Lines().LineCount()) geometry_.CountTowards(rows.RowCount());
   return {line + 1 < geometry_.Lines().LineCount() ? TextPosition{line + 1, 0} : cursor_};
 }
 
 CaretPlace TextCaret::Vertical(int64_t rows) {
   const int64_t from = CursorRow();
   if (goal_x_ < 0) goal_x_ = layouts_.Of(from).lineAt(0).cursorToX(ColumnInRow(from, cursor_));
-  int64_t to = std::clamp<int64_t>(from + rows, 0, geometry_.Rows().RowCount() - 1);
-  if (to == from && rows > 0 && !geometry_.Lines().CountKnown()) {
-    geometry_.FinishCount();  // the lines below are not counted yet
-    to = std::clamp<int64_t>(from + rows, 0, geometry_.Rows().RowCount() - 1);
+  if (rows > 0) geometry_.CountTowards(from + rows);  // the lines below may not be counted yet
+  const int64_t to = std::clamp<int64_t>(from + rows, 0, geometry_.Rows().RowCount() - 1);
+  if (to == from) {
+    if (rows < 0) return TextStart();
+    // Still counting: the end is not known yet, and the caret waits where it is.
+    return geometry_.Lines().CountKnown() ? TextEnd() : CaretPlace{cursor_, cursor_at_row_end_};
   }
-  if (to == from) return rows < 0 ? TextStart() : TextEnd();
   return PlaceAt(to, goal_x_);
 }
 

@@ -37,6 +37,13 @@ bool TextPaneGeometry::CountSome(int64_t work) {
   return lines_.CountSome(work);
 }
 
+void TextPaneGeometry::CountTowards(int64_t row) {
+  constexpr int64_t kSlice = 5'000;
+  for (int64_t work = 0; work < kCountOnMoveWork && row >= rows_.RowCount(); work += kSlice) {
+    if (lines_.CountSome(kSlice)) return;
+  }
+}
+
 void TextPaneGeometry::FinishCount() { lines_.FinishCount(); }
 
 TextPosition TextPaneGeometry::End() {
@@ -89,6 +96,7 @@ int64_t TextPaneGeometry::LastTopRow() const noexcept {
 }
 
 void TextPaneGeometry::SetTopRow(int64_t row) {
+  if (row > LastTopRow()) CountTowards(row + visible_rows_ - 1);
   if (row >= LastTopRow()) LearnLastLines();
   row = std::clamp<int64_t>(row, 0, LastTopRow());
   top_line_ = rows_.LineOfRow(row);

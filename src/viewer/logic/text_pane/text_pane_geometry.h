@@ -6,7 +6,7 @@
 // below it never moves what the pane shows. Before a text made on demand has
 // its line count, the rows run to a lower bound of it; CountSome goes on with
 // the count, and the end of the text (End, the scroll bar's end once known)
-// waits for it.
+// waits for it. A move below the known rows counts on a little, never to the end.
 #pragma once
 
 #include <QFont>
@@ -39,6 +39,11 @@ class TextPaneGeometry {
   const TextRows& Rows() const noexcept { return rows_; }
   // Counts on for about `work` values; true once the line count is known.
   bool CountSome(int64_t work);
+  // Counts on until row is among the rows known, but for no more than about
+  // kCountOnMoveWork values: a move past the known rows waits a moment at
+  // most, and the count between events brings the rest.
+  void CountTowards(int64_t row);
+  static constexpr int64_t kCountOnMoveWork = 50'000;
   // The count at once, however long it takes: for the end of the text.
   void FinishCount();
   // The end of the last line.

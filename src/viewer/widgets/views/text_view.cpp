@@ -86,6 +86,7 @@ void TextView::SetLines(std::unique_ptr<LineSource> lines, CopySource copy_sourc
 void TextView::ShowNewText() {
   ++text_generation_;
   whole_bytes_ = {};
+  end_after_count_.reset();
   caret_.Reset();
   if (geometry_.Lines().CountKnown()) {
     count_timer_.stop();
@@ -100,11 +101,20 @@ void TextView::CountLines() {
   QElapsedTimer slice;
   slice.start();
   while (!geometry_.CountSome(kCountSliceWork)) {
-    if (slice.elapsed() >= kCountSliceMs) return;
+    if (slice.elapsed() >= kCountSliceMs) {
+      // The lines counted so far are in reach of the scroll bar.
+      if (verticalScrollBar()->maximum() != geometry_.ScrollMaximum()) SyncScrollBar();
+      return;
+    }
   }
   count_timer_.stop();
   SyncScrollBar();
   viewport()->update();
+  if (end_after_count_) {
+    const bool keep_anchor = *end_after_count_;
+    end_after_count_.reset();
+    MoveCursor(caret_.TextEnd(), keep_anchor);
+  }
 }
 
 void TextView::Clear() { SetText(std::string()); }
@@ -380,7 +390,10 @@ bool TextView::HandleNavigationKey(const QKeyEvent& key) {
     case Qt::Key_Home:
     case Qt::Key_End: {
       const bool home = key.key() == Qt::Key_Home;
-      if (control) {
+      if (control && !home && !geometry_.Lines().CountKnown()) {
+        // The end is known once the count between events is done: the caret goes there then.
+        end_after_count_ = shift;
+      } else if (control) {
         MoveCursor(home ? caret_.TextStart() : caret_.TextEnd(), shift);
       } else {
         MoveCursor(home ? caret_.RowStart() : caret_.RowEnd(), shift);
@@ -499,7 +512,9 @@ void TextView::keyPressEvent(QKeyEvent* event) {
       const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
                             key == Qt::Key_PageDown;
       if (!vertical) caret_.ForgetGoal();
+      const std::optional<bool> end_waiting = std::exchange(end_after_count_, std::nullopt);
       if (!HandleNavigationKey(*event)) {
+        end_after_count_ = end_waiting;  // a key that moves nothing leaves it waiting
         event->ignore();
         return;
       }
@@ -512,6 +527,7 @@ void TextView::mousePressEvent(QMouseEvent* event) {
   Guarded([&] {
     if (event->button() != Qt::LeftButton) return;
     caret_.ForgetGoal();
+    end_after_count_.reset();
     selecting_ = true;
     MoveCursor(PlaceAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
   });

@@ -7,7 +7,8 @@
 // sight, one short layout a row, so even a line of many megabytes shows at
 // once, and turns keys and the mouse into caret moves.
 // A node's text comes straight from the document: the first screen shows at
-// once, and its line count goes on in slices between events.
+// once, and its line count goes on in slices between events: the scroll range
+// grows with it, and Ctrl+End goes to the end once the count is done.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -181,6 +182,8 @@ class TextView final : public QAbstractScrollArea {
   // Grows with every text shown.
   uint64_t text_generation_ = 0;
   QList<QAction*> extra_actions_;
+  // Ctrl+End pressed while the count goes on: whether it extends the selection.
+  std::optional<bool> end_after_count_;
 };
 
 }  // namespace vantory

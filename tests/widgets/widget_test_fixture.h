@@ -42,14 +42,18 @@ inline TfrmSource* CreateWindows(std::unique_ptr<TfrmMain>& main) {
 }
 
 // Runs action as soon as window is the active modal window (it is about to be
-// shown by the caller's next step). An assertion that fails inside action
+// shown by the caller's next step) and has the focus, so that its window
+// shortcuts answer even when a busy machine activates it late. An assertion that fails inside action
 // returns before the window is closed and hangs the test: record what action
 // sees, close the window, and assert after the showing has returned.
 inline void WhenModal(QWidget* window, std::function<void()> action) {
   auto* timer = new QTimer;
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [timer, window, action = std::move(action)] {
-    if (QApplication::activeModalWidget() != window || !window->isVisible()) return;
+    if (QApplication::activeModalWidget() != window || !window->isVisible() ||
+        !window->isActiveWindow()) {
+      return;
+    }
     timer->stop();
     timer->deleteLater();
     action();

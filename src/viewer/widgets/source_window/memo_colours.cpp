@@ -45,8 +45,9 @@ std::string BlockBytes(const QTextBlock& block) {
 
 }  // namespace
 
-MemoColours::MemoColours(QPlainTextEdit& memo) : QObject(&memo), memo_(memo) {
-  memo_.viewport()->installEventFilter(this);
+MemoColours::MemoColours(QPlainTextEdit& memo)
+    : QObject(&memo), memo_(memo), viewport_(memo.viewport()) {
+  viewport_->installEventFilter(this);
   connect(memo_.document(), &QTextDocument::contentsChange, this,
           [this](int position, int, int) { TextChanged(position); });
 }
@@ -59,7 +60,9 @@ void MemoColours::TextChanged(int position) {
 }
 
 bool MemoColours::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == memo_.viewport() && event->type() == QEvent::Paint)
+  // The memo is not asked for its viewport here: this filter still sees the
+  // viewport's last events while the memo is being destroyed.
+  if (event->type() == QEvent::Paint && watched == viewport_)
     Guarded([this] { ColourInSight(); });
   return QObject::eventFilter(watched, event);
 }

@@ -37,6 +37,7 @@ class MemoColours final : public QObject {
   void TextChanged(int position);
 
   QPlainTextEdit& memo_;
+  QObject* viewport_;  // compared only, never used: it may be going
   // The state each block ends in, for the first blocks.
   std::vector<LineState> ends_;
   bool colouring_ = false;

@@ -62,8 +62,7 @@ void MemoColours::TextChanged(int position) {
 bool MemoColours::eventFilter(QObject* watched, QEvent* event) {
   // The memo is not asked for its viewport here: this filter still sees the
   // viewport's last events while the memo is being destroyed.
-  if (event->type() == QEvent::Paint && watched == viewport_)
-    Guarded([this] { ColourInSight(); });
+  if (event->type() == QEvent::Paint && watched == viewport_) Guarded([this] { ColourInSight(); });
   return QObject::eventFilter(watched, event);
 }
 

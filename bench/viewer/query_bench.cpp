@@ -23,7 +23,7 @@
 
 #include "app/vantory_application.h"
 #include "bench_support.h"
-#include "main_window/find_bar.h"
+#include "main_window/find/find_bar.h"
 #include "main_window/frm_main.h"
 #include "mixed_documents.h"
 

@@ -30,7 +30,7 @@
 #include "copy/copy_text.h"
 #include "find/document_search.h"
 #include "large_document.h"
-#include "main_window/find_bar.h"
+#include "main_window/find/find_bar.h"
 #include "model/element_tree_model.h"
 #include "text/display_format.h"
 #include "views/lazy_tree_view.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "main_window/find_bar.h"
+#include "main_window/find/find_bar.h"
 #include "model/document_path.h"
 #include "widget_test_fixture.h"
 

@@ -16,10 +16,10 @@
 #include <QToolButton>
 #include <memory>
 
+#include "main_window/files/reload_bar.h"
+#include "main_window/files/save_commands.h"
+#include "main_window/files/watch_commands.h"
 #include "main_window/frm_main.h"
-#include "main_window/reload_bar.h"
-#include "main_window/save_commands.h"
-#include "main_window/watch_commands.h"
 #include "model/document_path.h"
 #include "model/element_tree_model.h"
 #include "view/document_view.h"

@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "main_window/all_containers_option.h"
 #include "main_window/frm_main.h"
-#include "main_window/path_summary.h"
+#include "main_window/navigation/all_containers_option.h"
+#include "main_window/navigation/path_summary.h"
 #include "model/element_tree_model.h"
 #include "model/tree_navigation.h"
 #include "model/value_list_model.h"

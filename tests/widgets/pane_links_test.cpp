@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "main_window/copy_commands.h"
-#include "main_window/find_bar.h"
+#include "main_window/find/find_bar.h"
 #include "main_window/frm_main.h"
 #include "model/element_tree_model.h"
 #include "model/value_list_model.h"

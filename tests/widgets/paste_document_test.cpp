@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "main_window/find_bar.h"
+#include "main_window/find/find_bar.h"
 #include "main_window/frm_main.h"
 #include "model/element_tree_model.h"
 #include "source_window/frm_source.h"

@@ -14,9 +14,9 @@
 #include <QTreeView>
 #include <memory>
 
-#include "main_window/find_bar.h"
+#include "main_window/find/find_bar.h"
+#include "main_window/find/query_results_panel.h"
 #include "main_window/frm_main.h"
-#include "main_window/query_results_panel.h"
 #include "model/document_path.h"
 #include "model/element_tree_model.h"
 #include "model/value_list_model.h"

@@ -1,5 +1,5 @@
 // The opened file's own text in the source window.
-#include "main_window/file_source_text.h"
+#include "main_window/files/file_source_text.h"
 
 #include "load/document_file.h"
 #include "source_window/frm_source.h"

@@ -1,5 +1,5 @@
 // Watching the file shown.
-#include "main_window/watch_commands.h"
+#include "main_window/files/watch_commands.h"
 
 #include <QAction>
 #include <QMenu>
@@ -8,7 +8,7 @@
 
 #include "app/error_guard.h"
 #include "load/document_loader.h"
-#include "main_window/reload_bar.h"
+#include "main_window/files/reload_bar.h"
 #include "view/document_view.h"
 
 namespace vantory {

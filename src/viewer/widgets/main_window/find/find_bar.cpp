@@ -1,5 +1,5 @@
 // The find bar: searches the whole document as the user types.
-#include "main_window/find_bar.h"
+#include "main_window/find/find_bar.h"
 
 #include <algorithm>
 

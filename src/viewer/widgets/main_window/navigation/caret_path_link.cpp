@@ -1,5 +1,5 @@
 // The path follows the caret in the text pane.
-#include "main_window/caret_path_link.h"
+#include "main_window/navigation/caret_path_link.h"
 
 #include "app/error_guard.h"
 #include "text_pane/caret_path.h"
@@ -17,8 +17,8 @@ void CaretPathLink::FollowCaret() {
   const ujson::TZAbstractObject* value = view_.NodeValue();
   if (value == nullptr) return;
   // The pane shows the node's own text, counted through the view's line index.
-  view_.PointInNode(CaretPath(*value, view_.LineIndex(), json_.CursorPosition(), 2,
-                              view_.IsSequenceTop(value)));
+  view_.PointInNode(
+      CaretPath(*value, view_.LineIndex(), json_.CursorPosition(), 2, view_.IsSequenceTop(value)));
 }
 
 }  // namespace vantory

@@ -1,5 +1,5 @@
 // View > Show All Containers.
-#include "main_window/all_containers_option.h"
+#include "main_window/navigation/all_containers_option.h"
 
 #include <QAction>
 #include <QSettings>

@@ -1,5 +1,5 @@
 // Back and Forward through the nodes selected before.
-#include "main_window/history_commands.h"
+#include "main_window/navigation/history_commands.h"
 
 #include <QAction>
 #include <QApplication>

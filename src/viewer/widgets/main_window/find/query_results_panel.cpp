@@ -1,5 +1,5 @@
 // View > Query Results: the find bar's JSONPath results as a list.
-#include "main_window/query_results_panel.h"
+#include "main_window/find/query_results_panel.h"
 
 #include <ujson/code_page.h>
 
@@ -12,7 +12,7 @@
 
 #include "app/clipboard_writer.h"
 #include "app/error_guard.h"
-#include "main_window/find_bar.h"
+#include "main_window/find/find_bar.h"
 #include "query/query_results_model.h"
 #include "text/text_conversion.h"
 

@@ -1,5 +1,5 @@
 // The keys that move between nodes from the tree and the list.
-#include "main_window/navigation_keys.h"
+#include "main_window/navigation/navigation_keys.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // File > Save As and File > Export Node.
-#include "main_window/save_commands.h"
+#include "main_window/files/save_commands.h"
 
 #include <QAction>
 #include <QDir>

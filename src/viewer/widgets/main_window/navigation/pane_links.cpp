@@ -1,11 +1,11 @@
 // What keeps the three panes at the view's place.
-#include "main_window/pane_links.h"
+#include "main_window/navigation/pane_links.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
 
 #include "app/error_guard.h"
-#include "main_window/navigation_keys.h"
+#include "main_window/navigation/navigation_keys.h"
 #include "model/document_path.h"
 #include "model/element_tree_model.h"
 #include "model/tree_navigation.h"

@@ -1,5 +1,5 @@
 // The bar that says the file shown has changed on disk.
-#include "main_window/reload_bar.h"
+#include "main_window/files/reload_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

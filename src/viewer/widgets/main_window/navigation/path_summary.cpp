@@ -1,5 +1,5 @@
 // The status bar's note beside the path: kind, count and compact size.
-#include "main_window/path_summary.h"
+#include "main_window/navigation/path_summary.h"
 
 #include <QTimerEvent>
 

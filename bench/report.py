@@ -31,6 +31,10 @@ MAX_GROWTH = 2.0
 MAX_MEMORY = 3.0
 # A descendant query walks the whole document: it should take well under a third of its parse.
 MIN_QUERY_SPEEDUP = 3.0
+# ... of a document of records. The keyword array and the small records measure
+# the parser's fixed costs and hot paths: a keyword array parses faster than any
+# walk can visit its items, and a 64-byte record is mostly the query's own set-up.
+QUERY_TARGET_FILES = [f for f in FILES if f != "keywords" and not f.startswith("tiny")]
 
 
 def base_name(name):
@@ -181,7 +185,7 @@ def check_targets(results):
             targets.at_least(f"{operation} {f}: ujson / rapidjson {peer}",
                              ratio(results, throughput, f"{operation}/ujson/{f}",
                                    f"{operation}/rapidjson/{f}"), 1.0)
-    for f in FILES:
+    for f in QUERY_TARGET_FILES:
         targets.at_least(f"query $..id {f}: ujson parse time / query time",
                          ratio(results, throughput, f"query/ujson/{f}", f"parse/ujson/{f}"),
                          MIN_QUERY_SPEEDUP)

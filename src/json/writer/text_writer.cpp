@@ -38,7 +38,11 @@ class ValueWriter {
  public:
   // With a sink, the text goes to it in pieces of about kChunkBytes as it is
   // written; Write then tells whether the sink took all of it.
-  explicit ValueWriter(TextBuffer& out, const TextSink* sink = nullptr) : out_(out), sink_(sink) {}
+  explicit ValueWriter(TextBuffer& out, const TextSink* sink = nullptr)
+      : out_(out), sink_(sink), stack_(TakeSpareStack()) {}
+  ~ValueWriter() { GiveBackStack(std::move(stack_)); }
+  ValueWriter(const ValueWriter&) = delete;
+  ValueWriter& operator=(const ValueWriter&) = delete;
 
   static constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
 
@@ -187,6 +191,24 @@ class ValueWriter {
     out_.Reserve(kLongest);
     const auto result = std::to_chars(out_.Cursor(), out_.Cursor() + kLongest, value);
     out_.Advance(static_cast<std::size_t>(result.ptr - out_.Cursor()));
+  }
+
+  // The thread's last stack, kept for its next writer: a small text then
+  // costs no allocation for its open containers.
+  static std::vector<Frame>& SpareStack() noexcept {
+    thread_local std::vector<Frame> spare;
+    return spare;
+  }
+  static std::vector<Frame> TakeSpareStack() noexcept {
+    std::vector<Frame> stack = std::move(SpareStack());
+    stack.clear();
+    return stack;
+  }
+  static void GiveBackStack(std::vector<Frame>&& stack) noexcept {
+    constexpr std::size_t kSpareFrames = 4096;
+    std::vector<Frame>& spare = SpareStack();
+    if (stack.capacity() <= kSpareFrames && stack.capacity() > spare.capacity())
+      spare = std::move(stack);
   }
 
   TextBuffer& out_;

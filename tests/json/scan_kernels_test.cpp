@@ -28,6 +28,7 @@ bool IsStringStop(unsigned char c) {
   return c == '"' || c == '\'' || c == '\\' || c == '\n' || c == '\r' || c == '\0';
 }
 bool IsBlank(unsigned char c) { return c >= 1 && c <= 32; }
+bool IsStrictStringStop(unsigned char c) { return c == '"' || c == '\\' || c < 32; }
 
 unsigned ExpectedMask(const char* p, ByteRule rule) {
   unsigned mask = 0;
@@ -41,10 +42,14 @@ std::vector<KernelCase> Cases() {
       {"scalar blanks", BlankMaskOf<scalar::Block16>, IsBlank},
       {"active string stops", StringStopMask, IsStringStop},
       {"active blanks", BlankMask, IsBlank},
+      {"scalar strict string stops", StrictStringStopMaskOf<scalar::Block16>, IsStrictStringStop},
+      {"active strict string stops", StrictStringStopMask, IsStrictStringStop},
   };
 #ifdef VANTORY_SCAN_SSE2
   cases.push_back({"sse2 string stops", StringStopMaskOf<sse2::Block16>, IsStringStop});
   cases.push_back({"sse2 blanks", BlankMaskOf<sse2::Block16>, IsBlank});
+  cases.push_back(
+      {"sse2 strict string stops", StrictStringStopMaskOf<sse2::Block16>, IsStrictStringStop});
 #endif
   return cases;
 }

@@ -19,6 +19,15 @@ template <typename Block>
       .Mask();
 }
 
+// Bit i set when byte i of the 16 at p may end a strict JSON string's plain
+// run: the double quote, a backslash, or a control code (0 to 31), which
+// strict text never holds raw.
+template <typename Block>
+[[gnu::always_inline]] inline unsigned StrictStringStopMaskOf(const char* p) noexcept {
+  const Block bytes = Block::Load(p);
+  return (bytes.Equal('"') | bytes.Equal('\\') | bytes.InRange(0, 31)).Mask();
+}
+
 // Bit i set when byte i of the 16 at p is a blank: codes 1 to 32.
 template <typename Block>
 [[gnu::always_inline]] inline unsigned BlankMaskOf(const char* p) noexcept {
@@ -27,6 +36,10 @@ template <typename Block>
 
 [[gnu::always_inline]] inline unsigned StringStopMask(const char* p) noexcept {
   return StringStopMaskOf<active::Block16>(p);
+}
+
+[[gnu::always_inline]] inline unsigned StrictStringStopMask(const char* p) noexcept {
+  return StrictStringStopMaskOf<active::Block16>(p);
 }
 
 [[gnu::always_inline]] inline unsigned BlankMask(const char* p) noexcept {

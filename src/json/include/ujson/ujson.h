@@ -8,6 +8,7 @@
 #include "indented_layout.h"
 #include "json_array.h"
 #include "json_document.h"
+#include "json_index.h"
 #include "json_object.h"
 #include "number_text.h"
 #include "text_output.h"

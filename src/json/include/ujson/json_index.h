@@ -1,0 +1,141 @@
+// An index over strict JSON or JSON Lines text held elsewhere (a mapped file),
+// for texts too large to parse into values: it records where containers are
+// and lets a caller walk the text without making a value for every node.
+//
+// Build scans the text once, validating strict JSON as it goes (RFC 8259
+// grammar; between top-level values a line break, as JSON Lines has). It
+// stops at anything else (comments, single quotes, bare words, a trailing
+// comma, any error) and says where, so that the caller parses the text in full
+// instead and gets the user-facing message from that parse.
+//
+// What is kept, per container of at least smallest_recorded bytes: its byte
+// range, its item or member count, its parent and the offset of every
+// checkpoint_step-th child. Smaller containers and all leaves are read from
+// the text when asked, which costs at most smallest_recorded bytes of scanning
+// each; item i of a large container is found by scanning at most
+// checkpoint_step items from a checkpoint.
+//
+// Nodes are byte offsets of a value's first character, so that a caller can
+// keep them as compactly as it keeps the text. The index keeps a view of the
+// text, which must outlive it and stay unchanged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json_document.h"
+
+namespace ujson {
+
+enum class IndexedKind : uint8_t { kObject, kArray, kString, kNumber, kTrue, kFalse, kNull };
+
+// A value in the indexed text, named by the offset of its first character. A
+// sequence's root (several top-level values) has no character of its own and
+// is kSequenceRoot.
+struct IndexedNode {
+  static constexpr std::size_t kSequenceRoot = ~std::size_t{0};
+  std::size_t offset = 0;
+  friend bool operator==(IndexedNode, IndexedNode) = default;
+};
+
+// A child of a container: an object member's key (the offset of its opening
+// quote) and value; in an array or a sequence the key is kNoKey.
+struct IndexedMember {
+  static constexpr std::size_t kNoKey = ~std::size_t{0};
+  std::size_t key = kNoKey;
+  IndexedNode value;
+};
+
+struct JsonIndexOptions {
+  // A checkpoint every this many children of a recorded container.
+  std::size_t checkpoint_step = 64;
+  // Containers shorter than this are not recorded, only scanned when asked.
+  std::size_t smallest_recorded = 512;
+  // The index gives up (kTooLarge) when its tables and open containers would
+  // need more than this; 0 means 0.3 times the text, and at least 1 MB.
+  std::size_t memory_limit = 0;
+  // Hears of the scan every few megabytes; returning false stops it.
+  ParseProgress progress;
+};
+
+class JsonIndex;
+
+// What Build made: an index, or why not and at which byte.
+struct JsonIndexOutcome {
+  enum class Stop : uint8_t { kNone, kNotStrict, kTooLarge, kCancelled };
+  std::unique_ptr<JsonIndex> index;
+  Stop stop = Stop::kNone;
+  std::size_t stop_offset = 0;
+};
+
+class JsonIndex {
+ public:
+  static JsonIndexOutcome Build(std::string_view text, const JsonIndexOptions& options = {});
+
+  JsonIndex(const JsonIndex&) = delete;
+  JsonIndex& operator=(const JsonIndex&) = delete;
+  ~JsonIndex();
+
+  std::string_view Text() const noexcept { return text_; }
+  // Several top-level values: the root is an array of them, as for
+  // TJSONDocument.
+  bool IsSequence() const noexcept { return is_sequence_; }
+  IndexedNode Root() const noexcept { return root_; }
+
+  IndexedKind Kind(IndexedNode node) const noexcept;
+  // Items or members of a container; 0 for a leaf.
+  std::size_t Count(IndexedNode node) const;
+  // Child index of a container, index below Count.
+  IndexedMember Child(IndexedNode container, std::size_t index) const;
+  // The exact text of a value (a sequence root: the whole text).
+  std::string_view ValueText(IndexedNode node) const;
+  // A member's key as written, without its quotes and escapes unresolved.
+  std::string_view KeyText(const IndexedMember& member) const;
+  // The key as the library reads it, escapes resolved.
+  std::string Key(const IndexedMember& member) const;
+  // A value read by the library's parser from its text: Root() of the result
+  // is the value. Meant for leaves; a container is read whole.
+  std::unique_ptr<TJSONDocument> ReadValue(IndexedNode node) const;
+
+  // Bytes held by the index's tables, and how many containers it recorded.
+  std::size_t MemoryBytes() const noexcept;
+  std::size_t RecordedContainers() const noexcept;
+
+  // One recorded container. Public for the builder; callers use the functions
+  // above.
+  struct Container {
+    uint64_t begin;        // offset of its bracket or brace
+    uint64_t end;          // one past its closing one
+    uint64_t count;        // items or members
+    uint32_t parent;       // index of the enclosing recorded container, or kNoParent
+    uint32_t checkpoints;  // index of its first checkpoint
+  };
+  static constexpr uint32_t kNoParent = ~uint32_t{0};
+
+  struct Tables {
+    std::vector<Container> containers;  // in the order they open, so by begin
+    std::vector<uint64_t> checkpoints;  // per container, its children step, 2 step, ...
+    Container sequence{};               // the top level, as a container of its values
+  };
+
+ private:
+  JsonIndex(std::string_view text, Tables tables, std::size_t checkpoint_step, IndexedNode root,
+            bool is_sequence) noexcept;
+
+  const Container* RecordOf(IndexedNode node) const noexcept;
+  // Offset of the first child of a container, or of its end.
+  std::size_t FirstChild(IndexedNode container) const;
+  std::size_t ValueEnd(std::size_t offset) const;
+
+  std::string_view text_;
+  Tables tables_;
+  std::size_t checkpoint_step_;
+  IndexedNode root_;
+  bool is_sequence_;
+};
+
+}  // namespace ujson

@@ -1,0 +1,154 @@
+// Walking an index: recorded containers answer from their tables, the rest
+// from a bounded scan of the text.
+#include <ujson/json_index.h>
+
+#include <algorithm>
+#include <cassert>
+
+#include "index/structural_scan.h"
+#include "index/text_walk.h"
+
+namespace ujson {
+
+JsonIndexOutcome JsonIndex::Build(std::string_view text, const JsonIndexOptions& options) {
+  detail::StructuralScanResult scanned = detail::StructuralScan(text, options).Run();
+  JsonIndexOutcome outcome;
+  outcome.stop = scanned.stop;
+  outcome.stop_offset = scanned.stop_offset;
+  if (scanned.stop == JsonIndexOutcome::Stop::kNone) {
+    outcome.index.reset(new JsonIndex(text, std::move(scanned.tables),
+                                      std::max<std::size_t>(options.checkpoint_step, 1),
+                                      scanned.root, scanned.is_sequence));
+  }
+  return outcome;
+}
+
+JsonIndex::JsonIndex(std::string_view text, Tables tables, std::size_t checkpoint_step,
+                     IndexedNode root, bool is_sequence) noexcept
+    : text_(text),
+      tables_(std::move(tables)),
+      checkpoint_step_(checkpoint_step),
+      root_(root),
+      is_sequence_(is_sequence) {}
+
+JsonIndex::~JsonIndex() = default;
+
+IndexedKind JsonIndex::Kind(IndexedNode node) const noexcept {
+  if (node.offset == IndexedNode::kSequenceRoot) return IndexedKind::kArray;
+  switch (text_[node.offset]) {
+    case '{':
+      return IndexedKind::kObject;
+    case '[':
+      return IndexedKind::kArray;
+    case '"':
+      return IndexedKind::kString;
+    case 't':
+      return IndexedKind::kTrue;
+    case 'f':
+      return IndexedKind::kFalse;
+    case 'n':
+      return IndexedKind::kNull;
+    default:
+      return IndexedKind::kNumber;
+  }
+}
+
+const JsonIndex::Container* JsonIndex::RecordOf(IndexedNode node) const noexcept {
+  if (node.offset == IndexedNode::kSequenceRoot) return &tables_.sequence;
+  const auto found = std::lower_bound(
+      tables_.containers.begin(), tables_.containers.end(), node.offset,
+      [](const Container& container, std::size_t offset) { return container.begin < offset; });
+  return found != tables_.containers.end() && found->begin == node.offset ? &*found : nullptr;
+}
+
+std::size_t JsonIndex::ValueEnd(std::size_t offset) const {
+  switch (text_[offset]) {
+    case '{':
+    case '[':
+      if (const Container* record = RecordOf({offset})) return record->end;
+      return detail::ScannedContainerEnd(text_, offset);
+    case '"':
+      return detail::StringEnd(text_, offset);
+    default:
+      return detail::ScalarEnd(text_, offset);
+  }
+}
+
+std::size_t JsonIndex::FirstChild(IndexedNode container) const {
+  if (container.offset == IndexedNode::kSequenceRoot) return detail::SkipStrictBlanks(text_, 0);
+  return detail::SkipStrictBlanks(text_, container.offset + 1);
+}
+
+namespace {
+
+// The member at pos (a key's quote in an object, else the value).
+IndexedMember MemberAt(std::string_view text, std::size_t pos, bool is_object) {
+  if (!is_object) return {IndexedMember::kNoKey, {pos}};
+  const std::size_t colon = detail::SkipStrictBlanks(text, detail::StringEnd(text, pos));
+  return {pos, {detail::SkipStrictBlanks(text, colon + 1)}};
+}
+
+}  // namespace
+
+std::size_t JsonIndex::Count(IndexedNode node) const {
+  const IndexedKind kind = Kind(node);
+  if (kind != IndexedKind::kObject && kind != IndexedKind::kArray) return 0;
+  if (const Container* record = RecordOf(node)) return record->count;
+  const bool is_object = kind == IndexedKind::kObject;
+  std::size_t count = 0;
+  for (std::size_t pos = FirstChild(node); text_[pos] != (is_object ? '}' : ']');) {
+    ++count;
+    pos = detail::SkipStrictBlanks(text_, ValueEnd(MemberAt(text_, pos, is_object).value.offset));
+    if (text_[pos] == ',') pos = detail::SkipStrictBlanks(text_, pos + 1);
+  }
+  return count;
+}
+
+IndexedMember JsonIndex::Child(IndexedNode container, std::size_t index) const {
+  assert(index < Count(container));
+  const bool is_object = Kind(container) == IndexedKind::kObject;
+  std::size_t pos = FirstChild(container);
+  std::size_t to_skip = index;
+  const Container* record = RecordOf(container);
+  if (record != nullptr && index >= checkpoint_step_) {
+    pos = tables_.checkpoints[record->checkpoints + index / checkpoint_step_ - 1];
+    to_skip = index % checkpoint_step_;
+  }
+  for (; to_skip > 0; --to_skip) {
+    pos = detail::SkipStrictBlanks(text_, ValueEnd(MemberAt(text_, pos, is_object).value.offset));
+    // Values of a sequence stand apart without commas.
+    if (pos < text_.size() && text_[pos] == ',') pos = detail::SkipStrictBlanks(text_, pos + 1);
+  }
+  return MemberAt(text_, pos, is_object);
+}
+
+std::string_view JsonIndex::ValueText(IndexedNode node) const {
+  if (node.offset == IndexedNode::kSequenceRoot) return text_;
+  return text_.substr(node.offset, ValueEnd(node.offset) - node.offset);
+}
+
+std::string_view JsonIndex::KeyText(const IndexedMember& member) const {
+  if (member.key == IndexedMember::kNoKey) return {};
+  const std::size_t end = detail::StringEnd(text_, member.key);
+  return text_.substr(member.key + 1, end - member.key - 2);
+}
+
+std::string JsonIndex::Key(const IndexedMember& member) const {
+  if (member.key == IndexedMember::kNoKey) return {};
+  const std::size_t end = detail::StringEnd(text_, member.key);
+  const auto document = TJSONDocument::Parse(text_.substr(member.key, end - member.key));
+  return std::string(document->Root().As<String>()->Value());
+}
+
+std::unique_ptr<TJSONDocument> JsonIndex::ReadValue(IndexedNode node) const {
+  return TJSONDocument::Parse(ValueText(node));
+}
+
+std::size_t JsonIndex::MemoryBytes() const noexcept {
+  return sizeof(*this) + tables_.containers.capacity() * sizeof(Container) +
+         tables_.checkpoints.capacity() * sizeof(uint64_t);
+}
+
+std::size_t JsonIndex::RecordedContainers() const noexcept { return tables_.containers.size(); }
+
+}  // namespace ujson

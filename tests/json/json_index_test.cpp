@@ -1,0 +1,259 @@
+// The index of strict JSON and JSON Lines agrees with the full parse on every
+// strict text, finds any item from its checkpoints, and stops at the first
+// byte of anything that is not strict.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <ujson/json_index.h>
+#include <ujson/ujson.h>
+
+#include "index_agreement.h"
+
+namespace ujson {
+namespace {
+
+using Stop = JsonIndexOutcome::Stop;
+using testing::IndexDisagreement;
+
+// Every container recorded with a checkpoint at each child; some recorded
+// with sparse checkpoints; the defaults, where most are scanned.
+const JsonIndexOptions kOptionSets[] = {
+    {1, 0, 0, {}},
+    {3, 12, 0, {}},
+    {},
+};
+
+std::string NumberArray(int count) {
+  std::string text = "[";
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += ',';
+    text += std::to_string(i * 7 % 1000);
+  }
+  return text + "]";
+}
+
+std::string DeepNesting(int depth) {
+  return std::string(depth, '[') + "{\"k\":1}" + std::string(depth, ']');
+}
+
+const std::vector<std::string>& StrictTexts() {
+  static const std::vector<std::string> texts = {
+      "{}",
+      "[]",
+      "{\"a\":1}",
+      "{\"s\":\"x\",\"n\":-1.5e+3,\"i\":0,\"t\":true,\"f\":false,\"z\":null,\"a\":[],\"o\":{}}",
+      R"(["a\"b\\c\/d\b\f\n\r\t\u0041\u00e9\ud83d\ude00 and a run long enough to cross a block"])",
+      "[\"h\xC3\xA9llo \xE6\x97\xA5\xE6\x9C\xAC\", \"\\\"quote at sixteen\\\\\"]",
+      R"({"k\"ey":1,"k\\":2,"a":1,"a":2,"":{"":[]}})",
+      "[0,-0,1,-1,12.5,1e5,1E-5,1.5e+10,2147483648,-2147483649,1e400,"
+      "123456789012345678901234567890]",
+      R"([[[[]]],{"a":{"b":[1,{"c":2}]}},[{},[],""]])",
+      " \t\n{ \"a\" : [ 1 , 2 ] ,\r\n \"b\" : { } }\r\n ",
+      "42",
+      "\"top\"",
+      "true",
+      "{\"a\":1}\n{\"b\":[2,3]}\n",
+      "1\n2\n\n\n3\n\"x\"\r\n[4]\r\n",
+      "[1]\n",
+      NumberArray(1000),
+      "{\"records\":[" + std::string(R"({"id":1,"tags":["x","y"],"p":{"q":[1,2]}},)") +
+          NumberArray(300) + ",\"" + std::string(600, 'w') + "\"]}",
+  };
+  return texts;
+}
+
+TEST(JsonIndex, AgreesWithTheFullParse) {
+  for (const std::string& text : StrictTexts()) {
+    const auto document = TJSONDocument::Parse(text);
+    for (const JsonIndexOptions& options : kOptionSets) {
+      const JsonIndexOutcome outcome = JsonIndex::Build(text, options);
+      ASSERT_EQ(outcome.stop, Stop::kNone) << text << " stopped at " << outcome.stop_offset;
+      EXPECT_EQ(IndexDisagreement(*outcome.index, *document), "")
+          << text << " with a checkpoint every " << options.checkpoint_step;
+    }
+  }
+}
+
+TEST(JsonIndex, FindsEveryItemAtAndBetweenCheckpoints) {
+  const std::string text = NumberArray(1000);
+  const auto document = TJSONDocument::Parse(text);
+  const auto& array = *document->Root().AsArray();
+  const JsonIndexOptions options{7, 0, 0, {}};
+  const auto index = JsonIndex::Build(text, options).index;
+  ASSERT_EQ(index->RecordedContainers(), 1u);
+  ASSERT_EQ(index->Count(index->Root()), 1000u);
+  for (int i = 0; i < 1000; ++i) {
+    EXPECT_EQ(index->ValueText(index->Child(index->Root(), i).value), array.Find(i)->AsText())
+        << "item " << i;
+  }
+}
+
+TEST(JsonIndex, WalksAMemberByItsKeyTextAndRange) {
+  const std::string text = R"({"plain":[1, 2] , "esc\u0041\n":"v"})";
+  const auto index = JsonIndex::Build(text).index;
+  const IndexedMember first = index->Child(index->Root(), 0);
+  EXPECT_EQ(index->KeyText(first), "plain");
+  EXPECT_EQ(index->ValueText(first.value), "[1, 2]");
+  EXPECT_EQ(index->Kind(first.value), IndexedKind::kArray);
+  const IndexedMember second = index->Child(index->Root(), 1);
+  EXPECT_EQ(index->KeyText(second), R"(esc\u0041\n)");
+  EXPECT_EQ(index->Key(second), "escA\n");
+  EXPECT_EQ(index->ValueText(second.value), "\"v\"");
+  EXPECT_EQ(index->ReadValue(second.value)->Root().As<String>()->Value(), "v");
+}
+
+TEST(JsonIndex, NestsDeeperThanTheStackWithoutRecursion) {
+  const std::string text = DeepNesting(200000);
+  const auto document = TJSONDocument::Parse(text);
+  // Each level costs the index about 70 bytes while it is open.
+  const auto index = JsonIndex::Build(text, {64, 512, std::size_t{64} << 20, {}}).index;
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(IndexDisagreement(*index, *document, false), "");
+}
+
+TEST(JsonIndex, JsonLinesMakeASequence) {
+  const std::string text = "{\"a\":1}\n\n[2]\r\n\"three\"\n4";
+  const auto index = JsonIndex::Build(text, {1, 0, 0, {}}).index;
+  ASSERT_TRUE(index->IsSequence());
+  EXPECT_EQ(index->Root().offset, IndexedNode::kSequenceRoot);
+  EXPECT_EQ(index->Count(index->Root()), 4u);
+  EXPECT_EQ(index->ValueText(index->Child(index->Root(), 2).value), "\"three\"");
+  EXPECT_EQ(index->ValueText(index->Child(index->Root(), 3).value), "4");
+}
+
+struct NotStrictCase {
+  const char* why;
+  std::string text;
+  std::size_t offset;
+};
+
+TEST(JsonIndex, StopsAtTheFirstByteThatIsNotStrict) {
+  const NotStrictCase cases[] = {
+      {"empty", "", 0},
+      {"only blanks", " \n ", 3},
+      {"trailing comma in an object", R"({"a":1,})", 7},
+      {"trailing comma in an array", "[1,]", 3},
+      {"elided item", "[1,,2]", 3},
+      {"line comment", "// c\n{}", 0},
+      {"hash comment", "{\"a\":1}\n# c", 8},
+      {"block comment", "[1/*x*/]", 2},
+      {"single quotes", "{'a':1}", 1},
+      {"bare key", "{a:1}", 1},
+      {"bare word", "[abc]", 1},
+      {"keyword in capitals", "[True]", 1},
+      {"keyword run on", "[truex]", 5},
+      {"keyword cut short", "[nul]", 1},
+      {"leading zero", "[01]", 2},
+      {"no digit after the point", "[1.]", 3},
+      {"no digit before the point", "[.5]", 1},
+      {"empty exponent", "[1e]", 3},
+      {"lone minus", "[-]", 2},
+      {"plus sign", "[+1]", 1},
+      {"hexadecimal", "[0x1F]", 2},
+      {"unknown escape", R"(["a\qb"])", 4},
+      {"short unicode escape", R"(["a\u12G4"])", 7},
+      {"raw tab in a string", "[\"tab\there\"]", 5},
+      {"raw line break in a string", "[\"a\nb\"]", 3},
+      {"control code in a long string", "[\"0123456789abcdefghij\x01\"]", 22},
+      {"unterminated string", "[\"a", 3},
+      {"unterminated long string", "[\"" + std::string(40, 'x'), 42},
+      {"escape at the end", "[\"a\\", 4},
+      {"no colon", R"({"a" 1})", 5},
+      {"equals for colon", R"({"a"=1})", 4},
+      {"no comma between members", R"({"a":1 "b":2})", 7},
+      {"no comma between items", "[1 2]", 3},
+      {"semicolon", "[1;2]", 2},
+      {"unclosed array", "[1,2", 4},
+      {"unclosed object", "{\"a\":[", 6},
+      {"extra closer", "{\"a\":1}}", 7},
+      {"mismatched closer", "[1}", 2},
+      {"two values on a line", "1 2", 2},
+      {"two objects on a line", R"({"a":1} {"b":2})", 8},
+      {"NUL after the value", std::string("[1]\0", 4), 3},
+      {"NUL on a line of its own", std::string("[1]\n\0", 5), 4},
+      {"byte order mark", "\xEF\xBB\xBF{}", 0},
+      {"missing value", R"({"a":})", 5},
+  };
+  for (const NotStrictCase& c : cases) {
+    const JsonIndexOutcome outcome = JsonIndex::Build(c.text);
+    EXPECT_EQ(outcome.stop, Stop::kNotStrict) << c.why;
+    EXPECT_EQ(outcome.stop_offset, c.offset) << c.why;
+    EXPECT_EQ(outcome.index, nullptr) << c.why;
+  }
+}
+
+// Whatever the index accepts, the full parser reads the same way: strict
+// texts with random bytes changed, added or removed.
+TEST(JsonIndex, NeverAcceptsWhatTheFullParseReadsOtherwise) {
+  std::mt19937 random(20261217);
+  const std::string likely = "{}[]\",:\\ \n\t0123456789-+.eEtruefalsn/*#'x\x01\xC3";
+  int accepted = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const std::string& seed = StrictTexts()[random() % StrictTexts().size()];
+    if (seed.size() > 2000) continue;
+    std::string text = seed;
+    for (int edits = 1 + static_cast<int>(random() % 3); edits > 0 && !text.empty(); --edits) {
+      const std::size_t at = random() % text.size();
+      const char byte = likely[random() % likely.size()];
+      switch (random() % 3) {
+        case 0:
+          text[at] = byte;
+          break;
+        case 1:
+          text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), byte);
+          break;
+        default:
+          text.erase(at, 1);
+          break;
+      }
+    }
+    const JsonIndexOutcome outcome = JsonIndex::Build(text, kOptionSets[round % 3]);
+    if (outcome.stop != Stop::kNone) continue;
+    ++accepted;
+    std::unique_ptr<TJSONDocument> document;
+    ASSERT_NO_THROW(document = TJSONDocument::Parse(text)) << text;
+    ASSERT_EQ(IndexDisagreement(*outcome.index, *document), "") << text;
+  }
+  EXPECT_GT(accepted, 1000);
+}
+
+TEST(JsonIndex, GivesUpBeyondItsMemoryLimit) {
+  const std::string text = DeepNesting(1000);
+  const JsonIndexOutcome outcome = JsonIndex::Build(text, {64, 0, 4096, {}});
+  EXPECT_EQ(outcome.stop, Stop::kTooLarge);
+  EXPECT_EQ(outcome.index, nullptr);
+}
+
+TEST(JsonIndex, ProgressCanCancel) {
+  const std::string text = NumberArray(2000000);
+  int reports = 0;
+  JsonIndexOptions options;
+  options.progress = [&reports](std::size_t done, std::size_t total) {
+    ++reports;
+    return done < total / 4;
+  };
+  const JsonIndexOutcome outcome = JsonIndex::Build(text, options);
+  EXPECT_EQ(outcome.stop, Stop::kCancelled);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(outcome.index, nullptr);
+}
+
+// Single digits are the densest items there are: the checkpoints bound it.
+TEST(JsonIndex, StaysSmallOnAnArrayOfDigits) {
+  std::string text = "[";
+  for (int i = 0; i < 1000000; ++i) {
+    if (i > 0) text += ',';
+    text += static_cast<char>('0' + i % 10);
+  }
+  text += "]";
+  const auto index = JsonIndex::Build(text).index;
+  ASSERT_NE(index, nullptr);
+  EXPECT_LT(index->MemoryBytes(), text.size() / 15);
+  EXPECT_EQ(index->ValueText(index->Child(index->Root(), 999999).value), "9");
+}
+
+}  // namespace
+}  // namespace ujson

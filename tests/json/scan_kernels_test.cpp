@@ -29,6 +29,7 @@ bool IsStringStop(unsigned char c) {
 }
 bool IsBlank(unsigned char c) { return c >= 1 && c <= 32; }
 bool IsStrictStringStop(unsigned char c) { return c == '"' || c == '\\' || c < 32; }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 unsigned ExpectedMask(const char* p, ByteRule rule) {
   unsigned mask = 0;
@@ -44,12 +45,15 @@ std::vector<KernelCase> Cases() {
       {"active blanks", BlankMask, IsBlank},
       {"scalar strict string stops", StrictStringStopMaskOf<scalar::Block16>, IsStrictStringStop},
       {"active strict string stops", StrictStringStopMask, IsStrictStringStop},
+      {"scalar digits", DigitMaskOf<scalar::Block16>, IsDigit},
+      {"active digits", DigitMask, IsDigit},
   };
 #ifdef VANTORY_SCAN_SSE2
   cases.push_back({"sse2 string stops", StringStopMaskOf<sse2::Block16>, IsStringStop});
   cases.push_back({"sse2 blanks", BlankMaskOf<sse2::Block16>, IsBlank});
   cases.push_back(
       {"sse2 strict string stops", StrictStringStopMaskOf<sse2::Block16>, IsStrictStringStop});
+  cases.push_back({"sse2 digits", DigitMaskOf<sse2::Block16>, IsDigit});
 #endif
   return cases;
 }

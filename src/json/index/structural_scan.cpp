@@ -213,20 +213,25 @@ const char* StructuralScan::ScanNumber(const char* p) {
   if (At(p) == '0') {
     ++p;
   } else {
-    if (!IsDigit(At(p))) Fail(p);
-    while (IsDigit(At(p))) ++p;
+    p = ScanDigits(p);
   }
-  if (At(p) == '.') {
-    ++p;
-    if (!IsDigit(At(p))) Fail(p);
-    while (IsDigit(At(p))) ++p;
-  }
+  if (At(p) == '.') p = ScanDigits(p + 1);
   if (At(p) == 'e' || At(p) == 'E') {
     ++p;
     if (At(p) == '+' || At(p) == '-') ++p;
-    if (!IsDigit(At(p))) Fail(p);
-    while (IsDigit(At(p))) ++p;
+    p = ScanDigits(p);
   }
+  return p;
+}
+
+const char* StructuralScan::ScanDigits(const char* p) {
+  if (!IsDigit(At(p))) Fail(p);
+  while (end_ - p >= 16) {
+    const unsigned others = ~scan::DigitMask(p) & 0xFFFFu;
+    if (others != 0) return p + std::countr_zero(others);
+    p += 16;
+  }
+  while (p < end_ && IsDigit(*p)) ++p;
   return p;
 }
 

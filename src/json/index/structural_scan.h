@@ -51,6 +51,8 @@ class StructuralScan {
   const char* ScanString(const char* p);
   const char* ScanEscape(const char* p);
   const char* ScanNumber(const char* p);
+  // A run of one digit or more.
+  const char* ScanDigits(const char* p);
   const char* ScanLiteral(const char* p, std::string_view word);
   const char* SkipBlanks(const char* p) const noexcept;
   char At(const char* p) const noexcept { return p < end_ ? *p : '\0'; }

@@ -28,6 +28,12 @@ template <typename Block>
   return (bytes.Equal('"') | bytes.Equal('\\') | bytes.InRange(0, 31)).Mask();
 }
 
+// Bit i set when byte i of the 16 at p is a decimal digit.
+template <typename Block>
+[[gnu::always_inline]] inline unsigned DigitMaskOf(const char* p) noexcept {
+  return Block::Load(p).InRange('0', '9').Mask();
+}
+
 // Bit i set when byte i of the 16 at p is a blank: codes 1 to 32.
 template <typename Block>
 [[gnu::always_inline]] inline unsigned BlankMaskOf(const char* p) noexcept {
@@ -40,6 +46,10 @@ template <typename Block>
 
 [[gnu::always_inline]] inline unsigned StrictStringStopMask(const char* p) noexcept {
   return StrictStringStopMaskOf<active::Block16>(p);
+}
+
+[[gnu::always_inline]] inline unsigned DigitMask(const char* p) noexcept {
+  return DigitMaskOf<active::Block16>(p);
 }
 
 [[gnu::always_inline]] inline unsigned BlankMask(const char* p) noexcept {

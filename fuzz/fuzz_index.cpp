@@ -1,0 +1,32 @@
+// Any bytes as a text to index: the index either stops, or agrees with the
+// full parse of the same text on every node. The first byte picks how dense
+// the index is, so that recorded containers and checkpoints are reached on
+// small inputs too.
+#include <string>
+
+#include "fuzz_checks.h"
+#include "index_agreement.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  ujson::JsonIndexOptions options;
+  options.checkpoint_step = 1 + data[0] % 8;
+  options.smallest_recorded = data[0] / 8;
+  const std::string_view text = fuzz::AsText(data + 1, size - 1);
+  const ujson::JsonIndexOutcome outcome = ujson::JsonIndex::Build(text, options);
+  if (!outcome.index) {
+    fuzz::Require(outcome.stop == ujson::JsonIndexOutcome::Stop::kNotStrict,
+                  "a small text stopped for a reason other than not being strict");
+    fuzz::Require(outcome.stop_offset <= text.size(), "stop offset beyond the text");
+    return 0;
+  }
+  std::unique_ptr<ujson::TJSONDocument> document;
+  try {
+    document = ujson::TJSONDocument::Parse(text);
+  } catch (const ujson::Exception&) {
+    fuzz::Require(false, "the index accepted a text the full parse rejects");
+  }
+  fuzz::Require(ujson::testing::IndexDisagreement(*outcome.index, *document).empty(),
+                "the index and the full parse disagree");
+  return 0;
+}

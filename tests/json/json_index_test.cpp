@@ -105,6 +105,45 @@ TEST(JsonIndex, WalksAMemberByItsKeyTextAndRange) {
   EXPECT_EQ(index->ReadValue(second.value)->Root().As<String>()->Value(), "v");
 }
 
+// Where each step of a path went: the container and the child's index.
+std::vector<std::pair<std::size_t, std::size_t>> Steps(const std::vector<IndexedStep>& path) {
+  std::vector<std::pair<std::size_t, std::size_t>> steps;
+  for (const IndexedStep& step : path) steps.emplace_back(step.container.offset, step.index);
+  return steps;
+}
+
+// Every member's key, value start and value end lead back to the member.
+TEST(JsonIndex, PathToAByteNamesTheMemberThatHoldsIt) {
+  for (const std::string& text : StrictTexts()) {
+    for (const JsonIndexOptions& options : kOptionSets) {
+      const auto index = JsonIndex::Build(text, options).index;
+      EXPECT_TRUE(index->PathTo(text.size()).empty());
+      std::vector<std::vector<IndexedStep>> pending{{}};
+      while (!pending.empty()) {
+        const std::vector<IndexedStep> path = std::move(pending.back());
+        pending.pop_back();
+        const IndexedNode node = path.empty() ? index->Root() : path.back().member.value;
+        if (!path.empty()) {
+          const std::string_view value = index->ValueText(node);
+          const std::size_t last = node.offset + value.size() - 1;
+          EXPECT_EQ(Steps(index->PathTo(node.offset)), Steps(path))
+              << text << " at " << node.offset;
+          EXPECT_EQ(Steps(index->PathTo(last)), Steps(path)) << text << " at " << last;
+          const std::size_t key = path.back().member.key;
+          if (key != IndexedMember::kNoKey) {
+            EXPECT_EQ(Steps(index->PathTo(key)), Steps(path)) << text << " at key " << key;
+          }
+        }
+        for (std::size_t i = 0; i < index->Count(node); ++i) {
+          std::vector<IndexedStep> child = path;
+          child.push_back({node, i, index->Child(node, i)});
+          pending.push_back(std::move(child));
+        }
+      }
+    }
+  }
+}
+
 TEST(JsonIndex, NestsDeeperThanTheStackWithoutRecursion) {
   const std::string text = DeepNesting(200000);
   const auto document = TJSONDocument::Parse(text);

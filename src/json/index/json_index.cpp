@@ -98,10 +98,16 @@ std::size_t JsonIndex::Count(IndexedNode node) const {
   std::size_t count = 0;
   for (std::size_t pos = FirstChild(node); text_[pos] != (is_object ? '}' : ']');) {
     ++count;
-    pos = detail::SkipStrictBlanks(text_, ValueEnd(MemberAt(text_, pos, is_object).value.offset));
-    if (text_[pos] == ',') pos = detail::SkipStrictBlanks(text_, pos + 1);
+    pos = NextChild(pos, is_object);
   }
   return count;
+}
+
+std::size_t JsonIndex::NextChild(std::size_t pos, bool is_object) const {
+  pos = detail::SkipStrictBlanks(text_, ValueEnd(MemberAt(text_, pos, is_object).value.offset));
+  // Values of a sequence stand apart without commas.
+  if (pos < text_.size() && text_[pos] == ',') pos = detail::SkipStrictBlanks(text_, pos + 1);
+  return pos;
 }
 
 IndexedMember JsonIndex::Child(IndexedNode container, std::size_t index) const {
@@ -114,12 +120,42 @@ IndexedMember JsonIndex::Child(IndexedNode container, std::size_t index) const {
     pos = tables_.checkpoints[record->checkpoints + index / checkpoint_step_ - 1];
     to_skip = index % checkpoint_step_;
   }
-  for (; to_skip > 0; --to_skip) {
-    pos = detail::SkipStrictBlanks(text_, ValueEnd(MemberAt(text_, pos, is_object).value.offset));
-    // Values of a sequence stand apart without commas.
-    if (pos < text_.size() && text_[pos] == ',') pos = detail::SkipStrictBlanks(text_, pos + 1);
-  }
+  for (; to_skip > 0; --to_skip) pos = NextChild(pos, is_object);
   return MemberAt(text_, pos, is_object);
+}
+
+std::pair<std::size_t, std::size_t> JsonIndex::NearestChild(IndexedNode container,
+                                                            std::size_t offset) const {
+  const Container* record = RecordOf(container);
+  if (record == nullptr || record->count <= checkpoint_step_) return {FirstChild(container), 0};
+  const auto first = tables_.checkpoints.begin() + record->checkpoints;
+  const auto last = first + static_cast<std::ptrdiff_t>((record->count - 1) / checkpoint_step_);
+  const auto after = std::upper_bound(first, last, offset);
+  if (after == first) return {FirstChild(container), 0};
+  return {*(after - 1), static_cast<std::size_t>(after - first) * checkpoint_step_};
+}
+
+std::vector<IndexedStep> JsonIndex::PathTo(std::size_t offset) const {
+  std::vector<IndexedStep> path;
+  IndexedNode node = root_;
+  for (;;) {
+    const IndexedKind kind = Kind(node);
+    if (kind != IndexedKind::kObject && kind != IndexedKind::kArray) return path;
+    const bool is_object = kind == IndexedKind::kObject;
+    auto [pos, index] = NearestChild(node, offset);
+    const std::size_t count = Count(node);
+    for (;; ++index) {
+      if (index == count || offset < pos) return path;
+      const IndexedMember member = MemberAt(text_, pos, is_object);
+      if (offset < ValueEnd(member.value.offset)) {
+        path.push_back({node, index, member});
+        if (offset < member.value.offset) return path;  // in the key or before the value
+        node = member.value;
+        break;
+      }
+      pos = NextChild(pos, is_object);
+    }
+  }
 }
 
 std::string_view JsonIndex::ValueText(IndexedNode node) const {

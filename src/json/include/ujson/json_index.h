@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "json_document.h"
@@ -48,6 +49,13 @@ struct IndexedMember {
   static constexpr std::size_t kNoKey = ~std::size_t{0};
   std::size_t key = kNoKey;
   IndexedNode value;
+};
+
+// One step of a path from the root: a container and which of its children.
+struct IndexedStep {
+  IndexedNode container;
+  std::size_t index = 0;
+  IndexedMember member;
 };
 
 struct JsonIndexOptions {
@@ -100,6 +108,11 @@ class JsonIndex {
   // A value read by the library's parser from its text: Root() of the result
   // is the value. Meant for leaves; a container is read whole.
   std::unique_ptr<TJSONDocument> ReadValue(IndexedNode node) const;
+  // The steps from the root to the innermost member or item whose text (key
+  // included) holds the byte at offset, as a find hit needs to name its node;
+  // no steps when only the root holds it. Each step scans at most
+  // checkpoint_step children.
+  std::vector<IndexedStep> PathTo(std::size_t offset) const;
 
   // Bytes held by the index's tables, and how many containers it recorded.
   std::size_t MemoryBytes() const noexcept;
@@ -130,6 +143,11 @@ class JsonIndex {
   // Offset of the first child of a container, or of its end.
   std::size_t FirstChild(IndexedNode container) const;
   std::size_t ValueEnd(std::size_t offset) const;
+  // Where to start looking for the child that holds offset: the last
+  // checkpoint at or before it, and that child's index.
+  std::pair<std::size_t, std::size_t> NearestChild(IndexedNode container, std::size_t offset) const;
+  // The child after the one at pos, or the container's end.
+  std::size_t NextChild(std::size_t pos, bool is_object) const;
 
   std::string_view text_;
   Tables tables_;

@@ -149,9 +149,9 @@ void StructuralScan::Close(const char* p) {
 
 const char* StructuralScan::StartChild(const char* p) {
   Frame& frame = frames_.back();
-  ++frame.count;
-  if (--frame.until_checkpoint == 0) {
-    frame.until_checkpoint = step_;
+  // Child k * step is a checkpoint: the count then passes k * step + 1.
+  if (++frame.count == frame.next_checkpoint) [[unlikely]] {
+    frame.next_checkpoint += step_;
     pending_.push_back(Offset(p));
   }
   if (!frame.is_object) return p;
@@ -252,7 +252,12 @@ void StructuralScan::CheckMemory() {
   const std::size_t used = tables_.containers.size() * sizeof(JsonIndex::Container) +
                            (tables_.checkpoints.size() + pending_.size()) * sizeof(uint64_t) +
                            frames_.size() * sizeof(Frame);
-  if (used > memory_limit_) throw Stopped{Stop::kTooLarge, frames_.back().begin};
+  // The tables name containers and checkpoints by 32-bit indexes.
+  constexpr std::size_t kMostEntries = JsonIndex::kNoParent;
+  if (used > memory_limit_ || tables_.containers.size() >= kMostEntries ||
+      tables_.checkpoints.size() + pending_.size() >= kMostEntries) {
+    throw Stopped{Stop::kTooLarge, frames_.back().begin};
+  }
 }
 
 void StructuralScan::CheckProgress(const char* p) {

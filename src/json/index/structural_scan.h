@@ -33,9 +33,9 @@ class StructuralScan {
   struct Frame {
     uint64_t begin;
     uint64_t count;
-    uint64_t until_checkpoint;  // children to go before the next checkpoint
-    uint32_t slot;              // its place in the container table
-    uint32_t pending_base;      // where its checkpoints start in pending_
+    uint64_t next_checkpoint;  // the count at which the next child is one
+    uint32_t slot;             // its place in the container table
+    uint32_t pending_base;     // where its checkpoints start in pending_
     bool is_object;
   };
 

@@ -35,7 +35,7 @@ std::string NumberArray(int count) {
   return text + "]";
 }
 
-std::string DeepNesting(int depth) {
+std::string DeepNesting(std::size_t depth) {
   return std::string(depth, '[') + "{\"k\":1}" + std::string(depth, ']');
 }
 
@@ -85,8 +85,9 @@ TEST(JsonIndex, FindsEveryItemAtAndBetweenCheckpoints) {
   const auto index = JsonIndex::Build(text, options).index;
   ASSERT_EQ(index->RecordedContainers(), 1u);
   ASSERT_EQ(index->Count(index->Root()), 1000u);
-  for (int i = 0; i < 1000; ++i) {
-    EXPECT_EQ(index->ValueText(index->Child(index->Root(), i).value), array.Find(i)->AsText())
+  for (std::size_t i = 0; i < 1000; ++i) {
+    EXPECT_EQ(index->ValueText(index->Child(index->Root(), i).value),
+              array.Find(static_cast<int32_t>(i))->AsText())
         << "item " << i;
   }
 }

@@ -92,6 +92,22 @@ TEST(JsonIndex, FindsEveryItemAtAndBetweenCheckpoints) {
   }
 }
 
+TEST(JsonIndex, NextChildGoesThroughEveryChildInTurn) {
+  for (const std::string& text : StrictTexts()) {
+    const auto index = JsonIndex::Build(text, kOptionSets[1]).index;
+    const IndexedNode root = index->Root();
+    const std::size_t count = index->Count(root);
+    if (count == 0) continue;
+    IndexedMember child = index->Child(root, 0);
+    for (std::size_t i = 1; i < count; ++i) {
+      child = index->NextChild(root, child);
+      const IndexedMember expected = index->Child(root, i);
+      EXPECT_EQ(child.key, expected.key) << text << " child " << i;
+      EXPECT_EQ(child.value, expected.value) << text << " child " << i;
+    }
+  }
+}
+
 TEST(JsonIndex, WalksAMemberByItsKeyTextAndRange) {
   const std::string text = R"({"plain":[1, 2] , "esc\u0041\n":"v"})";
   const auto index = JsonIndex::Build(text).index;

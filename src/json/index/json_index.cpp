@@ -98,12 +98,12 @@ std::size_t JsonIndex::Count(IndexedNode node) const {
   std::size_t count = 0;
   for (std::size_t pos = FirstChild(node); text_[pos] != (is_object ? '}' : ']');) {
     ++count;
-    pos = NextChild(pos, is_object);
+    pos = FollowingChild(pos, is_object);
   }
   return count;
 }
 
-std::size_t JsonIndex::NextChild(std::size_t pos, bool is_object) const {
+std::size_t JsonIndex::FollowingChild(std::size_t pos, bool is_object) const {
   pos = detail::SkipStrictBlanks(text_, ValueEnd(MemberAt(text_, pos, is_object).value.offset));
   // Values of a sequence stand apart without commas.
   if (pos < text_.size() && text_[pos] == ',') pos = detail::SkipStrictBlanks(text_, pos + 1);
@@ -120,8 +120,14 @@ IndexedMember JsonIndex::Child(IndexedNode container, std::size_t index) const {
     pos = tables_.checkpoints[record->checkpoints + index / checkpoint_step_ - 1];
     to_skip = index % checkpoint_step_;
   }
-  for (; to_skip > 0; --to_skip) pos = NextChild(pos, is_object);
+  for (; to_skip > 0; --to_skip) pos = FollowingChild(pos, is_object);
   return MemberAt(text_, pos, is_object);
+}
+
+IndexedMember JsonIndex::NextChild(IndexedNode container, const IndexedMember& child) const {
+  const bool is_object = Kind(container) == IndexedKind::kObject;
+  const std::size_t start = is_object ? child.key : child.value.offset;
+  return MemberAt(text_, FollowingChild(start, is_object), is_object);
 }
 
 std::pair<std::size_t, std::size_t> JsonIndex::NearestChild(IndexedNode container,
@@ -153,7 +159,7 @@ std::vector<IndexedStep> JsonIndex::PathTo(std::size_t offset) const {
         node = member.value;
         break;
       }
-      pos = NextChild(pos, is_object);
+      pos = FollowingChild(pos, is_object);
     }
   }
 }

@@ -99,6 +99,10 @@ class JsonIndex {
   std::size_t Count(IndexedNode node) const;
   // Child index of a container, index below Count.
   IndexedMember Child(IndexedNode container, std::size_t index) const;
+  // The child after child, which must not be the container's last: rows in
+  // turn cost one step each, where Child may step over up to
+  // checkpoint_step of them.
+  IndexedMember NextChild(IndexedNode container, const IndexedMember& child) const;
   // The exact text of a value (a sequence root: the whole text).
   std::string_view ValueText(IndexedNode node) const;
   // A member's key as written, without its quotes and escapes unresolved.
@@ -146,8 +150,8 @@ class JsonIndex {
   // Where to start looking for the child that holds offset: the last
   // checkpoint at or before it, and that child's index.
   std::pair<std::size_t, std::size_t> NearestChild(IndexedNode container, std::size_t offset) const;
-  // The child after the one at pos, or the container's end.
-  std::size_t NextChild(std::size_t pos, bool is_object) const;
+  // Where the child after the one at pos starts, or the container's end.
+  std::size_t FollowingChild(std::size_t pos, bool is_object) const;
 
   std::string_view text_;
   Tables tables_;

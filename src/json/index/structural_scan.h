@@ -39,27 +39,29 @@ class StructuralScan {
     bool is_object;
   };
 
+  // The steps of the scan's loop are forced inline: left to the compiler,
+  // each stayed a call per token, a third of the time on the records file.
   void ScanTopLevel();
   // Reads the value at p, containers whole; returns one past its end.
   const char* ScanValue(const char* p);
-  void Open(const char* p, bool is_object);
-  void Close(const char* p);
+  [[gnu::always_inline]] inline void Open(const char* p, bool is_object);
+  [[gnu::always_inline]] inline void Close(const char* p);
   // Counts a child starting at p; for an object reads its key and colon.
   // Returns where the child's value starts.
-  const char* StartChild(const char* p);
-  const char* ScanScalar(const char* p);
-  const char* ScanString(const char* p);
+  [[gnu::always_inline]] inline const char* StartChild(const char* p);
+  [[gnu::always_inline]] inline const char* ScanScalar(const char* p);
+  [[gnu::always_inline]] inline const char* ScanString(const char* p);
   const char* ScanEscape(const char* p);
-  const char* ScanNumber(const char* p);
+  [[gnu::always_inline]] inline const char* ScanNumber(const char* p);
   // A run of one digit or more.
-  const char* ScanDigits(const char* p);
+  [[gnu::always_inline]] inline const char* ScanDigits(const char* p);
   const char* ScanLiteral(const char* p, std::string_view word);
-  const char* SkipBlanks(const char* p) const noexcept;
+  [[gnu::always_inline]] inline const char* SkipBlanks(const char* p) const noexcept;
   char At(const char* p) const noexcept { return p < end_ ? *p : '\0'; }
   std::size_t Offset(const char* p) const noexcept { return static_cast<std::size_t>(p - begin_); }
 
   void CheckMemory();
-  void CheckProgress(const char* p);
+  [[gnu::always_inline]] inline void CheckProgress(const char* p);
   [[noreturn]] void Fail(const char* p) const;
 
   const char* const begin_;

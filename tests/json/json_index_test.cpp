@@ -241,16 +241,110 @@ TEST(JsonIndex, StopsAtTheFirstByteThatIsNotStrict) {
   }
 }
 
+// Random strict documents of every kind of value, blanks between tokens and
+// sometimes several on their own lines.
+class DocumentGenerator {
+ public:
+  explicit DocumentGenerator(uint32_t seed) : random_(seed) {}
+
+  std::string Text() {
+    std::string text;
+    const int values = Below(4) == 0 ? 1 + Below(4) : 1;
+    for (int i = 0; i < values; ++i) {
+      if (i > 0) text += Below(2) ? "\n" : "\r\n\n";
+      Value(text, 0);
+    }
+    return text;
+  }
+
+ private:
+  int Below(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
+  void Blanks(std::string& text) {
+    static const char* const kBlanks[] = {"", "", "", " ", "\n  ", "\t", "\r\n"};
+    text += kBlanks[Below(7)];
+  }
+  void String(std::string& text) {
+    static const char* const kPieces[] = {
+        "a",         "word ",   "\\\"",           "\\\\",     "\\/",     "\\b\\f",
+        "\\n\\r\\t", "\\u0041", "\\ud83d\\ude00", "\xC3\xA9", "\\u0000", "0123456789abcdef"};
+    text += '"';
+    for (int n = Below(6); n > 0; --n) text += kPieces[Below(12)];
+    text += '"';
+  }
+  void Number(std::string& text) {
+    static const char* const kNumbers[] = {"0",
+                                           "-0",
+                                           "7",
+                                           "-12",
+                                           "3.25",
+                                           "1e5",
+                                           "2E-3",
+                                           "-4.5e+10",
+                                           "2147483648",
+                                           "1e400",
+                                           "12345678901234567890123",
+                                           "0.000001"};
+    text += kNumbers[Below(12)];
+  }
+  void Value(std::string& text, int depth) {
+    const int kind = depth > 5 ? 2 + Below(4) : Below(6);
+    switch (kind) {
+      case 0:
+      case 1: {
+        const bool is_object = kind == 0;
+        text += is_object ? '{' : '[';
+        const int count = depth < 2 && Below(3) == 0 ? Below(40) : Below(4);
+        for (int i = 0; i < count; ++i) {
+          if (i > 0) text += ',';
+          Blanks(text);
+          if (is_object) {
+            String(text);
+            Blanks(text);
+            text += ':';
+            Blanks(text);
+          }
+          Value(text, depth + 1);
+          Blanks(text);
+        }
+        text += is_object ? '}' : ']';
+        return;
+      }
+      case 2:
+        String(text);
+        return;
+      case 3:
+        Number(text);
+        return;
+      default:
+        text += Below(3) == 0 ? "null" : Below(2) ? "true" : "false";
+    }
+  }
+
+  std::mt19937 random_;
+};
+
+TEST(JsonIndex, AgreesWithTheFullParseOnGeneratedDocuments) {
+  DocumentGenerator generator(29);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = generator.Text();
+    const JsonIndexOptions& options = kOptionSets[round % 3];
+    const JsonIndexOutcome outcome = JsonIndex::Build(text, options);
+    ASSERT_EQ(outcome.stop, Stop::kNone) << text << " stopped at " << outcome.stop_offset;
+    ASSERT_EQ(IndexDisagreement(*outcome.index, *TJSONDocument::Parse(text)), "") << text;
+  }
+}
+
 // Whatever the index accepts, the full parser reads the same way: strict
-// texts with random bytes changed, added or removed.
+// texts, given and generated, with random bytes changed, added or removed.
 TEST(JsonIndex, NeverAcceptsWhatTheFullParseReadsOtherwise) {
   std::mt19937 random(20261217);
+  DocumentGenerator generator(17);
   const std::string likely = "{}[]\",:\\ \n\t0123456789-+.eEtruefalsn/*#'x\x01\xC3";
   int accepted = 0;
   for (int round = 0; round < 20000; ++round) {
-    const std::string& seed = StrictTexts()[random() % StrictTexts().size()];
-    if (seed.size() > 2000) continue;
-    std::string text = seed;
+    std::string text =
+        round % 2 ? generator.Text() : StrictTexts()[random() % StrictTexts().size()];
+    if (text.size() > 2000) continue;
     for (int edits = 1 + static_cast<int>(random() % 3); edits > 0 && !text.empty(); --edits) {
       const std::size_t at = random() % text.size();
       const char byte = likely[random() % likely.size()];

@@ -17,7 +17,8 @@
 //
 // Nodes are byte offsets of a value's first character, so that a caller can
 // keep them as compactly as it keeps the text. The index keeps a view of the
-// text, which must outlive it and stay unchanged.
+// text, which must outlive it and stay unchanged. Reading changes nothing, so
+// several threads may read one index at once.
 #pragma once
 
 #include <cstddef>

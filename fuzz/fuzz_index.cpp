@@ -1,5 +1,6 @@
 // Any bytes as a text to index: the index either stops, or agrees with the
-// full parse of the same text on every node. The first byte picks how dense
+// full parse of the same text on every node; built on two threads, it ends
+// the same way. The first byte picks how dense
 // the index is, so that recorded containers and checkpoints are reached on
 // small inputs too.
 #include <string>
@@ -14,6 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.smallest_recorded = data[0] / 8;
   const std::string_view text = fuzz::AsText(data + 1, size - 1);
   const ujson::JsonIndexOutcome outcome = ujson::JsonIndex::Build(text, options);
+  // Split across two threads wherever a line break allows: the same ending.
+  ujson::JsonIndexOptions split = options;
+  split.threads = 2;
+  split.parallel_from = 0;
+  const ujson::JsonIndexOutcome two = ujson::JsonIndex::Build(text, split);
+  fuzz::Require(two.stop == outcome.stop && two.stop_offset == outcome.stop_offset,
+                "two threads end otherwise than one");
+  if (two.index) {
+    const auto document = ujson::TJSONDocument::Parse(text);
+    fuzz::Require(ujson::testing::IndexDisagreement(*two.index, *document).empty(),
+                  "the index of two threads and the full parse disagree");
+  }
   if (!outcome.index) {
     fuzz::Require(outcome.stop == ujson::JsonIndexOutcome::Stop::kNotStrict,
                   "a small text stopped for a reason other than not being strict");

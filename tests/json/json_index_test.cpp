@@ -370,6 +370,69 @@ TEST(JsonIndex, NeverAcceptsWhatTheFullParseReadsOtherwise) {
   EXPECT_GT(accepted, 1000);
 }
 
+JsonIndexOptions TwoThreads(JsonIndexOptions options) {
+  options.threads = 2;
+  options.parallel_from = 0;
+  return options;
+}
+
+std::string Lines(const std::string& open, const std::string& item, const std::string& separator,
+                  const std::string& close) {
+  std::string text = open;
+  for (int i = 0; i < 300; ++i) {
+    if (i > 0) text += separator;
+    for (const char c : item) text += c == '#' ? std::to_string(i) : std::string(1, c);
+  }
+  return text + close;
+}
+
+// A second thread scans from a line break past the middle: in an array of
+// records, among an object's members, between JSON Lines; its part is taken
+// over and the index agrees with the full parse.
+TEST(JsonIndex, TakesOverAPartScannedByASecondThread) {
+  const std::string texts[] = {
+      Lines("{\"records\":[\n", R"({"id":#,"tags":["a","b"],"p":{"x":#}})", ",\n", "\n]}"),
+      Lines("{\n", R"("key#":[#,"v",{"n":null}])", ",\n", "\n}"),
+      Lines("", R"({"id":#,"list":[#,#]})", "\n", "\n"),
+      Lines("[", "#", ",\n", "]"),
+  };
+  for (const std::string& text : texts) {
+    const auto document = TJSONDocument::Parse(text);
+    for (const JsonIndexOptions& options : kOptionSets) {
+      const JsonIndexOutcome outcome = JsonIndex::Build(text, TwoThreads(options));
+      ASSERT_NE(outcome.index, nullptr) << text;
+      EXPECT_EQ(outcome.index->Parts(), 2u) << text;
+      EXPECT_EQ(IndexDisagreement(*outcome.index, *document), "") << text;
+      const IndexedNode root = outcome.index->Root();
+      const IndexedMember last = outcome.index->Child(root, outcome.index->Count(root) - 1);
+      EXPECT_EQ(outcome.index->PathTo(last.value.offset).size(), 1u) << text;
+    }
+  }
+}
+
+// Two threads or one, every text ends the same way: the same index, or the
+// same stop at the same byte.
+TEST(JsonIndex, TwoThreadsStopWhereOneDoes) {
+  std::mt19937 random(1217);
+  DocumentGenerator generator(29);
+  int split = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::string text = generator.Text();
+    if (round % 2 && !text.empty()) text.erase(random() % text.size(), 1);
+    const JsonIndexOptions& options = kOptionSets[round % 3];
+    const JsonIndexOutcome one = JsonIndex::Build(text, options);
+    const JsonIndexOutcome two = JsonIndex::Build(text, TwoThreads(options));
+    ASSERT_EQ(two.stop, one.stop) << text;
+    if (one.stop != Stop::kNone) {
+      ASSERT_EQ(two.stop_offset, one.stop_offset) << text;
+      continue;
+    }
+    split += two.index->Parts() == 2;
+    ASSERT_EQ(IndexDisagreement(*two.index, *TJSONDocument::Parse(text)), "") << text;
+  }
+  EXPECT_GT(split, 300);
+}
+
 TEST(JsonIndex, GivesUpBeyondItsMemoryLimit) {
   const std::string text = DeepNesting(1000);
   const JsonIndexOutcome outcome = JsonIndex::Build(text, {64, 0, 4096, {}});

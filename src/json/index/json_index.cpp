@@ -4,14 +4,21 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
+#include "index/part_worker.h"
 #include "index/structural_scan.h"
 #include "index/text_walk.h"
 
 namespace ujson {
 
 JsonIndexOutcome JsonIndex::Build(std::string_view text, const JsonIndexOptions& options) {
-  detail::StructuralScanResult scanned = detail::StructuralScan(text, options).Run();
+  std::optional<detail::PartWorker> worker;
+  if (options.threads > 1 && text.size() >= options.parallel_from) {
+    if (const auto plan = detail::PlanPart(text)) worker.emplace(text, options, *plan);
+  }
+  detail::StructuralScanResult scanned =
+      detail::StructuralScan(text, options).Run(worker ? &*worker : nullptr);
   JsonIndexOutcome outcome;
   outcome.stop = scanned.stop;
   outcome.stop_offset = scanned.stop_offset;
@@ -59,6 +66,13 @@ const JsonIndex::Container* JsonIndex::RecordOf(IndexedNode node) const noexcept
       tables_.containers.begin(), tables_.containers.end(), node.offset,
       [](const Container& container, std::size_t offset) { return container.begin < offset; });
   return found != tables_.containers.end() && found->begin == node.offset ? &*found : nullptr;
+}
+
+const JsonIndex::Join* JsonIndex::JoinOf(IndexedNode container) const noexcept {
+  for (const Join& join : tables_.joins) {
+    if (join.container == container.offset) return &join;
+  }
+  return nullptr;
 }
 
 std::size_t JsonIndex::ValueEnd(std::size_t offset) const {
@@ -116,7 +130,18 @@ IndexedMember JsonIndex::Child(IndexedNode container, std::size_t index) const {
   std::size_t pos = FirstChild(container);
   std::size_t to_skip = index;
   const Container* record = RecordOf(container);
-  if (record != nullptr && index >= checkpoint_step_) {
+  const Join* join = record != nullptr ? JoinOf(container) : nullptr;
+  if (join != nullptr && index >= join->first_index) {
+    // Checkpoints past the join count from its first child.
+    const std::size_t past = index - join->first_index;
+    pos = join->first_offset;
+    to_skip = past;
+    if (past >= checkpoint_step_) {
+      pos = tables_.checkpoints[record->checkpoints + join->checkpoints_before +
+                                past / checkpoint_step_ - 1];
+      to_skip = past % checkpoint_step_;
+    }
+  } else if (record != nullptr && index >= checkpoint_step_) {
     pos = tables_.checkpoints[record->checkpoints + index / checkpoint_step_ - 1];
     to_skip = index % checkpoint_step_;
   }
@@ -133,12 +158,28 @@ IndexedMember JsonIndex::NextChild(IndexedNode container, const IndexedMember& c
 std::pair<std::size_t, std::size_t> JsonIndex::NearestChild(IndexedNode container,
                                                             std::size_t offset) const {
   const Container* record = RecordOf(container);
-  if (record == nullptr || record->count <= checkpoint_step_) return {FirstChild(container), 0};
-  const auto first = tables_.checkpoints.begin() + record->checkpoints;
-  const auto last = first + static_cast<std::ptrdiff_t>((record->count - 1) / checkpoint_step_);
-  const auto after = std::upper_bound(first, last, offset);
-  if (after == first) return {FirstChild(container), 0};
-  return {*(after - 1), static_cast<std::size_t>(after - first) * checkpoint_step_};
+  if (record == nullptr) return {FirstChild(container), 0};
+  // A run of checkpoints, every step-th child from the child at start.
+  const auto in_run = [&](std::size_t first, std::size_t checkpoints, std::size_t start,
+                          std::size_t start_index) -> std::pair<std::size_t, std::size_t> {
+    const auto begin = tables_.checkpoints.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end = begin + static_cast<std::ptrdiff_t>(checkpoints);
+    const auto after = std::upper_bound(begin, end, offset);
+    if (after == begin) return {start, start_index};
+    return {*(after - 1), start_index + static_cast<std::size_t>(after - begin) * checkpoint_step_};
+  };
+  const Join* join = JoinOf(container);
+  if (join == nullptr) {
+    const std::size_t checkpoints = record->count == 0 ? 0 : (record->count - 1) / checkpoint_step_;
+    return in_run(record->checkpoints, checkpoints, FirstChild(container), 0);
+  }
+  if (offset < join->first_offset) {
+    return in_run(record->checkpoints, join->checkpoints_before, FirstChild(container), 0);
+  }
+  const std::size_t after_join = record->count - join->first_index;
+  return in_run(record->checkpoints + join->checkpoints_before,
+                after_join == 0 ? 0 : (after_join - 1) / checkpoint_step_, join->first_offset,
+                join->first_index);
 }
 
 std::vector<IndexedStep> JsonIndex::PathTo(std::size_t offset) const {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "index/part_worker.h"
 #include "scan/kernels.h"
 
 namespace ujson::detail {
@@ -37,17 +38,21 @@ std::size_t MemoryLimit(const JsonIndexOptions& options, std::size_t text_size) 
 
 }  // namespace
 
-StructuralScan::StructuralScan(std::string_view text, const JsonIndexOptions& options)
+StructuralScan::StructuralScan(std::string_view text, const JsonIndexOptions& options,
+                               const std::atomic<bool>* abandon)
     : begin_(text.data()),
       end_(text.data() + text.size()),
       options_(options),
       step_(std::max<std::size_t>(options.checkpoint_step, 1)),
       smallest_recorded_(options.smallest_recorded),
       memory_limit_(MemoryLimit(options, text.size())),
+      abandon_(abandon),
       next_report_(kProgressStep) {}
 
-StructuralScanResult StructuralScan::Run() {
+StructuralScanResult StructuralScan::Run(PartWorker* worker) {
   StructuralScanResult result;
+  worker_ = worker;
+  if (worker != nullptr) part_start_ = worker->Start();
   try {
     ScanTopLevel();
   } catch (const Stopped& stopped) {
@@ -69,6 +74,65 @@ StructuralScanResult StructuralScan::Run() {
   return result;
 }
 
+ScannedPart StructuralScan::ScanPart(std::size_t start, PartStart assumed) {
+  ScannedPart part;
+  const bool is_object = assumed == PartStart::kObjectMember;
+  frames_.push_back({start, 0, step_ + 1, kPartParent, 0, is_object});
+  const char* p = begin_ + start;
+  try {
+    for (;;) {
+      CheckProgress(p);
+      const char* const after = ScanValue(StartChild(p));
+      p = SkipBlanks(after);
+      if (assumed == PartStart::kTopLevelValue) {
+        if (p == end_) break;
+        if (std::find_if(after, p, [](char c) { return c == '\n' || c == '\r'; }) == p) Fail(p);
+        continue;
+      }
+      if (At(p) == (is_object ? '}' : ']')) break;
+      if (At(p) != ',') Fail(p);
+      p = SkipBlanks(p + 1);
+    }
+  } catch (const Stopped&) {
+    return part;
+  }
+  part.ok = true;
+  part.stop = Offset(p);
+  part.count = frames_.front().count;
+  part.checkpoints = std::move(pending_);
+  part.tables = std::move(tables_);
+  return part;
+}
+
+bool StructuralScan::TakePart(const char* p) {
+  const ScannedPart& part = worker_->Wait();
+  Frame& frame = frames_.back();
+  const PartStart assumed = worker_->Assumed();
+  const bool fits =
+      assumed == PartStart::kTopLevelValue
+          ? frames_.size() == 1
+          : frames_.size() > 1 && frame.is_object == (assumed == PartStart::kObjectMember);
+  part_start_ = ~std::size_t{0};
+  if (!part.ok || !fits) return false;
+  const auto container_base = static_cast<uint32_t>(tables_.containers.size());
+  const auto checkpoint_base = static_cast<uint32_t>(tables_.checkpoints.size());
+  for (JsonIndex::Container container : part.tables.containers) {
+    container.parent =
+        container.parent == kPartParent ? frame.slot : container.parent + container_base;
+    container.checkpoints += checkpoint_base;
+    tables_.containers.push_back(container);
+  }
+  tables_.checkpoints.insert(tables_.checkpoints.end(), part.tables.checkpoints.begin(),
+                             part.tables.checkpoints.end());
+  const uint64_t container = frames_.size() == 1 ? IndexedNode::kSequenceRoot : frame.begin;
+  tables_.joins.push_back(
+      {container, frame.count, Offset(p), pending_.size() - frame.pending_base});
+  pending_.insert(pending_.end(), part.checkpoints.begin(), part.checkpoints.end());
+  frame.count += part.count;
+  CheckMemory();
+  return true;
+}
+
 void StructuralScan::ScanTopLevel() {
   frames_.push_back({0, 0, step_ + 1, JsonIndex::kNoParent, 0, false});
   const char* p = SkipBlanks(begin_);
@@ -76,6 +140,7 @@ void StructuralScan::ScanTopLevel() {
   first_value_ = Offset(p);
   for (;;) {
     CheckProgress(p);
+    if (AtPartStart(p) && TakePart(p)) return;
     StartChild(p);
     const char* const after = ScanValue(p);
     p = SkipBlanks(after);
@@ -93,12 +158,15 @@ const char* StructuralScan::ScanValue(const char* p) {
     if (c == '{' || c == '[') {
       Open(p, c == '{');
       p = SkipBlanks(p + 1);
-      if (At(p) != (c == '{' ? '}' : ']')) {
+      if (At(p) == (c == '{' ? '}' : ']')) {
+        Close(p);
+        ++p;
+      } else if (AtPartStart(p) && TakePart(p)) {
+        p = begin_ + worker_->Wait().stop;
+      } else {
         p = StartChild(p);
         continue;
       }
-      Close(p);
-      ++p;
     } else {
       p = ScanScalar(p);
     }
@@ -110,7 +178,12 @@ const char* StructuralScan::ScanValue(const char* p) {
       const Frame& frame = frames_.back();
       const char next = At(p);
       if (next == ',') {
-        p = StartChild(SkipBlanks(p + 1));
+        p = SkipBlanks(p + 1);
+        if (AtPartStart(p) && TakePart(p)) {
+          p = begin_ + worker_->Wait().stop;
+          continue;
+        }
+        p = StartChild(p);
         break;
       }
       if (next != (frame.is_object ? '}' : ']')) Fail(p);
@@ -265,7 +338,9 @@ void StructuralScan::CheckProgress(const char* p) {
     return;
   next_report_ = Offset(p) + kProgressStep;
   CheckMemory();
-  if (options_.progress && !options_.progress(Offset(p), Offset(end_))) {
+  if (abandon_ != nullptr) {
+    if (abandon_->load(std::memory_order_relaxed)) throw Stopped{Stop::kCancelled, Offset(p)};
+  } else if (options_.progress && !options_.progress(Offset(p), Offset(end_))) {
     throw Stopped{Stop::kCancelled, Offset(p)};
   }
 }

@@ -3,6 +3,7 @@
 // to be worth it, with checkpoints into their children.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -20,13 +21,37 @@ struct StructuralScanResult {
   bool is_sequence = false;
 };
 
+// What a part scanned by another thread assumes of the text before it.
+enum class PartStart : uint8_t { kArrayItem, kObjectMember, kTopLevelValue };
+
+// A later part of the text, scanned on its own from a child's start to the
+// closer of the container around it (or to the end, for top-level values).
+struct ScannedPart {
+  bool ok = false;
+  std::size_t stop = 0;
+  uint64_t count = 0;                 // children of the container around it
+  std::vector<uint64_t> checkpoints;  // its children's, counted from its first
+  JsonIndex::Tables tables;           // parents kPartParent: the container around it
+};
+
+class PartWorker;
+
 class StructuralScan {
  public:
-  StructuralScan(std::string_view text, const JsonIndexOptions& options);
+  // The container around a part, in the part's own tables.
+  static constexpr uint32_t kPartParent = JsonIndex::kNoParent - 1;
+
+  // abandon, when given, stops the scan as cancelled once set, and progress
+  // is not reported (another thread's part).
+  StructuralScan(std::string_view text, const JsonIndexOptions& options,
+                 const std::atomic<bool>* abandon = nullptr);
   StructuralScan(const StructuralScan&) = delete;
   StructuralScan& operator=(const StructuralScan&) = delete;
 
-  StructuralScanResult Run();
+  // The whole text; with a worker, its part is taken over where it starts,
+  // when the scan gets there in the state the part assumed.
+  StructuralScanResult Run(PartWorker* worker = nullptr);
+  ScannedPart ScanPart(std::size_t start, PartStart assumed);
 
  private:
   // An open container; the bottom frame stands for the top level.
@@ -60,6 +85,11 @@ class StructuralScan {
   char At(const char* p) const noexcept { return p < end_ ? *p : '\0'; }
   std::size_t Offset(const char* p) const noexcept { return static_cast<std::size_t>(p - begin_); }
 
+  // Takes the worker's part over at p, the start of a child of the top
+  // frame; false, with nothing changed, when the part does not fit there.
+  bool TakePart(const char* p);
+  bool AtPartStart(const char* p) const noexcept { return Offset(p) == part_start_; }
+
   void CheckMemory();
   [[gnu::always_inline]] inline void CheckProgress(const char* p);
   [[noreturn]] void Fail(const char* p) const;
@@ -70,6 +100,9 @@ class StructuralScan {
   const std::size_t step_;
   const std::size_t smallest_recorded_;
   const std::size_t memory_limit_;
+  const std::atomic<bool>* const abandon_;
+  PartWorker* worker_ = nullptr;
+  std::size_t part_start_ = ~std::size_t{0};
   std::size_t next_report_;
   std::vector<Frame> frames_;
   std::vector<uint64_t> pending_;  // checkpoints of the open containers

@@ -69,6 +69,11 @@ struct JsonIndexOptions {
   std::size_t memory_limit = 0;
   // Hears of the scan every few megabytes; returning false stops it.
   ParseProgress progress;
+  // With 2, a text of parallel_from bytes or more is scanned in two parts at
+  // once where a line break near its middle allows it: a second thread scans
+  // from there, and the main scan takes its part over on reaching it.
+  std::size_t threads = 1;
+  std::size_t parallel_from = std::size_t{16} << 20;
 };
 
 class JsonIndex;
@@ -122,6 +127,8 @@ class JsonIndex {
   // Bytes held by the index's tables, and how many containers it recorded.
   std::size_t MemoryBytes() const noexcept;
   std::size_t RecordedContainers() const noexcept;
+  // Parts the scan was made of: 1, or 2 when a second thread's was taken.
+  std::size_t Parts() const noexcept { return tables_.joins.size() + 1; }
 
   // One recorded container. Public for the builder; callers use the functions
   // above.
@@ -134,10 +141,20 @@ class JsonIndex {
   };
   static constexpr uint32_t kNoParent = ~uint32_t{0};
 
+  // Where a part scanned by another thread joins a container: from its
+  // first_index-th child on, the checkpoints count from that child.
+  struct Join {
+    uint64_t container;           // its offset (kSequenceRoot for the top level)
+    uint64_t first_index;         // the part's first child
+    uint64_t first_offset;        // where that child starts
+    uint64_t checkpoints_before;  // the container's checkpoints before it
+  };
+
   struct Tables {
     std::vector<Container> containers;  // in the order they open, so by begin
     std::vector<uint64_t> checkpoints;  // per container, its children step, 2 step, ...
     Container sequence{};               // the top level, as a container of its values
+    std::vector<Join> joins;
   };
 
  private:
@@ -145,6 +162,7 @@ class JsonIndex {
             bool is_sequence) noexcept;
 
   const Container* RecordOf(IndexedNode node) const noexcept;
+  const Join* JoinOf(IndexedNode container) const noexcept;
   // Offset of the first child of a container, or of its end.
   std::size_t FirstChild(IndexedNode container) const;
   std::size_t ValueEnd(std::size_t offset) const;

@@ -102,19 +102,24 @@ void SetThroughput(benchmark::State& state, const BenchText& text) {
   state.counters["file_mb"] = static_cast<double>(text.bytes.size()) / 1e6;
 }
 
-void BuildIndex(benchmark::State& state, const std::string& name) {
+void BuildIndex(benchmark::State& state, const std::string& name, std::size_t threads) {
   const BenchText& text = Text(name);
+  ujson::JsonIndexOptions options;
+  options.threads = threads;
   std::size_t memory = 0;
   std::size_t containers = 0;
+  std::size_t parts = 0;
   for (auto _ : state) {
-    const ujson::JsonIndexOutcome outcome = ujson::JsonIndex::Build(text.View());
+    const ujson::JsonIndexOutcome outcome = ujson::JsonIndex::Build(text.View(), options);
     if (!outcome.index) {
       state.SkipWithError("the index stopped");
       return;
     }
     memory = outcome.index->MemoryBytes();
     containers = outcome.index->RecordedContainers();
+    parts = outcome.index->Parts();
   }
+  state.counters["parts"] = static_cast<double>(parts);
   SetThroughput(state, text);
   state.counters["index_mb"] = static_cast<double>(memory) / 1e6;
   state.counters["index_x_file"] =
@@ -163,10 +168,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   for (const std::string name : {"records", "numbers"}) {
-    benchmark::RegisterBenchmark(("index/build/" + name).c_str(), BuildIndex, name)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3)
-        ->UseRealTime();
+    for (const std::size_t threads : {1, 2}) {
+      const std::string label = "index/build_" + std::to_string(threads) + "_thread/" + name;
+      benchmark::RegisterBenchmark(label.c_str(), BuildIndex, name, threads)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(3)
+          ->UseRealTime();
+    }
     benchmark::RegisterBenchmark(("simdjson/dom_warm/" + name).c_str(), SimdjsonWarm, name)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3)

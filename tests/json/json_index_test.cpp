@@ -410,6 +410,18 @@ TEST(JsonIndex, TakesOverAPartScannedByASecondThread) {
   }
 }
 
+// The second thread guesses a top-level value after "key":, and scans the
+// array there; the main scan passes by inside the object and drops it.
+TEST(JsonIndex, DropsAPartGuessedWrong) {
+  const std::string text = "{\"pad\":\"" + std::string(std::size_t{7} << 20, 'x') + "\",\"k\":\n" +
+                           NumberArray(1000000) + "}";
+  const JsonIndexOutcome outcome = JsonIndex::Build(text, TwoThreads({}));
+  ASSERT_NE(outcome.index, nullptr);
+  EXPECT_EQ(outcome.index->Parts(), 1u);
+  const IndexedNode array = outcome.index->Child(outcome.index->Root(), 1).value;
+  EXPECT_EQ(outcome.index->Count(array), 1000000u);
+}
+
 // Two threads or one, every text ends the same way: the same index, or the
 // same stop at the same byte.
 TEST(JsonIndex, TwoThreadsStopWhereOneDoes) {

@@ -59,7 +59,7 @@ PartWorker::PartWorker(std::string_view text, const JsonIndexOptions& options, P
       }) {}
 
 PartWorker::~PartWorker() {
-  abandon_.store(true, std::memory_order_relaxed);
+  Abandon();
   if (thread_.joinable()) thread_.join();
 }
 

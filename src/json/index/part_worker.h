@@ -42,6 +42,8 @@ class PartWorker {
   PartStart Assumed() const noexcept { return plan_.assumed; }
   // The part, once scanned (waits for it).
   const ScannedPart& Wait();
+  // Stops the scan of a part that will not be taken.
+  void Abandon() noexcept { abandon_.store(true, std::memory_order_relaxed); }
 
  private:
   PartPlan plan_;

@@ -338,6 +338,11 @@ void StructuralScan::CheckProgress(const char* p) {
     return;
   next_report_ = Offset(p) + kProgressStep;
   CheckMemory();
+  if (Offset(p) > part_start_) {
+    // Passed by in another state: the part can no longer be taken.
+    worker_->Abandon();
+    part_start_ = ~std::size_t{0};
+  }
   if (abandon_ != nullptr) {
     if (abandon_->load(std::memory_order_relaxed)) throw Stopped{Stop::kCancelled, Offset(p)};
   } else if (options_.progress && !options_.progress(Offset(p), Offset(end_))) {

@@ -21,6 +21,7 @@
 #include "model/element_tree_model.h"
 #include "model/value_list_model.h"
 #include "query/query_results_model.h"
+#include "views/text_view.h"
 #include "widget_test_fixture.h"
 
 using vantory::FindBar;
@@ -103,6 +104,43 @@ class QueryFindTest : public QObject {
     QCOMPARE(vantory::JsonPathText(main_->View().Path()), QStringLiteral("$.list[0]"));
     main_->QueryResults->CopyButton->click();
     QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral(R"([{"id":2},{"id":3}])"));
+  }
+
+  void textPaneMarksEveryResultsLines() {
+    find_->SetMode(FindMode::kQuery);
+    QTest::keyClicks(find_->Edit, QStringLiteral("$..id"));
+    QTRY_COMPARE(find_->Status->text(), QStringLiteral("1 of 4"));
+    const auto marked_lines = [this] {
+      const vantory::TextView& text = *main_->Json;
+      QList<int> marked;
+      for (int line = 0; line < text.Lines().LineCount(); ++line) {
+        if (text.LineMarked(line)) marked << line;
+      }
+      return marked;
+    };
+    // The root's text: "b": {"id": 2} is one line, and so is each item of list.
+    QCOMPARE(QString::fromStdString(main_->Json->Text()).remove(QLatin1Char('\r')),
+             QStringLiteral("{\n  \"a\": {\n    \"id\": 1,\n    \"b\": {\"id\": 2}"
+                            "\n  },\n  \"list\": [\n    {\"id\": 3},\n    "
+                            "{\"x\": 0}\n  ],\n  \"id\": 4\n}"));
+    QCOMPARE(marked_lines(), (QList<int>{2, 3, 6, 9}));
+    // The current result is selected on top of its mark.
+    QCOMPARE(main_->Json->SelectionStart().line, 9);
+    // Going to a result in another node marks that node's lines.
+    QTest::keyClick(find_->Edit, Qt::Key_Return);
+    QCOMPARE(vantory::JsonPathText(main_->View().Path()), QStringLiteral("$.a.id"));
+    QCOMPARE(marked_lines(), (QList<int>{1, 2}));
+    // A container's result marks all its lines, brackets included; a query
+    // that selects nothing marks none.
+    main_->View().SelectNode(0);
+    find_->Edit->clear();
+    QTest::keyClicks(find_->Edit, QStringLiteral("$.list"));
+    QTRY_COMPARE(find_->Status->text(), QStringLiteral("1 of 1"));
+    QCOMPARE(marked_lines(), (QList<int>{5, 6, 7, 8}));
+    find_->Edit->clear();
+    QTest::keyClicks(find_->Edit, QStringLiteral("$.none"));
+    QTRY_COMPARE(find_->Status->text(), QStringLiteral("No match"));
+    QCOMPARE(marked_lines(), QList<int>{});
   }
 
   void badQueryKeepsTheLastGoodResults() {

@@ -1,7 +1,6 @@
 // How a query's results show in the tree and the list.
 #include "query/result_marks.h"
 
-#include <QColor>
 #include <QFont>
 
 namespace vantory {
@@ -12,13 +11,15 @@ bool ResultMarks::Marked(const ujson::TZAbstractObject* value) const {
 
 QVariant ResultMarks::Data(const ujson::TZAbstractObject* value, int role) const {
   if ((role != Qt::FontRole && role != Qt::BackgroundRole) || !Marked(value)) return {};
-  if (role == Qt::BackgroundRole) {
-    // Translucent, so that it reads on a light and a dark palette alike.
-    return QColor(255, 190, 0, 80);
-  }
+  if (role == Qt::BackgroundRole) return Background();
   QFont bold;
   bold.setBold(true);
   return bold;
+}
+
+QColor ResultMarks::Background() {
+  // Translucent, so that it reads on a light and a dark palette alike.
+  return {255, 190, 0, 80};
 }
 
 }  // namespace vantory

@@ -3,6 +3,7 @@
 
 #include <ujson/values.h>
 
+#include <QColor>
 #include <QVariant>
 #include <memory>
 
@@ -18,6 +19,8 @@ class ResultMarks {
   // The font or background role's data for a shown value; none when the value
   // is no result or the role marks nothing.
   QVariant Data(const ujson::TZAbstractObject* value, int role) const;
+  // The background of a result, in the tree and list and behind its lines in the text.
+  static QColor Background();
 
  private:
   std::shared_ptr<const QueryResults> results_;

@@ -53,6 +53,7 @@
 #include "main_window/files/watch_commands.h"
 #include "main_window/find/find_bar.h"
 #include "main_window/find/query_results_panel.h"
+#include "main_window/find/result_line_marks.h"
 #include "main_window/keyboard_start.h"
 #include "main_window/list_pane.h"
 #include "main_window/navigation/all_containers_option.h"
@@ -193,6 +194,7 @@ TfrmMain::TfrmMain(QWidget* parent)
   new CaretPathLink(*view_, *Json, this);
   QueryResults = new QueryResultsPanel(*Find, clipboard_, this);
   QueryResults->hide();
+  new ResultLineMarks(*view_, *Find, *Json, this);
   connect(Find, &FindBar::QueryResultsChanged, this, [this] {
     view_->Tree().SetMarks(Find->Query().Results());
     values_model_->SetMarks(Find->Query().Results());

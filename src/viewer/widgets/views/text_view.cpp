@@ -159,6 +159,12 @@ void TextView::MarkLines(int64_t first, int64_t count) {
   viewport()->update();
 }
 
+void TextView::SetLineMarks(LineMarks marks, QColor background) {
+  line_marks_ = std::move(marks);
+  line_mark_background_ = background;
+  viewport()->update();
+}
+
 void TextView::SelectAll() {
   caret_.SelectAll();
   SyncScrollBar();
@@ -441,6 +447,10 @@ void TextView::PaintRow(QPainter& painter, int64_t row, qreal y) const {
   const TextPosition end{line, rows.RowEnd(row)};
   const TextPosition selection_start = SelectionStart();
   const TextPosition selection_end = SelectionEnd();
+  if (LineMarked(line)) {
+    painter.fillRect(QRectF(0, y, viewport()->width(), geometry_.RowHeight()),
+                     line_mark_background_);
+  }
   QList<QTextLayout::FormatRange> ranges;
   if (selection_start < selection_end && selection_start <= end && selection_end > start) {
     QTextLayout::FormatRange selected;

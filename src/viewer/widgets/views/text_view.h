@@ -13,6 +13,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QColor>
 #include <QList>
 #include <algorithm>
 #include <cstddef>
@@ -109,6 +110,11 @@ class TextView final : public QAbstractScrollArea {
   // Selects count whole lines from first (0-based) and scrolls first to the top:
   // how the other panes point at a member in this one.
   void MarkLines(int64_t first, int64_t count);
+  // Lines to paint on a background of their own, such as a query's results,
+  // asked for each line in sight as it is painted; none when empty.
+  using LineMarks = std::function<bool(int64_t line)>;
+  void SetLineMarks(LineMarks marks, QColor background);
+  bool LineMarked(int64_t line) const { return line_marks_ && line_marks_(line); }
   // The text's syntax: strict for the library's own text (the default),
   // lenient for a source text. Colours follow the palette, light or dark.
   void SetSyntaxDialect(SyntaxDialect dialect);
@@ -182,6 +188,8 @@ class TextView final : public QAbstractScrollArea {
   // Grows with every text shown.
   uint64_t text_generation_ = 0;
   QList<QAction*> extra_actions_;
+  LineMarks line_marks_;
+  QColor line_mark_background_;
   // Ctrl+End pressed while the count goes on: whether it extends the selection.
   std::optional<bool> end_after_count_;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,10 +91,20 @@ void AppendDeepPath(std::string& text, int index) {
   for (int level = 9; level >= 0; --level) text.append(level % 3 == 2 ? "]" : "}");
 }
 
-void AppendRecord(std::string& text, int index, Random& random) {
+void AppendRecord(std::string& text, int index, Random& random, RecordExtras extras) {
+  static constexpr const char* kWords[] = {"anchor", "basket", "cable", "amber",
+                                           "drill",  "eagle",  "flint", "garnet"};
   text.append("{\"id\":");
   AppendNumber(text, static_cast<uint64_t>(index));
-  text.append(",\"name\":\"record ");
+  if (extras == RecordExtras::kPriceAndWordName) {
+    text.append(",\"price\":");
+    AppendNumber(text, random.Below(100));
+    text.append(".");
+    AppendNumber(text, 10 + random.Below(90));
+    text.append(",\"name\":\"").append(kWords[random.Below(std::size(kWords))]).append(" ");
+  } else {
+    text.append(",\"name\":\"record ");
+  }
   AppendNumber(text, random.Below(100000));
   text.append("\",\"score\":");
   AppendNumber(text, random.Below(100000));
@@ -116,7 +127,8 @@ void AppendRecord(std::string& text, int index, Random& random) {
 
 }  // namespace
 
-std::size_t WriteMixedDocument(const std::string& path, std::size_t target_bytes) {
+std::size_t WriteMixedDocument(const std::string& path, std::size_t target_bytes,
+                               RecordExtras extras) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
                                                              &std::fclose);
   if (!file) return 0;
@@ -132,7 +144,7 @@ std::size_t WriteMixedDocument(const std::string& path, std::size_t target_bytes
   out.Put("],\n\"records\":[\n");
   for (int i = 0; out.Size() < target_bytes; ++i) {
     if (i > 0) text.append(",\n");
-    AppendRecord(text, i, random);
+    AppendRecord(text, i, random, extras);
     out.Put(text);
     text.clear();
   }

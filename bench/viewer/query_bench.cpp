@@ -89,7 +89,8 @@ int main(int argc, char* argv[]) {
   vantory::VantoryApplication app(argc, argv);
 
   const QString path = QDir::temp().filePath(QStringLiteral("vantory-query-bench.json"));
-  const std::size_t size = vantory::bench::WriteMixedDocument(path.toStdString(), megabytes << 20);
+  const std::size_t size = vantory::bench::WriteMixedDocument(
+      path.toStdString(), megabytes << 20, vantory::bench::RecordExtras::kPriceAndWordName);
   if (size == 0) return 1;
   std::printf("document: %.1f MB of mixed shape\n", Megabytes(size));
 

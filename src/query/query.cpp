@@ -23,6 +23,15 @@ NodeList Query::Select(const TZAbstractObject& root) const {
   return result;
 }
 
+NodeList Query::SelectValues(const TZAbstractObject& root) const {
+  NodeList result;
+  result.DropPaths();
+  detail::FilterEvaluator filters(root);
+  detail::PathRunner runner(filters, nullptr);
+  runner.Run(*path_, {&root, kRootStep}, result.Nodes());
+  return result;
+}
+
 std::optional<NodeList> Query::Select(const TZAbstractObject& root,
                                       const std::atomic<bool>& cancel) const {
   NodeList result;

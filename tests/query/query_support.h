@@ -10,16 +10,23 @@
 
 namespace query_test {
 
-// The selected values as one JSON array text, e.g. [1,"a"].
-inline std::string Values(std::string_view query, std::string_view json) {
-  const auto document = ujson::TJSONDocument::Parse(json);
-  const ujson::query::NodeList nodes = ujson::query::Query::Parse(query).Select(document->Root());
+inline std::string ArrayText(const ujson::query::NodeList& nodes) {
   std::string out = "[";
   for (std::size_t i = 0; i < nodes.Size(); ++i) {
     if (i > 0) out += ',';
     out += ujson::TJSONObject::ValueText(&nodes.Value(i));
   }
   return out + "]";
+}
+
+// The selected values as one JSON array text, e.g. [1,"a"]. The values
+// selected without their paths must be the same, in the same order.
+inline std::string Values(std::string_view query, std::string_view json) {
+  const auto document = ujson::TJSONDocument::Parse(json);
+  const ujson::query::Query parsed = ujson::query::Query::Parse(query);
+  const std::string with_paths = ArrayText(parsed.Select(document->Root()));
+  const std::string alone = ArrayText(parsed.SelectValues(document->Root()));
+  return with_paths == alone ? with_paths : with_paths + " but without paths " + alone;
 }
 
 // The normalized paths of the selected nodes, separated by blanks.

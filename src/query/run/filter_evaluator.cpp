@@ -35,16 +35,16 @@ struct FilterEvaluator::Value {
         break;
       case ValueKind::kBoolean:
         value.kind = Kind::kBoolean;
-        value.boolean = node->As<Boolean>()->Value();
+        value.boolean = static_cast<const Boolean*>(node)->Value();
         break;
       case ValueKind::kInteger:
       case ValueKind::kDouble:
         value.kind = Kind::kNumber;
-        value.number = NumberValue::Of(*node->As<Number>());
+        value.number = NumberValue::Of(*static_cast<const Number*>(node));
         break;
       case ValueKind::kString:
         value.kind = Kind::kString;
-        value.text = node->As<String>()->Value();
+        value.text = static_cast<const String*>(node)->Value();
         break;
       default:
         value.kind = Kind::kContainer;
@@ -97,13 +97,37 @@ bool FilterEvaluator::Test(const LogicalExpr& filter, const TZAbstractObject& cu
     case LogicalExpr::Kind::kNot:
       return !Test(filter.children.front(), current);
     case LogicalExpr::Kind::kCompare:
-      return Compare(filter.op, Evaluate(*filter.left, current), Evaluate(*filter.right, current));
+      return CompareOperands(filter, current);
     case LogicalExpr::Kind::kExists:
       return CountNodes(*filter.query, current, nullptr) > 0;
     case LogicalExpr::Kind::kFunction:
       return CallForTest(*filter.function, current);
   }
   return false;
+}
+
+// A literal never comes to nothing, and nothing is equal to and ordered with
+// nothing else: a side that comes to nothing against a literal settles the
+// comparison without the literal. Most candidates of a filter lack the member
+// it compares, so this is its commonest case.
+bool FilterEvaluator::CompareOperands(const LogicalExpr& comparison,
+                                      const TZAbstractObject& current) {
+  const Operand& left = *comparison.left;
+  const Operand& right = *comparison.right;
+  const bool only_not_equal = comparison.op == CompareOp::kNotEqual;
+  // A query's node is found before any value is made of it.
+  const TZAbstractObject* left_node = nullptr;
+  if (left.kind == Operand::Kind::kQuery) {
+    left_node = SingularNode(*left.query, current);
+    if (left_node == nullptr && right.kind == Operand::Kind::kLiteral) return only_not_equal;
+  }
+  const Value left_value =
+      left.kind == Operand::Kind::kQuery ? Value::OfNode(left_node) : Evaluate(left, current);
+  const Value right_value = Evaluate(right, current);
+  if (right_value.kind == Value::Kind::kNothing && left.kind == Operand::Kind::kLiteral) {
+    return only_not_equal;
+  }
+  return Compare(comparison.op, left_value, right_value);
 }
 
 FilterEvaluator::Value FilterEvaluator::Evaluate(const Operand& operand,
@@ -222,14 +246,14 @@ const TZAbstractObject* FilterEvaluator::SingularNode(const QueryPath& query,
   for (const Segment& segment : query.segments) {
     const Selector& selector = segment.selectors.front();
     if (selector.kind == Selector::Kind::kName) {
-      const TJSONObject* object = node->AsObject();
+      const TJSONObject* object = node->As<TJSONObject>();
       if (object == nullptr) return nullptr;
       const TZAbstractObject* member = nullptr;
       for (int32_t i = 0; i < object->Count() && member == nullptr; ++i)
         if (object->KeyAt(i) == selector.name) member = object->ValueAt(i);
       node = member;
     } else {
-      const TJSONArray* array = node->AsArray();
+      const TJSONArray* array = node->As<TJSONArray>();
       if (array == nullptr) return nullptr;
       const int64_t count = array->Count();
       const int64_t at = selector.index < 0 ? count + selector.index : selector.index;
@@ -249,7 +273,7 @@ std::size_t FilterEvaluator::CountNodes(const QueryPath& query, const TZAbstract
     if (only != nullptr) *only = node;
     return node != nullptr ? 1 : 0;
   }
-  std::vector<PathRunner::Node> nodes;
+  FlatList<PathRunner::Node> nodes;
   PathRunner runner(*this, nullptr, cancel_);
   runner.Run(query, {query.absolute ? &root_ : &current, kRootStep}, nodes);
   if (only != nullptr && nodes.size() == 1) *only = nodes.front().value;

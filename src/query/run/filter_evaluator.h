@@ -28,6 +28,7 @@ class FilterEvaluator {
  private:
   struct Value;
 
+  bool CompareOperands(const LogicalExpr& comparison, const TZAbstractObject& current);
   Value Evaluate(const Operand& operand, const TZAbstractObject& current);
   Value CallForValue(const FunctionCall& call, const TZAbstractObject& current);
   bool CallForTest(const FunctionCall& call, const TZAbstractObject& current);

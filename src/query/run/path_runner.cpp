@@ -11,17 +11,18 @@
 
 namespace ujson::query::detail {
 
-void PathRunner::Run(const QueryPath& query, Node start, std::vector<Node>& out) {
+void PathRunner::Run(const QueryPath& query, Node start, FlatList<Node>& out) {
   if (query.segments.empty()) {
     out.push_back(start);
     return;
   }
   // One list per segment: each segment's nodes are the next one's inputs.
-  std::vector<Node> current{start};
-  std::vector<Node> next;
+  FlatList<Node> current;
+  current.push_back(start);
+  FlatList<Node> next;
   for (std::size_t i = 0; i < query.segments.size(); ++i) {
     const bool last = i + 1 == query.segments.size();
-    std::vector<Node>& target = last ? out : next;
+    FlatList<Node>& target = last ? out : next;
     next.clear();
     for (Node node : current) {
       ThrowIfCancelled();
@@ -35,7 +36,7 @@ void PathRunner::ThrowIfCancelled() const {
   if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) throw Cancelled{};
 }
 
-void PathRunner::ApplySegment(const Segment& segment, Node input, std::vector<Node>& out) {
+void PathRunner::ApplySegment(const Segment& segment, Node input, FlatList<Node>& out) {
   if (segment.descendant) {
     WalkDescendants(segment, input, out);
     return;
@@ -71,13 +72,15 @@ std::optional<PathRunner::WalkFrame> PathRunner::FrameOf(const TZAbstractObject*
     const ValueKind items = container.array->ItemKind();
     if (items == ValueKind::kInteger || items == ValueKind::kDouble) first = container.count;
   }
+  for (int32_t ahead = first; ahead < first + kPrefetchAhead; ++ahead)
+    container.PrefetchChild(ahead);
   return WalkFrame{value, container, step, index, first};
 }
 
 // The input node, then every node below it, each before its children, in
 // text order; selectors select only from containers, so only containers are
 // visited.
-void PathRunner::WalkDescendants(const Segment& segment, Node input, std::vector<Node>& out) {
+void PathRunner::WalkDescendants(const Segment& segment, Node input, FlatList<Node>& out) {
   std::optional<WalkFrame> first = FrameOf(input.value, input.step, 0);
   if (!first) return;
   const std::size_t base = walk_.size();
@@ -93,6 +96,7 @@ void PathRunner::WalkDescendants(const Segment& segment, Node input, std::vector
       continue;
     }
     const int32_t index = frame.next_child++;
+    frame.container.PrefetchChild(index + kPrefetchAhead);
     const TZAbstractObject* child = frame.container.Child(index);
     if (child == nullptr) continue;
     std::optional<WalkFrame> next = FrameOf(child, kPendingStep, index);
@@ -105,7 +109,7 @@ void PathRunner::WalkDescendants(const Segment& segment, Node input, std::vector
 }
 
 void PathRunner::ApplySelector(const Selector& selector, Node& input, const Container& container,
-                               std::vector<Node>& out) {
+                               FlatList<Node>& out) {
   switch (selector.kind) {
     case Selector::Kind::kName:
       if (container.object != nullptr) SelectName(selector.name, input, *container.object, out);
@@ -126,7 +130,7 @@ void PathRunner::ApplySelector(const Selector& selector, Node& input, const Cont
 }
 
 void PathRunner::SelectName(std::string_view name, Node& input, const TJSONObject& object,
-                            std::vector<Node>& out) {
+                            FlatList<Node>& out) {
   const int32_t count = object.Count();
   for (int32_t i = 0; i < count; ++i) {
     const std::string_view key = object.KeyAt(i);
@@ -138,7 +142,7 @@ void PathRunner::SelectName(std::string_view name, Node& input, const TJSONObjec
 }
 
 void PathRunner::SelectIndex(int64_t index, Node& input, const TJSONArray& array,
-                             std::vector<Node>& out) {
+                             FlatList<Node>& out) {
   const int64_t count = array.Count();
   const int64_t position = index < 0 ? count + index : index;
   if (position < 0 || position >= count) return;
@@ -147,7 +151,7 @@ void PathRunner::SelectIndex(int64_t index, Node& input, const TJSONArray& array
 }
 
 void PathRunner::SelectSlice(const Selector& slice, Node& input, const TJSONArray& array,
-                             std::vector<Node>& out) {
+                             FlatList<Node>& out) {
   const int64_t count = array.Count();
   const int64_t step = slice.step;
   if (step == 0) return;
@@ -172,8 +176,9 @@ void PathRunner::SelectSlice(const Selector& slice, Node& input, const TJSONArra
 }
 
 void PathRunner::SelectFiltered(const LogicalExpr& filter, Node& input, const Container& container,
-                                std::vector<Node>& out) {
+                                FlatList<Node>& out) {
   for (int32_t i = 0; i < container.count; ++i) {
+    container.PrefetchChild(i + kPrefetchAhead);
     const TZAbstractObject* child = container.Child(i);
     if (child == nullptr) child = JsonNull;
     if (filters_.Test(filter, *child)) Emit(input, i, child, out);
@@ -181,7 +186,7 @@ void PathRunner::SelectFiltered(const LogicalExpr& filter, Node& input, const Co
 }
 
 void PathRunner::Emit(Node& parent, int32_t index, const TZAbstractObject* child,
-                      std::vector<Node>& out) {
+                      FlatList<Node>& out) {
   // An item left out of an array reads as null, as the writers write it.
   if (child == nullptr) child = JsonNull;
   if (steps_ == nullptr) {

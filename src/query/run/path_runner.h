@@ -27,12 +27,12 @@ class PathRunner {
   // With steps, every node selected gets its location recorded there;
   // without, nodes carry no location (as inside filters).
   // With cancel, a run raises Cancelled soon after it is set.
-  PathRunner(FilterEvaluator& filters, std::vector<PathStep>* steps,
+  PathRunner(FilterEvaluator& filters, FlatList<PathStep>* steps,
              const std::atomic<bool>* cancel = nullptr) noexcept
       : filters_(filters), steps_(steps), cancel_(cancel) {}
 
   // Appends to out the nodes query's segments select from start.
-  void Run(const QueryPath& query, Node start, std::vector<Node>& out);
+  void Run(const QueryPath& query, Node start, FlatList<Node>& out);
 
  private:
   // A node of a descendant walk whose step is recorded only once one of its
@@ -49,7 +49,14 @@ class PathRunner {
     const TZAbstractObject* Child(int32_t index) const noexcept {
       return object != nullptr ? object->ValueAt(index) : array->Find(index);
     }
+    // Asks the cache for a child a few places ahead of the one being read:
+    // reading each child's kind is what a walk waits for most.
+    void PrefetchChild(int32_t index) const noexcept {
+      if (index < count) __builtin_prefetch(Child(index));
+    }
   };
+  // How far ahead of the child being read the next one is asked for.
+  static constexpr int32_t kPrefetchAhead = 4;
 
   struct WalkFrame {
     const TZAbstractObject* value;
@@ -62,24 +69,24 @@ class PathRunner {
   static Container ContainerOf(const TZAbstractObject& value) noexcept;
   static std::optional<WalkFrame> FrameOf(const TZAbstractObject* value, uint32_t step,
                                           int32_t index);
-  void ApplySegment(const Segment& segment, Node input, std::vector<Node>& out);
-  void WalkDescendants(const Segment& segment, Node input, std::vector<Node>& out);
+  void ApplySegment(const Segment& segment, Node input, FlatList<Node>& out);
+  void WalkDescendants(const Segment& segment, Node input, FlatList<Node>& out);
   void ApplySelector(const Selector& selector, Node& input, const Container& container,
-                     std::vector<Node>& out);
+                     FlatList<Node>& out);
   void SelectName(std::string_view name, Node& input, const TJSONObject& object,
-                  std::vector<Node>& out);
-  void SelectIndex(int64_t index, Node& input, const TJSONArray& array, std::vector<Node>& out);
+                  FlatList<Node>& out);
+  void SelectIndex(int64_t index, Node& input, const TJSONArray& array, FlatList<Node>& out);
   void SelectSlice(const Selector& slice, Node& input, const TJSONArray& array,
-                   std::vector<Node>& out);
+                   FlatList<Node>& out);
   void SelectFiltered(const LogicalExpr& filter, Node& input, const Container& container,
-                      std::vector<Node>& out);
-  void Emit(Node& parent, int32_t index, const TZAbstractObject* child, std::vector<Node>& out);
+                      FlatList<Node>& out);
+  void Emit(Node& parent, int32_t index, const TZAbstractObject* child, FlatList<Node>& out);
   uint32_t StepOf(Node& node);
 
   void ThrowIfCancelled() const;
 
   FilterEvaluator& filters_;
-  std::vector<PathStep>* steps_;
+  FlatList<PathStep>* steps_;
   const std::atomic<bool>* cancel_;
   std::vector<WalkFrame> walk_;
 };

@@ -88,7 +88,9 @@ int RunQueryCommand(const QString& query, const QString& file, bool paths, std::
   try {
     const std::unique_ptr<ujson::TJSONDocument> document = LoadDocument(file, err);
     if (!document) return kQueryDocumentFailed;
-    if (!WriteNodes(parsed->Select(document->Root()), paths, out)) {
+    const ujson::query::NodeList nodes =
+        paths ? parsed->Select(document->Root()) : parsed->SelectValues(document->Root());
+    if (!WriteNodes(nodes, paths, out)) {
       Report(err, QStringLiteral("Cannot write the result."));
       return kQueryDocumentFailed;
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "flat_list.h"
+
 namespace ujson {
 class TZAbstractObject;
 }  // namespace ujson
@@ -34,6 +36,9 @@ class NodeList {
   std::size_t Size() const noexcept { return nodes_.size(); }
   bool Empty() const noexcept { return nodes_.empty(); }
   const TZAbstractObject& Value(std::size_t i) const noexcept { return *nodes_[i].value; }
+  // Whether each node's path was kept: Path, AppendPath and Positions are
+  // only for a list that has them.
+  bool HasPaths() const noexcept { return has_paths_; }
   // The normalized path of the node, e.g. $['store']['book'][0].
   std::string Path(std::size_t i) const;
   void AppendPath(std::size_t i, std::string& out) const;
@@ -42,12 +47,14 @@ class NodeList {
   std::vector<int32_t> Positions(std::size_t i) const;
 
   // For the evaluator.
-  std::vector<Node>& Nodes() noexcept { return nodes_; }
-  std::vector<PathStep>& Steps() noexcept { return steps_; }
+  FlatList<Node>& Nodes() noexcept { return nodes_; }
+  FlatList<PathStep>& Steps() noexcept { return steps_; }
+  void DropPaths() noexcept { has_paths_ = false; }
 
  private:
-  std::vector<Node> nodes_;
-  std::vector<PathStep> steps_;
+  FlatList<Node> nodes_;
+  FlatList<PathStep> steps_;
+  bool has_paths_ = true;
 };
 
 // Appends a member name as a normalized path writes it: in single quotes,

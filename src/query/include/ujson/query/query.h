@@ -66,6 +66,9 @@ class Query {
 
   // The nodes the query selects from root, with their paths.
   NodeList Select(const TZAbstractObject& root) const;
+  // The same nodes without their paths, for a caller that never asks for them
+  // (HasPaths() is false): no location is recorded, which saves a step a node.
+  NodeList SelectValues(const TZAbstractObject& root) const;
   // The same, given up soon after cancel is set (from any thread): nothing then.
   std::optional<NodeList> Select(const TZAbstractObject& root,
                                  const std::atomic<bool>& cancel) const;

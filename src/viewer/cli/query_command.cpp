@@ -12,6 +12,8 @@
 
 #include "load/document_file.h"
 #include "load/document_load.h"
+#include "load/file_reasons.h"
+#include "load/mapped_file.h"
 
 namespace vantory {
 namespace {
@@ -34,15 +36,8 @@ std::optional<ujson::query::Query> ParseQuery(const QString& text, std::FILE* er
   }
 }
 
-std::unique_ptr<ujson::TJSONDocument> LoadDocument(const QString& file, std::FILE* err) {
-  const bool standard_input = file.isEmpty() || file == QStringLiteral("-");
-  const QString name = standard_input ? QStringLiteral("standard input") : file;
-  DocumentBytesResult read = standard_input ? ReadDocumentStream(stdin) : ReadDocumentFile(file);
-  if (!read.Ok()) {
-    Report(err, QStringLiteral("Cannot open %1: %2").arg(name, read.failure));
-    return nullptr;
-  }
-  LoadResult loaded = ParseDocumentText(read.bytes);
+std::unique_ptr<ujson::TJSONDocument> Parsed(LoadResult loaded, const QString& name,
+                                             std::FILE* err) {
   if (loaded.failure) {
     const LoadFailure& failure = *loaded.failure;
     const QString headline =
@@ -53,6 +48,37 @@ std::unique_ptr<ujson::TJSONDocument> LoadDocument(const QString& file, std::FIL
     return nullptr;
   }
   return std::move(loaded.document);
+}
+
+std::unique_ptr<ujson::TJSONDocument> LoadStandardInput(std::FILE* err) {
+  const QString name = QStringLiteral("standard input");
+  DocumentBytesResult read = ReadDocumentStream(stdin);
+  if (!read.Ok()) {
+    Report(err, QStringLiteral("Cannot open %1: %2").arg(name, read.failure));
+    return nullptr;
+  }
+  return Parsed(ParseDocumentText(read.bytes), name, err);
+}
+
+// Mapped, as the window reads a file: the parser reads the pages straight,
+// with no copy of the whole file to fill first.
+std::unique_ptr<ujson::TJSONDocument> LoadFile(const QString& file, std::FILE* err) {
+  MappedFileResult mapped = MappedFile::Open(file);
+  if (!mapped.Ok()) {
+    Report(err, QStringLiteral("Cannot open %1: %2").arg(file, mapped.failure));
+    return nullptr;
+  }
+  LoadResult loaded = ParseDocumentText(mapped.file->Bytes(), mapped.file->ReleasingProgress());
+  if (mapped.file->Shrunk()) {
+    Report(err, QStringLiteral("Cannot open %1: %2").arg(file, ShrunkReason()));
+    return nullptr;
+  }
+  return Parsed(std::move(loaded), file, err);
+}
+
+std::unique_ptr<ujson::TJSONDocument> LoadDocument(const QString& file, std::FILE* err) {
+  const bool standard_input = file.isEmpty() || file == QStringLiteral("-");
+  return standard_input ? LoadStandardInput(err) : LoadFile(file, err);
 }
 
 // Writes in pieces of about 64 KB, however many nodes there are.

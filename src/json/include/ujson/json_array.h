@@ -12,6 +12,7 @@
 namespace ujson {
 
 class JSONTokener;
+class TJSONDocument;
 
 namespace detail {
 class Arena;
@@ -48,6 +49,7 @@ class TJSONArray final : public TZAbstractObject {
 
  private:
   friend class detail::ValuePlacement;
+  friend class TJSONDocument;  // a growing sequence's root
 
   // A nested array of a parsed document: its items live in the document's
   // arena. A stride of 0 means items is a list of pointers; otherwise the

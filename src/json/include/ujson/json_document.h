@@ -36,6 +36,13 @@ class TJSONDocument {
   static std::unique_ptr<TJSONDocument> Parse(std::string_view text,
                                               const ParseProgress& progress = {});
 
+  // A sequence of this document's values (its root's items for a sequence,
+  // else its root) followed by the values of more_text, read as Parse reads a
+  // text. This document stays as it was and valid, on any thread: the two
+  // share their values, so a follower of a growing file pays only for the new
+  // ones. Raises as Parse does, leaving this document as it was.
+  std::unique_ptr<TJSONDocument> Extended(std::string_view more_text) const;
+
   TJSONDocument(const TJSONDocument&) = delete;
   TJSONDocument& operator=(const TJSONDocument&) = delete;
   ~TJSONDocument();
@@ -53,15 +60,21 @@ class TJSONDocument {
   static constexpr std::size_t kLongestQuotedSource = std::size_t{1} << 20;
 
  private:
-  TJSONDocument(std::unique_ptr<detail::Arena> arena, const TZAbstractObject* root,
+  // What a document and those extended from it share: the arenas of their
+  // values and the lists of the sequence's items.
+  struct Pieces;
+
+  TJSONDocument(std::shared_ptr<detail::Arena> arena, const TZAbstractObject* root,
                 bool is_sequence) noexcept;
 
   template <typename WriteValue>
   std::string JoinValues(WriteValue&& write) const;
 
-  std::unique_ptr<detail::Arena> arena_;
+  std::shared_ptr<detail::Arena> arena_;
   const TZAbstractObject* root_;
   bool is_sequence_;
+  // Set once extended; nullptr for a document parsed whole.
+  std::shared_ptr<Pieces> pieces_;
 };
 
 }  // namespace ujson

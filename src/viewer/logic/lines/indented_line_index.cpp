@@ -41,6 +41,38 @@ void IndentedLineIndex::Clear() noexcept {
   pending_indexed_ = false;
 }
 
+void IndentedLineIndex::Forget(const TZAbstractObject* container) {
+  kept_.erase(container);
+  if (resumed_ != container) return;
+  resumed_ = nullptr;
+  resumed_count_ = {};
+  pending_at_.clear();
+  pending_indexed_ = false;
+}
+
+void IndentedLineIndex::Grow(const TZAbstractObject* old_top, const TZAbstractObject* top) {
+  const int32_t old_count = MemberCount(old_top);
+  const Kept* found = Find(old_top);
+  // A small top, or one not counted yet, is counted afresh when asked.
+  if (found == nullptr || old_count < kMarkedMembers) {
+    Forget(old_top);
+    return;
+  }
+  Kept kept = *found;
+  Forget(old_top);
+  // A container's lines are its brackets' two and its members'.
+  int64_t members = kept.lines - 2;
+  const int32_t count = MemberCount(top);
+  for (int32_t member = old_count; member < count; ++member) {
+    if (member % kMarkStride == 0) kept.marks.push_back(members);
+    members += Lines(MemberValue(top, member));
+  }
+  kept.lines = members + 2;
+  kept_.insert_or_assign(top, std::move(kept));
+  const std::size_t bit = FilterBit(top);
+  maybe_kept_[bit / 64] |= uint64_t{1} << (bit % 64);
+}
+
 const IndentedLineIndex::Kept* IndentedLineIndex::Find(const TZAbstractObject* container) const {
   const std::size_t bit = FilterBit(container);
   if ((maybe_kept_[bit / 64] >> (bit % 64) & 1) == 0) return nullptr;

@@ -61,6 +61,10 @@ class IndentedLineIndex {
   // Containers whose counts are kept, for memory checks.
   std::size_t KeptCount() const noexcept { return kept_.size(); }
   void Clear() noexcept;
+  // top replaces old_top, whose members it has first and more after them (a
+  // followed sequence grew): old_top's count goes on with the new members
+  // alone, and what was counted of its members stays.
+  void Grow(const ujson::TZAbstractObject* old_top, const ujson::TZAbstractObject* top);
 
   // Subtrees of fewer values than this are counted again when needed.
   static constexpr int64_t kKeptValues = 512;
@@ -102,6 +106,8 @@ class IndentedLineIndex {
   std::optional<int64_t> Walk(Counting& counting, const Limits& limits);
   void Keep(Pending& counted, int64_t lines);
   const Kept* Find(const ujson::TZAbstractObject* container) const;
+  // Drops what was counted of this container itself, not of its members.
+  void Forget(const ujson::TZAbstractObject* container);
   // The container in the count in progress, if that count is inside it.
   const Pending* FindPending(const ujson::TZAbstractObject* container);
 

@@ -61,6 +61,11 @@ bool DocumentLoader::ReloadFile(const QString& path) {
   return OpenFile(path);
 }
 
+bool DocumentLoader::ReloadText(std::string bytes, const QString& file) {
+  selection_ = PlaceShown();
+  return LoadText(std::move(bytes), file);
+}
+
 void DocumentLoader::OpenStream(std::FILE* stream) {
   Start(BackgroundLoad::FromStream(stream), Selection{.top = true});
 }

@@ -46,6 +46,9 @@ class DocumentLoader final : public QObject {
   bool OpenFile(const QString& path);
   // The file again; the node shown before is selected again where it still is.
   bool ReloadFile(const QString& path);
+  // A text read from the file shown (as a follower reads it), shown in its
+  // place; the node shown before is selected again where it still is.
+  bool ReloadText(std::string bytes, const QString& file);
   // Read and parsed in the background, whatever its size.
   void OpenStream(std::FILE* stream);
   void LoadSharedText(QByteArray bytes, TopLevel top_level = TopLevel::kAnyValue);

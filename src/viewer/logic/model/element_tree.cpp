@@ -4,6 +4,8 @@
 #include <ujson/children.h>
 #include <ujson/json_array.h>
 
+#include <numeric>
+
 namespace vantory {
 using ujson::ValueKind;
 
@@ -64,7 +66,38 @@ void ElementTree::MakeLargeNodesNearTop(int32_t min_members) {
 int32_t ElementTree::ChildCount(int32_t node) const { return MakeChildren(node).child_count; }
 
 int32_t ElementTree::Child(int32_t node, int32_t row) const {
+  if (node == 0 && top_grown_) return top_children_[static_cast<size_t>(row)];
   return MakeChildren(node).first_child + row;
+}
+
+std::vector<ElementNode> ElementTree::NewTopChildren(const ujson::TZAbstractObject& top) const {
+  std::vector<ElementNode> children;
+  if (Empty()) return children;
+  const int32_t count = ujson::ChildCount(top);
+  for (int32_t source = ujson::ChildCount(*Node(0).value); source < count; ++source) {
+    const ujson::TZAbstractObject* child = ujson::ChildAt(top, source);
+    if (GetsNode(child, top.Kind())) children.push_back({child, 0, source});
+  }
+  return children;
+}
+
+void ElementTree::GrowTop(const ujson::TZAbstractObject& top,
+                          const std::vector<ElementNode>& children) {
+  if (Empty()) return;
+  // The shorter top's children are made first, so that the new ones follow them.
+  const ElementNode& made = MakeChildren(0);
+  if (!top_grown_) {
+    top_children_.resize(static_cast<size_t>(made.child_count));
+    std::iota(top_children_.begin(), top_children_.end(), made.first_child);
+    top_grown_ = true;
+  }
+  for (const ElementNode& child : children) {
+    top_children_.push_back(Size());
+    nodes_.push_back(child);
+  }
+  ElementNode& root = nodes_.front();
+  root.value = &top;
+  root.child_count = static_cast<int32_t>(top_children_.size());
 }
 
 }  // namespace vantory

@@ -3,8 +3,10 @@
 
 #include <ujson/json_object.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 namespace vantory {
 
@@ -48,6 +50,11 @@ class ElementTree {
   // The node's position among its parent's children.
   int32_t Row(int32_t index) const {
     const int32_t parent = Node(index).parent;
+    if (parent == 0 && top_grown_) {
+      return static_cast<int32_t>(
+          std::lower_bound(top_children_.begin(), top_children_.end(), index) -
+          top_children_.begin());
+    }
     return parent < 0 ? 0 : index - Node(parent).first_child;
   }
   int32_t ChildCount(int32_t node) const;
@@ -59,6 +66,14 @@ class ElementTree {
   // their top cost seconds to number at a gigabyte, better spent while loading
   // than when the user first opens one.
   void MakeLargeNodesNearTop(int32_t min_members);
+  // A top value that grew at its end (a followed sequence with items appended)
+  // takes the place of the shown one in two steps, so that a model can say
+  // which rows come before they do: the children that the longer top adds,
+  // then the top replaced and those children made its last ones, numbered
+  // after every node made so far, so that no node is renumbered.
+  std::vector<ElementNode> NewTopChildren(const ujson::TZAbstractObject& top) const;
+  void GrowTop(const ujson::TZAbstractObject& top, const std::vector<ElementNode>& children);
+
   // Whether node's children have been made (a view can have shown them).
   bool ChildrenMade(int32_t node) const { return Node(node).first_child != ElementNode::kUnknown; }
 
@@ -68,6 +83,9 @@ class ElementTree {
 
   mutable std::deque<ElementNode> nodes_;
   bool all_containers_ = false;
+  // Once the top grew its children are no longer one run of ids: these are they.
+  std::vector<int32_t> top_children_;
+  bool top_grown_ = false;
 };
 
 }  // namespace vantory

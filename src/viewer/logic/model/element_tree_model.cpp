@@ -37,6 +37,19 @@ void ElementTreeModel::Clear() {
   endResetModel();
 }
 
+void ElementTreeModel::GrowTop(const ujson::TZAbstractObject& top) {
+  if (tree_.Empty()) return;
+  const std::vector<ElementNode> children = tree_.NewTopChildren(top);
+  const QModelIndex top_index = index(0, 0);
+  const int before = tree_.ChildCount(0);
+  const bool inserting = !children.empty();
+  if (inserting) beginInsertRows(top_index, before, before + static_cast<int>(children.size()) - 1);
+  tree_.GrowTop(top, children);
+  if (inserting) endInsertRows();
+  // The top's count grew, rows or not.
+  emit dataChanged(top_index, top_index);
+}
+
 const ujson::TZAbstractObject* ElementTreeModel::NodeValue(const QModelIndex& index) const {
   const int32_t node = NodeOf(index);
   return node < 0 ? nullptr : tree_.Node(node).value;

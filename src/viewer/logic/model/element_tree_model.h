@@ -30,6 +30,9 @@ class ElementTreeModel final : public QAbstractItemModel {
   // The same with a tree built beforehand (off the user-interface thread, say).
   QModelIndex SetTree(const QString& caption, ElementTree tree);
   void Clear();
+  // The top value grew at its end (items appended to a followed sequence):
+  // top takes its place, and its new children come in as rows after the others.
+  void GrowTop(const ujson::TZAbstractObject& top);
 
   // The object or array a node stands for; nullptr for an invalid index.
   const ujson::TZAbstractObject* NodeValue(const QModelIndex& index) const;

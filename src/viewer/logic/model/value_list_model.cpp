@@ -19,6 +19,14 @@ void ValueListModel::SetContainer(const ujson::TZAbstractObject* container) {
 
 void ValueListModel::Clear() { SetContainer(nullptr); }
 
+void ValueListModel::GrowTo(const ujson::TZAbstractObject* container) {
+  const int before = rowCount();
+  const int after = RowCount(container);
+  if (after > before) beginInsertRows({}, before, after - 1);
+  container_ = container;
+  if (after > before) endInsertRows();
+}
+
 bool ValueListModel::IsScalar() const noexcept {
   return container_ != nullptr && container_->Kind() != ujson::ValueKind::kObject &&
          container_->Kind() != ujson::ValueKind::kArray;

@@ -32,6 +32,9 @@ class ValueListModel final : public QAbstractTableModel {
   // SetContainer). The decimal separator is read from the user's locale at this point.
   void SetContainer(const ujson::TZAbstractObject* container);
   void Clear();
+  // The container shown grew at its end (the top of a followed sequence): the
+  // longer one takes its place, and its new rows come in after the others.
+  void GrowTo(const ujson::TZAbstractObject* container);
   const ujson::TZAbstractObject* Container() const noexcept { return container_; }
   int ImageIndex(int row) const;
   // Rows whose values are results of this query show marked; nullptr for none.

@@ -4,6 +4,8 @@
 #include <span>
 #include <utility>
 
+#include <ujson/children.h>
+
 #include "load/document_load.h"
 #include "model/tree_navigation.h"
 
@@ -36,6 +38,33 @@ void DocumentView::Show(std::unique_ptr<ujson::TJSONDocument> document, ElementT
   }
   emit DocumentChanged();
   emit HistoryChanged();
+}
+
+void DocumentView::Grow(std::unique_ptr<ujson::TJSONDocument> grown) {
+  if (document_ == nullptr || !grown->IsSequence()) return;
+  const ElementTree& tree = tree_model_.Tree();
+  const int32_t children_before = tree.ChildCount(0);
+  const int32_t items_before = ujson::ChildCount(document_->Root());
+  // Panes still showing the shorter document keep it until they heard of this.
+  const std::shared_ptr<const ujson::TJSONDocument> old_document =
+      std::exchange(document_, std::move(grown));
+  if (line_index_ != nullptr) line_index_->Grow(&old_document->Root(), &document_->Root());
+  if (node_ == 0) node_lines_.reset();
+  tree_model_.GrowTop(document_->Root());
+  emit DocumentGrew();
+  FollowEnd(children_before, items_before);
+}
+
+void DocumentView::FollowEnd(int32_t children_before, int32_t items_before) {
+  const ElementTree& tree = tree_model_.Tree();
+  const int32_t children = tree.ChildCount(0);
+  if (node_ > 0 && children > children_before && tree.Node(node_).parent == 0 &&
+      tree.Row(node_) == children_before - 1) {
+    SelectNode(tree.Child(0, children - 1));
+    return;
+  }
+  const int32_t items = ujson::ChildCount(document_->Root());
+  if (node_ == 0 && items > items_before && row_ == items_before - 1) SelectRow(items - 1);
 }
 
 void DocumentView::RetainHistory() {

@@ -38,6 +38,11 @@ class DocumentView final : public QObject {
   // the nodes that are still there.
   void Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree, const QString& file,
             bool reread = false);
+  // The sequence shown grew at its end (a followed file gained lines): grown
+  // is it with more values and takes its place. The tree gains the new items
+  // as rows after the others, every node keeping its id, and the place stays,
+  // unless it was the last item: then it moves on to the new last one.
+  void Grow(std::unique_ptr<ujson::TJSONDocument> grown);
   // Whether every array and object gets a node, arrays inside arrays too; off,
   // they show only as rows of their array. A change remakes the tree of the
   // document shown: the selected node stays where the other tree has it, and
@@ -101,6 +106,9 @@ class DocumentView final : public QObject {
  signals:
   // A document was shown or released; the place was reset with it.
   void DocumentChanged();
+  // The top of the sequence shown gained items; what was shown of it is to be
+  // taken from the grown document. Emitted before the place follows the end.
+  void DocumentGrew();
   void NodeChanged(int32_t node);
   void RowChanged(int32_t row);
   void MatchChanged();
@@ -111,6 +119,9 @@ class DocumentView final : public QObject {
  private:
   NodeLines* Lines();
   void ResetPlace();
+  // After a growth: the place at the last top child or last top row moves on
+  // to the new last one.
+  void FollowEnd(int32_t children_before, int32_t items_before);
   // Records the selected node as the newest place gone to.
   void RecordNode();
   // Keeps the places the tree shown still has, each as its path there.

@@ -22,6 +22,7 @@
 #include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QShowEvent>
@@ -48,6 +49,7 @@
 #include "main_window/copy_commands.h"
 #include "main_window/dock_row.h"
 #include "main_window/files/file_source_text.h"
+#include "main_window/files/follow_commands.h"
 #include "main_window/files/reload_bar.h"
 #include "main_window/files/save_commands.h"
 #include "main_window/files/watch_commands.h"
@@ -213,6 +215,8 @@ TfrmMain::TfrmMain(QWidget* parent)
   saves_ = new SaveCommands(*view_, *this, *SaveProgressBar, this);
   FileChangedBar = new ReloadBar(this);
   watches_ = new WatchCommands(*view_, *loader_, *FileChangedBar, this);
+  follows_ = new FollowCommands(*view_, *loader_, *watches_, *StatusBar, this);
+  connect(view_, &DocumentView::DocumentGrew, this, GuardedSlot(this, &TfrmMain::TopGrew));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -337,6 +341,23 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   const ujson::TZAbstractObject* value = view_->Tree().NodeValue(node);
   if (value == nullptr) return;
   const WaitCursor wait;
+  ShowNodeText(value);
+  values_model_->SetContainer(value);
+  list_pane_->ShowValue(value);
+}
+
+void TfrmMain::TopGrew() {
+  if (view_->Node() != 0) return;
+  const ujson::TZAbstractObject* top = view_->NodeValue();
+  values_model_->GrowTo(top);
+  if (list_pane_->ShowsTable()) list_pane_->ShowValue(top);
+  // The text's count starts again; the place in it stays where it can.
+  const int scrolled = Json->verticalScrollBar()->value();
+  ShowNodeText(top);
+  Json->verticalScrollBar()->setValue(scrolled);
+}
+
+void TfrmMain::ShowNodeText(const ujson::TZAbstractObject* value) {
   IndentedLineIndex& index = view_->LineIndex();
   // Lines are made as the pane shows them: the root of a huge document costs
   // what a small node does. The root of a sequence shows its values in turn.
@@ -352,8 +373,6 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   Json->SetLines(sequence ? std::make_unique<IndentedLines>(*FDocument(), index)
                           : std::make_unique<IndentedLines>(value, index),
                  DocumentLinesFor(FDocument(), value), std::move(whole_bytes));
-  values_model_->SetContainer(value);
-  list_pane_->ShowValue(value);
 }
 
 void TfrmMain::PngSpeedButton1Click() {
@@ -645,6 +664,7 @@ void TfrmMain::BuildMenus() {
   });
   view->addSeparator();
   watches_->AddActions(*view);
+  follows_->AddActions(*view);
 
   auto* all_containers = new AllContainersOption(*view_, *StatusBar, this);
   view->addAction(all_containers->Action);

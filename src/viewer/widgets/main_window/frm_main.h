@@ -53,6 +53,7 @@ class TextView;
 class TfrmSource;
 class ReadingSettings;
 class WatchCommands;
+class FollowCommands;
 class ValueListModel;
 
 class TfrmMain final : public QWidget {
@@ -110,12 +111,17 @@ class TfrmMain final : public QWidget {
   ClipboardWriter& Clipboard() noexcept { return clipboard_; }
   SaveCommands& Saves() const { return *saves_; }
   WatchCommands& Watches() const { return *watches_; }
+  FollowCommands& Follows() const { return *follows_; }
   ListPane& MiddlePane() const { return *list_pane_; }
   const ujson::TJSONDocument* Document() const noexcept { return FDocument().get(); }
   // The file shown, or empty when the document came from elsewhere.
   const QString& CurrentFile() const noexcept { return view_->File(); }
 
   void ElementsChange(const QModelIndex& node);
+  // The text pane shows a node's value: lines made as the pane shows them.
+  void ShowNodeText(const ujson::TZAbstractObject* value);
+  // The top of the sequence shown gained items: the panes showing it take them in.
+  void TopGrew();
   void PngSpeedButton1Click();
   // The load that follows "OK": empty the panes, release the document, parse text
   // and build the tree; a syntax error, or a text that holds anything but one
@@ -204,6 +210,7 @@ class TfrmMain final : public QWidget {
   std::unique_ptr<FileSourceText> file_text_;
   SaveCommands* saves_ = nullptr;
   WatchCommands* watches_ = nullptr;
+  FollowCommands* follows_ = nullptr;
   ListPane* list_pane_ = nullptr;
   bool shown_once_ = false;
   bool fit_when_framed_ = false;

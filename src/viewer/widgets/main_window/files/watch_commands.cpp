@@ -34,6 +34,7 @@ WatchCommands::WatchCommands(DocumentView& view, DocumentLoader& loader, ReloadB
           [this] { Guarded([this] { DocumentShown(); }); });
   connect(&watch_, &FileWatch::Changed, this, [this] { Guarded([this] { FileChanged(); }); });
   connect(&watch_, &FileWatch::Removed, this, [this] {
+    if (suspended_) return;  // a followed log rotated: the follower reads the new one
     bar_.ShowKept(QStringLiteral("The file has been deleted. The document shown is kept."));
   });
   // A reload that ends without a document or a failure is no longer waited for.
@@ -52,7 +53,15 @@ void WatchCommands::DocumentShown() {
   watch_.Watch(view_.File());
 }
 
+void WatchCommands::SetSuspended(bool suspended) {
+  if (suspended == suspended_) return;
+  suspended_ = suspended;
+  bar_.hide();
+  if (!suspended) watch_.Watch(view_.File());
+}
+
 void WatchCommands::FileChanged() {
+  if (suspended_) return;
   if (ReloadAutomaticallyAction->isChecked()) {
     Reload();
   } else {

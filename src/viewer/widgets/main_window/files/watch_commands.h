@@ -31,6 +31,9 @@ class WatchCommands final : public QObject {
   // reports instead of a box.
   bool TakeFailure(const QString& reason);
   FileWatch& Watch() noexcept { return watch_; }
+  // While the file is followed its changes are the follower's: no bar, no
+  // reload. Back on, the file as it is then is the one changes are told from.
+  void SetSuspended(bool suspended);
 
   QPointer<QAction> ReloadAutomaticallyAction;
 
@@ -44,6 +47,7 @@ class WatchCommands final : public QObject {
   DocumentLoader& loader_;
   FileWatch watch_;
   bool reloading_ = false;  // a reload of a change has not ended yet
+  bool suspended_ = false;
 };
 
 }  // namespace vantory

@@ -1,0 +1,94 @@
+// View > Follow in the window: offered for a file of JSON Lines only, new
+// lines come in as rows of the tree and the list while the reload bar stays
+// away, a line that is not JSON is told in the status bar, and turning it off
+// gives the file's changes back to the reload bar.
+#include <ujson/ujson.h>
+
+#include <QAction>
+#include <QFile>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "main_window/files/follow_commands.h"
+#include "main_window/files/reload_bar.h"
+#include "main_window/files/watch_commands.h"
+#include "main_window/frm_main.h"
+#include "model/element_tree_model.h"
+#include "model/value_list_model.h"
+#include "view/document_view.h"
+#include "widget_test_fixture.h"
+
+using vantory::TfrmMain;
+
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes, bool truncate = false) {
+  QFile file(path);
+  const QIODevice::OpenMode mode =
+      QIODevice::WriteOnly | (truncate ? QIODevice::Truncate : QIODevice::Append);
+  if (!file.open(mode) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
+}
+
+}  // namespace
+
+class FollowWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    vantory::testing::CreateWindows(main_);
+    main_->Watches().Watch().SetSettleMilliseconds(20);
+    main_->Watches().ReloadAutomaticallyAction->setChecked(false);
+  }
+  void cleanup() { main_.reset(); }
+
+  void followIsOfferedForJsonLinesFilesOnly() {
+    const QTemporaryDir dir;
+    const QString object = dir.filePath(QStringLiteral("one.json"));
+    Write(object, "{\"a\":1}", true);
+    const QString lines = dir.filePath(QStringLiteral("log.jsonl"));
+    Write(lines, "{\"a\":1}\n", true);
+    QAction& follow = *main_->Follows().FollowAction;
+    main_->OpenFile(object);
+    QVERIFY(!follow.isEnabled());
+    main_->OpenFile(lines);
+    QVERIFY(follow.isEnabled());
+    follow.setChecked(true);
+    main_->OpenFile(object);  // another document ends following
+    QVERIFY(!follow.isChecked());
+    QVERIFY(!follow.isEnabled());
+  }
+
+  void newLinesComeInAsRowsAndTheReloadBarStaysAway() {
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.jsonl"));
+    Write(path, "{\"n\":1}\n{\"n\":2}\n", true);
+    main_->OpenFile(path);
+    const QModelIndex top = main_->View().TopIndex();
+    main_->View().SelectNode(main_->ElementsModel().NodeOf(top));
+    main_->Follows().FollowAction->setChecked(true);
+
+    Write(path, "{\"n\":3}\n{\"n\":");
+    QTRY_COMPARE(main_->ElementsModel().rowCount(main_->View().TopIndex()), 3);
+    QCOMPARE(main_->ValuesModel().rowCount(), 3);
+    Write(path, "4}\n{\"n\":\n{\"n\":6}\n");
+    QTRY_COMPARE(main_->ValuesModel().rowCount(), 5);
+    QVERIFY(main_->StatusBar->currentMessage().startsWith(QStringLiteral("Line 5 ")));
+    QVERIFY(!main_->FileChangedBar->isVisibleTo(main_.get()));
+
+    // Off, a change is the reload bar's again.
+    main_->Follows().FollowAction->setChecked(false);
+    Write(path, "{\"n\":7}\n");
+    QTRY_VERIFY(main_->FileChangedBar->isVisibleTo(main_.get()));
+    QCOMPARE(main_->ValuesModel().rowCount(), 5);
+  }
+
+ private:
+  std::unique_ptr<TfrmMain> main_;
+};
+
+VANTORY_TEST_MAIN(FollowWindowTest)
+#include "follow_window_test.moc"

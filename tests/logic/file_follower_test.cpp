@@ -97,6 +97,9 @@ class FileFollowerTest : public QObject {
     Write(path, "{\"n\":3}\n{\"n\":4}\n");
     follow.follower.Poll();
     QCOMPARE(follow.view.Node(), tree.NodeOf(tree.index(3, 0, follow.view.TopIndex())));
+    // Back goes to where the user was before the end, not to each item passed.
+    QVERIFY(follow.view.GoBack());
+    QCOMPARE(follow.view.Node(), 0);
 
     // The top's list at its last row moves on to the new last row.
     follow.view.SelectNode(0);

@@ -150,6 +150,41 @@ class VisibleRowsTest : public QObject {
     CompareWithFullLayout(rows, full, nodes);
   }
 
+  void rowsAppendedAtTheEndKeepWhatIsExpanded() {
+    std::mt19937 random(11);
+    QStandardItemModel model;
+    for (int top = 0; top < 3; ++top) {
+      auto* item = new QStandardItem(QString::number(top));
+      model.appendRow(item);
+      Grow(*item, random, 3);
+    }
+    VisibleRows rows;
+    rows.SetModel(&model);
+    FullLayout full(model);
+    // Expanded and collapsed nodes at several depths, some collapsed above expanded ones.
+    for (const QModelIndex& node : full.Subtree(QModelIndex())) {
+      if (random() % 3 == 0) continue;
+      rows.Expand(node);
+      full.Expand(node);
+    }
+    const QModelIndex collapsed = model.index(1, 0);
+    rows.Collapse(collapsed);
+    full.Collapse(collapsed);
+    for (const QModelIndex& parent :
+         {model.index(0, 0), collapsed, model.index(0, 0, collapsed), QModelIndex()}) {
+      QStandardItem* item =
+          parent.isValid() ? model.itemFromIndex(parent) : model.invisibleRootItem();
+      const int first = item->rowCount();
+      item->appendRow(new QStandardItem("new"));
+      item->appendRow(new QStandardItem("newer"));
+      QVERIFY(rows.Append(parent, first, first + 1));
+      CompareWithFullLayout(rows, full, full.Subtree(QModelIndex()));
+    }
+    // Rows put anywhere but at the end are not appended ones.
+    model.item(0)->insertRow(0, new QStandardItem("first"));
+    QVERIFY(!rows.Append(model.index(0, 0), 0, 0));
+  }
+
   void aCollapsedNodeKeepsWhatWasExpandedBelowIt() {
     QStandardItemModel model;
     auto* top = new QStandardItem("top");

@@ -18,6 +18,7 @@
 #include "model/element_tree_model.h"
 #include "model/value_list_model.h"
 #include "view/document_view.h"
+#include "views/lazy_tree_view.h"
 #include "widget_test_fixture.h"
 
 using vantory::TfrmMain;
@@ -74,6 +75,8 @@ class FollowWindowTest : public QObject {
     Write(path, "{\"n\":3}\n{\"n\":");
     QTRY_COMPARE(main_->ElementsModel().rowCount(main_->View().TopIndex()), 3);
     QCOMPARE(main_->ValuesModel().rowCount(), 3);
+    // The tree keeps what is open.
+    QVERIFY(main_->Elements->isExpanded(main_->View().TopIndex()));
     Write(path, "4}\n{\"n\":\n{\"n\":6}\n");
     QTRY_COMPARE(main_->ValuesModel().rowCount(), 5);
     QVERIFY(main_->StatusBar->currentMessage().startsWith(QStringLiteral("Line 5 ")));

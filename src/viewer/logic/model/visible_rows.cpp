@@ -186,6 +186,25 @@ void VisibleRows::ApplyDelta(std::vector<Step>& path, int64_t delta) {
   }
 }
 
+bool VisibleRows::Append(const QModelIndex& parent, int first, int last) {
+  if (model_ == nullptr || ExpandingAll() || last < first ||
+      last + 1 != model_->rowCount(FirstColumn(parent))) {
+    return false;
+  }
+  const int64_t added = last - first + 1;
+  if (!parent.isValid()) {
+    root_->rows += added;
+    return true;
+  }
+  // Expanded children all come before the new rows: only the counts change.
+  std::vector<Step> path = Walk(FirstColumn(parent), false);
+  if (path.empty()) return true;  // collapsed, with nothing expanded below
+  Node& node = *path.back().parent->open[path.back().entry].node;
+  node.rows += added;
+  if (node.expanded) ApplyDelta(path, added);
+  return true;
+}
+
 bool VisibleRows::IsExpanded(const QModelIndex& index) const {
   if (model_ == nullptr || !index.isValid()) return false;
   const Node* at = root_.get();

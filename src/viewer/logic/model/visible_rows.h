@@ -33,6 +33,12 @@ class VisibleRows {
   // The row of index, or -1 while a parent of it is collapsed.
   int64_t RowOf(const QModelIndex& index) const;
 
+  // The model added rows first .. last as parent's last children (a followed
+  // file's new items): they are counted where they show, every expanded node
+  // kept. False when they are not the last ones or an Expand All is under
+  // way: then only Reset is right.
+  bool Append(const QModelIndex& parent, int first, int last);
+
   bool IsExpanded(const QModelIndex& index) const;
   // Both return whether anything changed. A collapsed node keeps the expanded
   // state of the nodes below it for when it is expanded again.

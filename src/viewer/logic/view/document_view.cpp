@@ -60,7 +60,11 @@ void DocumentView::FollowEnd(int32_t children_before, int32_t items_before) {
   const int32_t children = tree.ChildCount(0);
   if (node_ > 0 && children > children_before && tree.Node(node_).parent == 0 &&
       tree.Row(node_) == children_before - 1) {
-    SelectNode(tree.Child(0, children - 1));
+    // Following the end is one place in the history, not one per line.
+    if (ChangeNode(tree.Child(0, children - 1))) {
+      history_.MoveCurrent(NodePath(tree, node_));
+      emit HistoryChanged();
+    }
     return;
   }
   const int32_t items = ujson::ChildCount(document_->Root());
@@ -146,8 +150,12 @@ DocumentPath DocumentView::PathOfRow(int32_t row) const {
 }
 
 void DocumentView::SelectNode(int32_t node) {
+  if (ChangeNode(node)) RecordNode();
+}
+
+bool DocumentView::ChangeNode(int32_t node) {
   if (document_ == nullptr) node = -1;
-  if (node == node_) return;
+  if (node == node_) return false;
   const bool had_match = match_.has_value();
   node_ = node;
   row_ = -1;
@@ -157,7 +165,7 @@ void DocumentView::SelectNode(int32_t node) {
   emit NodeChanged(node_);
   if (had_match) emit MatchChanged();
   emit PathChanged(path_);
-  RecordNode();
+  return true;
 }
 
 void DocumentView::SelectRow(int32_t row) {

@@ -119,6 +119,9 @@ class DocumentView final : public QObject {
  private:
   NodeLines* Lines();
   void ResetPlace();
+  // Selects node as SelectNode does, without a place in the history; false
+  // when it is the node selected already.
+  bool ChangeNode(int32_t node);
   // After a growth: the place at the last top child or last top row moves on
   // to the new last one.
   void FollowEnd(int32_t children_before, int32_t items_before);

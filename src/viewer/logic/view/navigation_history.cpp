@@ -30,6 +30,14 @@ void NavigationHistory::Visit(std::span<const PathStep> path) {
   current_ = places_.size() - 1;
 }
 
+void NavigationHistory::MoveCurrent(std::span<const PathStep> path) {
+  if (places_.empty()) {
+    Visit(path);
+    return;
+  }
+  places_[current_] = Own(path);
+}
+
 std::optional<DocumentPath> NavigationHistory::Back() {
   if (!CanGoBack()) return std::nullopt;
   --current_;

@@ -19,6 +19,9 @@ class NavigationHistory {
 
   // Goes to path: drops the places ahead, unless path is the current place.
   void Visit(std::span<const PathStep> path);
+  // The current place moved on to path (a followed file's last item): it
+  // takes the current place's room rather than adding one.
+  void MoveCurrent(std::span<const PathStep> path);
   // Step back or forward; the place reached, or nothing at either end.
   // Its keys point into the history and hold until the history next changes.
   std::optional<DocumentPath> Back();

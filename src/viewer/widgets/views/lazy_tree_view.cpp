@@ -51,10 +51,18 @@ void LazyTreeView::setModel(QAbstractItemModel* model) {
   header_->setModel(model);
   rows_.SetModel(model);
   if (model != nullptr) {
-    // The tree's own model only ever resets; any other change starts the rows afresh.
+    // Rows added at the end (a followed file's new items) keep what is
+    // expanded; any other change starts the rows afresh.
     const auto restart = [this] { ForgetRows(); };
+    const auto inserted = [this](const QModelIndex& parent, int first, int last) {
+      if (rows_.Append(parent, first, last)) {
+        RowsChanged();
+      } else {
+        ForgetRows();
+      }
+    };
     model_connections_ = {
-        connect(model, &QAbstractItemModel::rowsInserted, this, restart),
+        connect(model, &QAbstractItemModel::rowsInserted, this, inserted),
         connect(model, &QAbstractItemModel::rowsRemoved, this, restart),
         connect(model, &QAbstractItemModel::rowsMoved, this, restart),
         connect(model, &QAbstractItemModel::layoutChanged, this, restart),

@@ -27,7 +27,7 @@ FollowCommands::FollowCommands(DocumentView& view, DocumentLoader& loader, Watch
       watches_(watches),
       status_(status),
       follower_(view, loader, this) {
-  FollowAction = new QAction(QStringLiteral("F&ollow"), this);
+  FollowAction = new QAction(QStringLiteral("Fo&llow"), this);
   FollowAction->setCheckable(true);
   FollowAction->setEnabled(false);
   connect(FollowAction, &QAction::toggled, this,

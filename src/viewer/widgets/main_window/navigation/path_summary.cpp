@@ -13,6 +13,12 @@ namespace vantory {
 PathSummary::PathSummary(DocumentView& view, QWidget* parent) : QLabel(parent), view_(view) {
   connect(&view_, &DocumentView::DocumentChanged, this, [this] { Guarded([this] { Restart(); }); });
   connect(&view_, &DocumentView::PathChanged, this, [this] { Guarded([this] { Restart(); }); });
+  // Only the top changes when a followed file grows.
+  connect(&view_, &DocumentView::DocumentGrew, this, [this] {
+    Guarded([this] {
+      if (view_.Path().empty()) Restart();
+    });
+  });
 }
 
 void PathSummary::Restart() {

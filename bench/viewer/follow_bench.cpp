@@ -135,10 +135,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication::processEvents();
     window.OpenFile(path);
     vantory::DocumentView& view = window.View();
-    view.SelectNode(0);
-    view.SelectRow(1);
     window.Follows().FollowAction->setChecked(true);
     QCoreApplication::processEvents();
+    view.SelectNode(0);
+    view.SelectRow(1);
     const double resident_before = ResidentBytes();
     const int32_t items_before = ItemsShown(window);
 

@@ -128,6 +128,23 @@ class FileFollowerTest : public QObject {
     QCOMPARE(follow.TopRows(), 3);
   }
 
+  void aFileReadAgainByTheUserIsNotAppendedTwice() {
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.jsonl"));
+    Write(path, "[1]\n[2]\n", true);
+    Following follow(path);
+    Write(path, "[3]\n");
+    QVERIFY(follow.loader.ReloadFile(path));  // File > Reload before the follower read [3]
+    Write(path, "[4]\n");
+    follow.follower.Poll();
+    QCOMPARE(follow.Text(), std::string("[1]\r\n[2]\r\n[3]\r\n[4]"));
+    // Another tree over the same document is no new reading.
+    follow.view.SetAllContainers(true);
+    Write(path, "[5]\n");
+    follow.follower.Poll();
+    QCOMPARE(follow.Text(), std::string("[1]\r\n[2]\r\n[3]\r\n[4]\r\n[5]"));
+  }
+
   void aLineThatIsNotJsonIsLeftOutAndTold() {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.jsonl"));

@@ -27,6 +27,12 @@ bool IsBlank(std::string_view text) {
 FileFollower::FileFollower(DocumentView& view, DocumentLoader& loader, QObject* parent)
     : QObject(parent), view_(view), loader_(loader) {
   timer_.setInterval(kPollMilliseconds);
+  connect(&view_, &DocumentView::DocumentChanged, this, &FileFollower::DocumentShown);
+  // A load of the whole file that shows nothing leaves no lines to extend.
+  connect(&loader_, &DocumentLoader::TextFailed, this, &FileFollower::OwnLoadFailed);
+  connect(&loader_, &DocumentLoader::Cancelled, this, &FileFollower::OwnLoadFailed);
+  connect(&loader_, &DocumentLoader::OutOfMemory, this, &FileFollower::OwnLoadFailed);
+  connect(&loader_, &DocumentLoader::Error, this, &FileFollower::OwnLoadFailed);
   connect(&timer_, &QTimer::timeout, this, [this] {
     // Nothing may leave a timer's slot: what went wrong is told and following goes on.
     try {
@@ -41,9 +47,7 @@ void FileFollower::Start() {
   file_ = view_.File();
   if (file_.isEmpty()) return;
   tail_.emplace(file_);
-  tail_->StartAt(0);
-  lines_read_ = 0;
-  whole_pending_ = true;
+  ReadFromStart();
   timer_.start();
   Poll();
 }
@@ -51,6 +55,25 @@ void FileFollower::Start() {
 void FileFollower::Stop() {
   timer_.stop();
   tail_.reset();
+  own_load_ = false;
+}
+
+void FileFollower::ReadFromStart() {
+  tail_->StartAt(0);
+  lines_read_ = 0;
+  whole_pending_ = true;
+}
+
+void FileFollower::DocumentShown() {
+  if (!tail_) return;
+  if (std::exchange(own_load_, false)) {
+    shown_ = view_.Document().get();
+    return;
+  }
+  // Read again by someone else (File > Reload, say): the lines read so far
+  // are no longer those shown, so the file is read again from its start.
+  // The same document under another tree needs nothing.
+  if (view_.Document().get() != shown_) ReadFromStart();
 }
 
 void FileFollower::Poll() {
@@ -63,9 +86,7 @@ void FileFollower::Poll() {
     return;
   }
   if (news.restart) {
-    tail_->StartAt(0);
-    lines_read_ = 0;
-    whole_pending_ = true;
+    ReadFromStart();
     emit Restarted();
     news = tail_->Read();
   }
@@ -96,6 +117,7 @@ void FileFollower::Poll() {
     grown = view_.Document()->Extended(good);
   }
   view_.Grow(std::move(grown));
+  shown_ = view_.Document().get();
 }
 
 void FileFollower::ShowWhole(std::string lines, int64_t first_line) {
@@ -106,9 +128,19 @@ void FileFollower::ShowWhole(std::string lines, int64_t first_line) {
     return;
   }
   std::string text = std::move(decoded.bytes);
-  if (ParseDocumentText(text).failure) text = WithoutBadLines(text, first_line);
+  // A text loaded in the background is not parsed twice on this thread: a
+  // line that is not JSON then fails its load, which ends following.
+  if (!loader_.InBackground(text.size()) && ParseDocumentText(text).failure)
+    text = WithoutBadLines(text, first_line);
   if (IsBlank(text)) return;
+  own_load_ = true;
   loader_.ReloadText(std::move(text), file_);
+}
+
+void FileFollower::OwnLoadFailed() {
+  if (!std::exchange(own_load_, false)) return;
+  Stop();
+  emit Stopped();
 }
 
 std::string FileFollower::WithoutBadLines(const std::string& lines, int64_t first_line) {

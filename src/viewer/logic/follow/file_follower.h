@@ -3,6 +3,8 @@
 // cut shorter or replaced (a log rotated) is read again from its start.
 #pragma once
 
+#include <ujson/json_document.h>
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -43,9 +45,15 @@ class FileFollower final : public QObject {
   void ReadFailed(const QString& reason);
   // The file was cut shorter or replaced, and is read from its start.
   void Restarted();
+  // Following ended by itself: the whole file read again did not load.
+  void Stopped();
 
  private:
   // Shows the text as the whole file, in place of what was shown.
+  // The next read is of the whole file, to be shown in place of the document.
+  void ReadFromStart();
+  void DocumentShown();
+  void OwnLoadFailed();
   // first_line is the number in the file of the first of lines, from 1.
   void ShowWhole(std::string lines, int64_t first_line);
   // Whole lines that do not read as JSON left out, the first reported.
@@ -60,6 +68,10 @@ class FileFollower final : public QObject {
   // The file is read again from its start: the first lines read replace the
   // document shown rather than extend it.
   bool whole_pending_ = false;
+  // The whole file was handed to the loader and is not shown yet.
+  bool own_load_ = false;
+  // The document last shown or grown here; another means it was read anew.
+  const ujson::TJSONDocument* shown_ = nullptr;
 };
 
 }  // namespace vantory

@@ -43,6 +43,7 @@ FollowCommands::FollowCommands(DocumentView& view, DocumentLoader& loader, Watch
     status_.showMessage(QStringLiteral("The followed file could not be read: %1").arg(reason),
                         kMessageMilliseconds);
   });
+  connect(&follower_, &FileFollower::Stopped, this, [this] { FollowAction->setChecked(false); });
   connect(&follower_, &FileFollower::Restarted, this, [this] {
     status_.showMessage(
         QStringLiteral("The followed file was cut shorter or replaced: read from its start."),

@@ -83,11 +83,16 @@ void ReleaseFile(benchmark::State& state, const BenchFile& file) {
 }
 
 // What the heap holds for a parsed document, the library's input copy excluded.
+// A parse first, unmeasured, lets the parser's working lists (kept by the
+// thread for its next parse, and possibly let go by a much larger one run
+// before) reach this document's size: otherwise their growth would count as
+// the document's, in some repetitions and not others.
 template <typename Library>
 void MeasureFileMemory(benchmark::State& state, const BenchFile& file) {
   const auto input = Library::Prepare(file.text);
   for (auto _ : state) {
     try {
+      std::optional<typename Library::Document>(Library::Parse(input)).reset();
       const std::size_t before = HeapBytesInUse();
       std::optional<typename Library::Document> document(Library::Parse(input));
       const std::size_t held = HeapBytesInUse() - before;

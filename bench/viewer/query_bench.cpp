@@ -6,6 +6,7 @@
 #include <ujson/json_document.h>
 #include <ujson/query/query.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@
 #include "main_window/find/find_bar.h"
 #include "main_window/frm_main.h"
 #include "mixed_documents.h"
+#include "views/text_view.h"
 
 namespace {
 
@@ -125,24 +127,32 @@ int main(int argc, char* argv[]) {
     while (window.Loading() || window.Document() == nullptr) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    // The text pane counts the root's lines in slices after the open; that
+    // is the open's stall (window_bench), not the query's.
+    while (window.Json->Counting()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     vantory::FindBar& find = *window.Find;
     find.SetMode(vantory::FindMode::kQuery);
     window.OpenFind();
     vantory::bench::StallProbe probe;
-    for (const char* text : kQueries) {
-      find.Edit->clear();
-      QCoreApplication::processEvents();
-      probe.Start();
-      const auto start = Clock::now();
-      // Typed a character at a time, as the user would.
-      for (const QChar c : QString::fromUtf8(text)) find.Edit->insert(QString(c));
-      while (find.Query().Busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-      window.repaint();
-      const double seconds = Seconds(start);
-      std::printf("window: %-51s %8.3f s  %6.3f x parse  stall %lld ms  (%s)\n", text, seconds,
-                  seconds / parse, static_cast<long long>(probe.Stop()),
-                  qPrintable(find.Status->text()));
-      std::fflush(stdout);
+    // Then again with View > Query Results open, whose list holds a row a result.
+    for (const bool list_shown : {false, true}) {
+      window.QueryResultsAction->setChecked(list_shown);
+      for (const char* text : kQueries) {
+        // From the clearing on, which lets the last query's results go.
+        probe.Start();
+        const auto start = Clock::now();
+        find.Edit->clear();
+        // Typed a character at a time, as the user would.
+        for (const QChar c : QString::fromUtf8(text)) find.Edit->insert(QString(c));
+        while (find.Query().Busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window.repaint();
+        const double seconds = Seconds(start);
+        std::printf("window%s: %-*s %8.3f s  %6.3f x parse  stall %lld ms  (%s)\n",
+                    list_shown ? ", list shown" : "", list_shown ? 39 : 51, text, seconds,
+                    seconds / parse, static_cast<long long>(probe.Stop()),
+                    qPrintable(find.Status->text()));
+        std::fflush(stdout);
+      }
     }
   }
 

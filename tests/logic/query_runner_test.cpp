@@ -106,6 +106,28 @@ class QueryRunnerTest : public QObject {
     QTRY_VERIFY(!runner.Busy());
     QCOMPARE(Paths(runner), QStringList{});
   }
+
+  // Old results are let go on a thread of their own, except while something
+  // else (a copy to the clipboard, say) still holds them.
+  void replaced_results_are_freed_unless_held() {
+    QueryRunner runner;
+    runner.SetDocument(Document(R"({"a":[1,2]})"));
+    runner.SetQuery(QStringLiteral("$.a[0]"));
+    runner.RunNow();
+    QTRY_VERIFY(runner.Results() != nullptr);
+    const std::weak_ptr<const vantory::QueryResults> first = runner.Results();
+    std::shared_ptr<const vantory::QueryResults> held;
+
+    runner.SetQuery(QStringLiteral("$.a[1]"));
+    runner.RunNow();
+    QTRY_COMPARE(Paths(runner), QStringList{"$['a'][1]"});
+    QTRY_VERIFY(first.expired());
+
+    held = runner.Results();
+    runner.SetQuery({});
+    QVERIFY(runner.Results() == nullptr);
+    QCOMPARE(held->Path(0), QStringLiteral("$['a'][1]"));
+  }
 };
 
 VANTORY_TEST_MAIN(QueryRunnerTest)

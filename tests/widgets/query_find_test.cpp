@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>

@@ -133,8 +133,23 @@ void QueryRunner::Deliver(uint64_t run, std::shared_ptr<const QueryResults> resu
 
 void QueryRunner::SetResults(std::shared_ptr<const QueryResults> results) {
   if (results == nullptr && results_ == nullptr) return;
-  results_ = std::move(results);
+  std::shared_ptr<const QueryResults> previous = std::exchange(results_, std::move(results));
+  // The panes let go of the previous results here.
   emit ResultsChanged();
+  Release(std::move(previous));
+}
+
+// Freeing millions of results (and the document, once they are its last
+// holder) takes the window tens of milliseconds, so a thread of its own does it.
+void QueryRunner::Release(std::shared_ptr<const QueryResults> results) {
+  // Another holder, such as a copy to the clipboard still running, frees them when it ends.
+  if (results == nullptr || results.use_count() > 1) return;
+  auto worker = std::make_unique<Worker>();
+  worker->thread = std::thread([results = std::move(results), worker = worker.get()]() mutable {
+    const FinishedOnExit finish{worker->finished};
+    results.reset();
+  });
+  retired_.push_back(std::move(worker));
 }
 
 }  // namespace vantory

@@ -61,14 +61,16 @@ class QueryRunner final : public QObject {
   void JoinFinished();
   void Deliver(uint64_t run, std::shared_ptr<const QueryResults> results, const QString& failure);
   void SetResults(std::shared_ptr<const QueryResults> results);
+  void Release(std::shared_ptr<const QueryResults> results);
 
   QString text_;
   std::shared_ptr<const ujson::TJSONDocument> document_;
   std::shared_ptr<const QueryResults> results_;
   QTimer pause_;
   std::unique_ptr<Worker> worker_;
-  // Cancelled runs still ending (sorting their results, say): joined once
-  // they have, so that a keystroke never waits for them.
+  // Cancelled runs still ending (sorting their results, say), and threads
+  // freeing old results: joined once they have ended, so that a keystroke
+  // never waits for them.
   std::vector<std::unique_ptr<Worker>> retired_;
   uint64_t run_ = 0;  // the run whose outcome is awaited; older ones are dropped
   bool running_ = false;

@@ -6,8 +6,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTableView>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "app/clipboard_writer.h"
@@ -30,15 +30,22 @@ QueryResultsPanel::QueryResultsPanel(FindBar& find, ClipboardWriter& clipboard, 
   CopyButton = new QToolButton(this);
   CopyButton->setText(QStringLiteral("Copy Results"));
   CopyButton->setToolTip(QStringLiteral("Copy the results as one JSON array"));
-  List = new QTreeView(this);
+  // A table, not a tree view: a tree view lays out a record for every row
+  // when the results come, a quarter of a second for millions of them.
+  List = new QTableView(this);
   List->setObjectName(QStringLiteral("queryResults"));
   List->setModel(model_);
-  List->setRootIsDecorated(false);
-  List->setUniformRowHeights(true);
+  List->setShowGrid(false);
+  List->setWordWrap(false);
   List->setSelectionBehavior(QAbstractItemView::SelectRows);
+  List->setSelectionMode(QAbstractItemView::SingleSelection);
   List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  List->header()->setStretchLastSection(true);
-  List->header()->resizeSection(QueryResultsModel::kPathColumn, 320);
+  List->verticalHeader()->hide();
+  List->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  List->verticalHeader()->setDefaultSectionSize(List->fontMetrics().height() + 4);
+  List->horizontalHeader()->setStretchLastSection(true);
+  List->horizontalHeader()->setHighlightSections(false);
+  List->horizontalHeader()->resizeSection(QueryResultsModel::kPathColumn, 320);
 
   auto* top = new QHBoxLayout;
   top->addWidget(Caption, 1);
@@ -49,7 +56,7 @@ QueryResultsPanel::QueryResultsPanel(FindBar& find, ClipboardWriter& clipboard, 
   layout->addWidget(List, 1);
 
   connect(CopyButton, &QToolButton::clicked, this, [this] { Guarded([this] { CopyResults(); }); });
-  connect(List, &QTreeView::clicked, this,
+  connect(List, &QTableView::clicked, this,
           [this](const QModelIndex& index) { Guarded([&] { find_.GoToResult(index.row()); }); });
   connect(&find_, &FindBar::QueryResultsChanged, this, &QueryResultsPanel::Refresh);
   Refresh();

@@ -9,7 +9,7 @@
 
 class QLabel;
 class QToolButton;
-class QTreeView;
+class QTableView;
 
 namespace vantory {
 
@@ -28,7 +28,7 @@ class QueryResultsPanel final : public QWidget {
   // Copies every result as one compact JSON array.
   void CopyResults();
 
-  QPointer<QTreeView> List;
+  QPointer<QTableView> List;
   QPointer<QLabel> Caption;
   QPointer<QToolButton> CopyButton;
 

@@ -1,6 +1,6 @@
-// A growing list of plain values, such as a query's selected nodes: a large
-// list grows in place through realloc, which lets the allocator move its pages
-// instead of copying every element and touching twice the memory.
+// A growing list of plain values, such as a query's selected nodes. A small
+// list grows through realloc; a large one lives in memory blocks of its own
+// (see list_memory.h), whose pages move as it grows instead of being copied.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,8 @@
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#include "list_memory.h"
 
 namespace ujson::query {
 
@@ -34,7 +36,7 @@ class FlatList {
     FlatList(std::move(other)).swap(*this);
     return *this;
   }
-  ~FlatList() { std::free(items_); }
+  ~FlatList() { FreeListBlock(items_, capacity_ * sizeof(T)); }
 
   void push_back(const T& value) {
     if (size_ == capacity_) Reserve(capacity_ < 16 ? 16 : capacity_ * 2);
@@ -62,9 +64,7 @@ class FlatList {
   void Reserve(std::size_t capacity) {
     if (capacity <= capacity_) return;
     if (capacity > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
-    void* grown = std::realloc(items_, capacity * sizeof(T));
-    if (grown == nullptr) throw std::bad_alloc();
-    items_ = static_cast<T*>(grown);
+    items_ = static_cast<T*>(GrowListBlock(items_, capacity_ * sizeof(T), capacity * sizeof(T)));
     capacity_ = capacity;
   }
 

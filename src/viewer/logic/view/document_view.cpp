@@ -6,6 +6,7 @@
 
 #include <ujson/children.h>
 
+#include "document/parsed_document.h"
 #include "load/document_load.h"
 #include "model/tree_navigation.h"
 
@@ -24,6 +25,8 @@ void DocumentView::Show(std::unique_ptr<ujson::TJSONDocument> document, ElementT
   // have heard of the new one.
   const std::shared_ptr<const ujson::TJSONDocument> old_document =
       std::exchange(document_, std::move(document));
+  const std::shared_ptr<const ShownDocument> old_shown =
+      std::exchange(shown_, std::make_shared<ParsedDocument>(document_));
   const std::unique_ptr<IndentedLineIndex> old_index = std::move(line_index_);
   ResetPlace();
   const QString old_file = std::exchange(file_, file);
@@ -48,6 +51,8 @@ void DocumentView::Grow(std::unique_ptr<ujson::TJSONDocument> grown) {
   // Panes still showing the shorter document keep it until they heard of this.
   const std::shared_ptr<const ujson::TJSONDocument> old_document =
       std::exchange(document_, std::move(grown));
+  const std::shared_ptr<const ShownDocument> old_shown =
+      std::exchange(shown_, std::make_shared<ParsedDocument>(document_));
   if (line_index_ != nullptr) line_index_->Grow(&old_document->Root(), &document_->Root());
   if (node_ == 0) node_lines_.reset();
   tree_model_.GrowTop(document_->Root());
@@ -106,6 +111,7 @@ void DocumentView::SetAllContainers(bool all) {
 void DocumentView::Release() {
   if (document_ == nullptr && file_.isEmpty() && tree_model_.rowCount() == 0) return;
   const std::shared_ptr<const ujson::TJSONDocument> old_document = std::move(document_);
+  const std::shared_ptr<const ShownDocument> old_shown = std::move(shown_);
   const std::unique_ptr<IndentedLineIndex> old_index = std::move(line_index_);
   ResetPlace();
   file_.clear();

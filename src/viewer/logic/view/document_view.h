@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "document/shown_document.h"
 #include "find/document_search.h"
 #include "lines/indented_line_index.h"
 #include "lines/node_lines.h"
@@ -54,6 +55,8 @@ class DocumentView final : public QObject {
 
   // Shared with a copy still being written after the view let go of it.
   const std::shared_ptr<const ujson::TJSONDocument>& Document() const noexcept { return document_; }
+  // The same document walked through handles; nullptr when nothing is shown.
+  const ShownDocument* Shown() const noexcept { return shown_.get(); }
   // The file shown, or empty when the document came from elsewhere.
   const QString& File() const noexcept { return file_; }
   ElementTreeModel& Tree() noexcept { return tree_model_; }
@@ -132,6 +135,7 @@ class DocumentView final : public QObject {
   bool GoToPlace(const std::optional<DocumentPath>& place);
 
   std::shared_ptr<const ujson::TJSONDocument> document_;
+  std::shared_ptr<const ShownDocument> shown_;
   QString file_;
   ElementTreeModel tree_model_;
   std::unique_ptr<IndentedLineIndex> line_index_;

@@ -1,0 +1,37 @@
+// A parsed document shown through handles: each handle is a value's address.
+#pragma once
+
+#include <ujson/json_document.h>
+
+#include <memory>
+
+#include "document/shown_document.h"
+
+namespace vantory {
+
+class ParsedDocument final : public ShownDocument {
+ public:
+  explicit ParsedDocument(std::shared_ptr<const ujson::TJSONDocument> document);
+
+  // The handle of a value of this document, and back.
+  static ValueHandle HandleOf(const ujson::TZAbstractObject* value) noexcept;
+  static const ujson::TZAbstractObject* ValueOf(ValueHandle handle) noexcept;
+
+  ValueHandle Root() const noexcept override;
+  bool IsSequence() const noexcept override { return document_->IsSequence(); }
+  ujson::ValueKind Kind(ValueHandle value) const override;
+  std::size_t Count(ValueHandle value) const override;
+  ChildRef Child(ValueHandle container, std::size_t index) const override;
+  ChildRef NextChild(ValueHandle container, const ChildRef& child) const override;
+  std::string_view Key(ValueHandle container, const ChildRef& child) const override;
+  ValueHolder ReadValue(ValueHandle value) const override;
+  const ujson::TJSONDocument* Parsed() const noexcept override { return document_.get(); }
+
+  // Shared with copies still being written after the view let go of it.
+  const std::shared_ptr<const ujson::TJSONDocument>& Document() const noexcept { return document_; }
+
+ private:
+  std::shared_ptr<const ujson::TJSONDocument> document_;
+};
+
+}  // namespace vantory

@@ -1,0 +1,50 @@
+// The document the window shows, walked through handles, so that the panes
+// need not know whether it was parsed into values or indexed in its text.
+#pragma once
+
+#include <ujson/json_document.h>
+#include <ujson/values.h>
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "document/value_handle.h"
+
+namespace vantory {
+
+// A value as library values, for code that writes or queries whole values:
+// the document's own value, or a copy read from the text that owned keeps.
+struct ValueHolder {
+  const ujson::TZAbstractObject* value = nullptr;  // nullptr for an absent item
+  std::unique_ptr<ujson::TJSONDocument> owned;
+};
+
+// Reading never changes the document, so several threads may walk it at once.
+// Counts are size_t: an indexed text may hold more items than an int32_t counts.
+class ShownDocument {
+ public:
+  virtual ~ShownDocument() = default;
+
+  // A sequence's root (several top-level values) is an array of them.
+  virtual ValueHandle Root() const noexcept = 0;
+  virtual bool IsSequence() const noexcept = 0;
+  // An absent item is kNull.
+  virtual ujson::ValueKind Kind(ValueHandle value) const = 0;
+  // Members or items; 0 for a scalar.
+  virtual std::size_t Count(ValueHandle value) const = 0;
+  // Child index of a container, index below Count.
+  virtual ChildRef Child(ValueHandle container, std::size_t index) const = 0;
+  // The child after child, which must not be the container's last: reading
+  // rows in turn this way costs one step each.
+  virtual ChildRef NextChild(ValueHandle container, const ChildRef& child) const = 0;
+  // An object member's key as the library reads it (escapes resolved); the
+  // bytes stay valid as long as the document.
+  virtual std::string_view Key(ValueHandle container, const ChildRef& child) const = 0;
+  virtual ValueHolder ReadValue(ValueHandle value) const = 0;
+  // The parsed document behind this one, or nullptr: code not yet moved to
+  // handles reads it directly.
+  virtual const ujson::TJSONDocument* Parsed() const noexcept = 0;
+};
+
+}  // namespace vantory

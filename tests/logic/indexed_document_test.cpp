@@ -1,0 +1,135 @@
+// An indexed text walked through handles gives what the same text parsed in
+// full gives: kinds, counts, keys and every leaf's value.
+#include <ujson/json_index.h>
+#include <ujson/ujson.h>
+
+#include <QTest>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/indexed_document.h"
+#include "document/parsed_document.h"
+#include "logic_test_support.h"
+
+using vantory::ChildRef;
+using vantory::IndexedDocument;
+using vantory::ParsedDocument;
+using vantory::ShownDocument;
+using vantory::ValueHandle;
+
+namespace {
+
+std::string NumberArray(int count) {
+  std::string text = "[";
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += ',';
+    text += std::to_string(i * 7 - 300);
+  }
+  return text + "]";
+}
+
+std::string Deep(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += i % 2 == 0 ? R"({"k":)" : "[";
+  text += "0";
+  for (int i = levels - 1; i >= 0; --i) text += i % 2 == 0 ? "}" : "]";
+  return text;
+}
+
+// Checkpoints at every child and every container recorded, some of both, and
+// the window's own settings.
+const ujson::JsonIndexOptions kOptionSets[] = {{1, 0, 0, {}}, {3, 12, 0, {}}, {}};
+
+// Walks both documents side by side, depth first without recursion; the
+// indexed one row after row with NextChild as the list reads it, and each
+// row again with Child as a jump to it reads it.
+void CompareWalks(const ShownDocument& parsed, const ShownDocument& indexed) {
+  std::vector<std::pair<ValueHandle, ValueHandle>> pending{{parsed.Root(), indexed.Root()}};
+  while (!pending.empty()) {
+    const auto [expected, actual] = pending.back();
+    pending.pop_back();
+    QCOMPARE(indexed.Kind(actual), parsed.Kind(expected));
+    const std::size_t count = parsed.Count(expected);
+    QCOMPARE(indexed.Count(actual), count);
+    if (count == 0) {
+      QCOMPARE(ujson::TJSONObject::ValueText(indexed.ReadValue(actual).value),
+               ujson::TJSONObject::ValueText(parsed.ReadValue(expected).value));
+      continue;
+    }
+    ChildRef row;
+    for (std::size_t i = 0; i < count; ++i) {
+      row = i == 0 ? indexed.Child(actual, 0) : indexed.NextChild(actual, row);
+      const ChildRef jumped = indexed.Child(actual, i);
+      QCOMPARE(row.index, i);
+      QVERIFY(jumped.value == row.value);
+      const ChildRef wanted = parsed.Child(expected, i);
+      QCOMPARE(indexed.Key(actual, row), parsed.Key(expected, wanted));
+      pending.emplace_back(wanted.value, row.value);
+    }
+  }
+}
+
+void AddRow(const char* name, const std::string& text) {
+  QTest::newRow(name) << QByteArray::fromStdString(text);
+}
+
+}  // namespace
+
+class IndexedDocumentTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void AgreesWithTheFullParse_data() {
+    QTest::addColumn<QByteArray>("json");
+    AddRow("scalar", "-0.50e+3");
+    AddRow("every kind", R"({"o":{"a":1},"l":[true,false,null],"s":"x","e":{},"z":[],"n":null})");
+    AddRow("numbers of every form",
+           "[0,-0,7,-12,1.5,-0.0,1e3,1E-3,2.50e+10,9223372036854775807,9223372036854775808,"
+           "-9223372036854775809,123456789012345678901234567890,1e400,0.1000000000000000055511]");
+    AddRow("escapes",
+           "{\"q\\\"b\\\\s\":\"<\\/ \\u0001 \\t \\n \\ud83d\\ude00\","
+           "\"a\\u00e9\":[\"\\u20ac\"],\"\\n\":1}");
+    AddRow("non-ASCII",
+           "{\"\xC3\xA9\":\"\xE2\x82\xAC \xF0\x9F\x98\x80\",\"\xE2\x82\xAC\":[\"\xC3\xA9\"]}");
+    AddRow("repeated keys", R"({"k":1,"k":[2],"k":{}})");
+    AddRow("empty containers", R"([{},[],[[]],{"":{}}])");
+    AddRow("deep nesting", Deep(3000));
+    AddRow("huge array", NumberArray(5000));
+    AddRow("records", "{\"records\":[" +
+                          std::string(R"({"id":1,"tags":["x","y"],"p":{"q":[1,2]}},)") +
+                          NumberArray(300) + ",\"" + std::string(600, 'w') + "\"]}");
+    AddRow("JSON Lines with blank lines", "{\"a\":1}\n\n[2,{\"b\":3}]\r\n\n\"s\"\n4.0\n");
+  }
+  void AgreesWithTheFullParse() {
+    QFETCH(QByteArray, json);
+    const std::string text = json.toStdString();
+    const ParsedDocument parsed(ujson::TJSONDocument::Parse(text));
+    for (const ujson::JsonIndexOptions& options : kOptionSets) {
+      ujson::JsonIndexOutcome outcome = ujson::JsonIndex::Build(text, options);
+      QCOMPARE(outcome.stop, ujson::JsonIndexOutcome::Stop::kNone);
+      const IndexedDocument indexed(nullptr, std::move(outcome.index));
+      QCOMPARE(indexed.IsSequence(), parsed.IsSequence());
+      QVERIFY(indexed.Parsed() == nullptr);
+      CompareWalks(parsed, indexed);
+    }
+  }
+
+  void ResolvedKeysStayWhereTheyWere() {
+    const auto text = std::make_shared<const std::string>(R"({"a\u0062":1,"c\td":2})");
+    ujson::JsonIndexOutcome outcome = ujson::JsonIndex::Build(*text);
+    QVERIFY(outcome.index != nullptr);
+    const IndexedDocument indexed(text, std::move(outcome.index));
+    const ChildRef first = indexed.Child(indexed.Root(), 0);
+    const std::string_view key = indexed.Key(indexed.Root(), first);
+    QCOMPARE(key, std::string_view("ab"));
+    // Other keys resolved later leave the first one's bytes in place.
+    QCOMPARE(indexed.Key(indexed.Root(), indexed.Child(indexed.Root(), 1)),
+             std::string_view("c\td"));
+    QCOMPARE(indexed.Key(indexed.Root(), first).data(), key.data());
+  }
+};
+
+VANTORY_TEST_MAIN(IndexedDocumentTest)
+#include "indexed_document_test.moc"

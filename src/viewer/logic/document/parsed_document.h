@@ -27,9 +27,6 @@ class ParsedDocument final : public ShownDocument {
   ValueHolder ReadValue(ValueHandle value) const override;
   const ujson::TJSONDocument* Parsed() const noexcept override { return document_.get(); }
 
-  // Shared with copies still being written after the view let go of it.
-  const std::shared_ptr<const ujson::TJSONDocument>& Document() const noexcept { return document_; }
-
  private:
   std::shared_ptr<const ujson::TJSONDocument> document_;
 };

@@ -19,6 +19,7 @@
 #include "model/value_list_model.h"
 #include "view/document_view.h"
 #include "views/lazy_tree_view.h"
+#include "views/text_view.h"
 #include "widget_test_fixture.h"
 
 using vantory::TfrmMain;
@@ -87,6 +88,25 @@ class FollowWindowTest : public QObject {
     Write(path, "{\"n\":7}\n");
     QTRY_VERIFY(main_->FileChangedBar->isVisibleTo(main_.get()));
     QCOMPARE(main_->ValuesModel().rowCount(), 5);
+  }
+
+  void theTextKeepsItsCaretAndSelectionAsItGrows() {
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.jsonl"));
+    Write(path, "{\"n\":1}\n{\"n\":2}\n{\"n\":3}\n", true);
+    main_->OpenFile(path);
+    main_->View().SelectNode(main_->ElementsModel().NodeOf(main_->View().TopIndex()));
+    main_->Follows().FollowAction->setChecked(true);
+    Write(path, "{\"n\":4}\n");
+    QTRY_COMPARE(main_->ValuesModel().rowCount(), 4);
+
+    const vantory::TextPosition anchor{1, 2};
+    const vantory::TextPosition cursor{3, 3};
+    main_->Json->Select(anchor, cursor);
+    Write(path, "{\"n\":5}\n{\"n\":6}\n");
+    QTRY_COMPARE(main_->ValuesModel().rowCount(), 6);
+    QCOMPARE(main_->Json->SelectionStart(), anchor);
+    QCOMPARE(main_->Json->CursorPosition(), cursor);
   }
 
  private:

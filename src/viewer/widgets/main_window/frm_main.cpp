@@ -351,9 +351,14 @@ void TfrmMain::TopGrew() {
   const ujson::TZAbstractObject* top = view_->NodeValue();
   values_model_->GrowTo(top);
   if (list_pane_->ShowsTable()) list_pane_->ShowValue(top);
-  // The text's count starts again; the place in it stays where it can.
+  // The text's count starts again; the place and the caret in it stay, since
+  // the text only grew at its end.
   const int scrolled = Json->verticalScrollBar()->value();
+  const TextPosition cursor = Json->CursorPosition();
+  const TextPosition anchor =
+      cursor == Json->SelectionStart() ? Json->SelectionEnd() : Json->SelectionStart();
   ShowNodeText(top);
+  Json->Select(anchor, cursor);
   Json->verticalScrollBar()->setValue(scrolled);
 }
 

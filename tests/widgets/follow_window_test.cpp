@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include "main_window/files/follow_commands.h"
 #include "main_window/files/reload_bar.h"
 #include "main_window/files/watch_commands.h"
+#include "main_window/find/find_bar.h"
 #include "main_window/frm_main.h"
 #include "model/element_tree_model.h"
 #include "model/value_list_model.h"
@@ -107,6 +110,27 @@ class FollowWindowTest : public QObject {
     QTRY_COMPARE(main_->ValuesModel().rowCount(), 6);
     QCOMPARE(main_->Json->SelectionStart(), anchor);
     QCOMPARE(main_->Json->CursorPosition(), cursor);
+  }
+
+  void searchesAfterGrowthReadTheNewItems() {
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.jsonl"));
+    Write(path, "{\"n\":1}\n", true);
+    main_->OpenFile(path);
+    main_->Follows().FollowAction->setChecked(true);
+    Write(path, "{\"n\":2}\n");
+    QTRY_COMPARE(main_->ElementsModel().rowCount(main_->View().TopIndex()), 2);
+    Write(path, "{\"n\":3}\n");
+    QTRY_COMPARE(main_->ElementsModel().rowCount(main_->View().TopIndex()), 3);
+
+    main_->OpenFind();
+    vantory::FindBar& find = *main_->Find;
+    find.SetMode(vantory::FindMode::kQuery);
+    QTest::keyClicks(find.Edit, QStringLiteral("$[?@.n > 1]"));
+    QTRY_COMPARE(find.Status->text(), QStringLiteral("1 of 2"));
+    find.SetMode(vantory::FindMode::kText);
+    find.Edit->setText(QStringLiteral("3"));
+    QTRY_COMPARE(find.Status->text(), QStringLiteral("1 of 1"));
   }
 
  private:

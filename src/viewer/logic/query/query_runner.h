@@ -33,6 +33,11 @@ class QueryRunner final : public QObject {
   // The document to query (nullptr for none). Results of the last one go;
   // the query text runs again over the new document.
   void SetDocument(std::shared_ptr<const ujson::TJSONDocument> document);
+  // The same document grown at its end (a followed file): the next run reads
+  // it, and the results stay, since every node they name is still there.
+  void SetGrownDocument(std::shared_ptr<const ujson::TJSONDocument> document) noexcept {
+    document_ = std::move(document);
+  }
   // The query text changed: cancels the run in progress and runs the text
   // after the pause. An empty text clears the results.
   void SetQuery(const QString& text);

@@ -160,6 +160,13 @@ void FindBar::SetDocument(std::shared_ptr<const ujson::TJSONDocument> document) 
 void FindBar::Follow(DocumentView& view) {
   connect(&view, &DocumentView::DocumentChanged, this,
           [this, &view] { SetDocument(view.Document()); });
+  // A grown document is searched from the next search on; the one under way
+  // and the results shown stay, since growth only appends.
+  connect(&view, &DocumentView::DocumentGrew, this, [this, &view] {
+    const std::shared_ptr<const ujson::TJSONDocument> document = view.Document();
+    root_ = document == nullptr ? nullptr : &document->Root();
+    query_->SetGrownDocument(document);
+  });
   connect(this, &FindBar::MatchChosen, &view,
           [&view](const SearchMatch& match) { Guarded([&] { view.GoToMatch(match); }); });
   connect(this, &FindBar::MatchCleared, &view, &DocumentView::ClearMatch);

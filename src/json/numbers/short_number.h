@@ -2,6 +2,7 @@
 // parser's array loops read a number without a call.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "numbers/digit_run.h"
@@ -39,7 +40,7 @@ inline const char* ScanShortNumber(const char* start, const char* end,
   p = TakeDigitRun(p, end, digits);
   const auto integer_count = p - digits_start;
   if (integer_count == 0) return nullptr;
-  long fraction_count = 0;
+  std::ptrdiff_t fraction_count = 0;
   if (p != end && *p == '.') {
     const char* const fraction_start = ++p;
     p = TakeDigitRun(p, end, digits);

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <string>
 
+#include "common/file_writes.h"
 #include "follow/file_follower.h"
 #include "lines/indented_line_index.h"
 #include "load/document_loader.h"
@@ -19,15 +20,9 @@
 #include "model/value_list_model.h"
 #include "view/document_view.h"
 
-namespace {
+using vantory::testing::WriteToFile;
 
-void Write(const QString& path, const QByteArray& bytes, bool truncate = false) {
-  QFile file(path);
-  const QIODevice::OpenMode mode =
-      QIODevice::WriteOnly | (truncate ? QIODevice::Truncate : QIODevice::Append);
-  if (!file.open(mode) || file.write(bytes) != bytes.size())
-    qFatal("cannot write %s", qPrintable(path));
-}
+namespace {
 
 // A window's parts without the window: the view, its loader and a follower.
 struct Following {
@@ -53,7 +48,7 @@ class FileFollowerTest : public QObject {
   void linesAppendedInPiecesBecomeNewRowsAndTheHalfLineWaits() {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.jsonl"));
-    Write(path, "{\"n\":1}\n{\"n\":2,\"in\":{\"x\":[]}}\n", true);
+    WriteToFile(path, "{\"n\":1}\n{\"n\":2,\"in\":{\"x\":[]}}\n", true);
     Following follow(path);
     vantory::ElementTreeModel& tree = follow.view.Tree();
     // The second item's node and its child are made before the growth.
@@ -65,13 +60,13 @@ class FileFollowerTest : public QObject {
     const int32_t selected = follow.view.Node();
     QSignalSpy inserted(&tree, &QAbstractItemModel::rowsInserted);
 
-    Write(path, "{\"n\":3}\n{\"n\":");
+    WriteToFile(path, "{\"n\":3}\n{\"n\":");
     follow.follower.Poll();
     QCOMPARE(follow.TopRows(), 3);
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(inserted.front().at(1).toInt(), 2);
     QCOMPARE(inserted.front().at(2).toInt(), 2);
-    Write(path, "4}\n7\n");  // a scalar item gets no node, only a row of the list
+    WriteToFile(path, "4}\n7\n");  // a scalar item gets no node, only a row of the list
     follow.follower.Poll();
     QCOMPARE(follow.TopRows(), 4);
     QCOMPARE(follow.Text(), std::string("{\"n\":1}\r\n{\"n\":2,\"in\":{\"x\":[]}}\r\n{\"n\":3}\r\n"
@@ -90,11 +85,11 @@ class FileFollowerTest : public QObject {
   void thePlaceAtTheEndFollowsTheNewEnd() {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.jsonl"));
-    Write(path, "{\"n\":1}\n{\"n\":2}\n", true);
+    WriteToFile(path, "{\"n\":1}\n{\"n\":2}\n", true);
     Following follow(path);
     vantory::ElementTreeModel& tree = follow.view.Tree();
     follow.view.SelectNode(tree.NodeOf(tree.index(1, 0, follow.view.TopIndex())));
-    Write(path, "{\"n\":3}\n{\"n\":4}\n");
+    WriteToFile(path, "{\"n\":3}\n{\"n\":4}\n");
     follow.follower.Poll();
     QCOMPARE(follow.view.Node(), tree.NodeOf(tree.index(3, 0, follow.view.TopIndex())));
     // Back goes to where the user was before the end, not to each item passed.
@@ -104,7 +99,7 @@ class FileFollowerTest : public QObject {
     // The top's list at its last row moves on to the new last row.
     follow.view.SelectNode(0);
     follow.view.SelectRow(3);
-    Write(path, "5\n");
+    WriteToFile(path, "5\n");
     follow.follower.Poll();
     QCOMPARE(follow.view.Node(), 0);
     QCOMPARE(follow.view.Row(), 4);
@@ -113,17 +108,17 @@ class FileFollowerTest : public QObject {
   void aTruncatedFileIsReadFromItsStart() {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.jsonl"));
-    Write(path, "[1]\n[2]\n[3]\n", true);
+    WriteToFile(path, "[1]\n[2]\n[3]\n", true);
     Following follow(path);
     QSignalSpy restarted(&follow.follower, &vantory::FileFollower::Restarted);
-    Write(path, "", true);
+    WriteToFile(path, "", true);
     follow.follower.Poll();
     QCOMPARE(restarted.count(), 1);
     QCOMPARE(follow.Text(), std::string("[1]\r\n[2]\r\n[3]"));  // kept until a line comes
-    Write(path, "{\"new\":1}\n{\"new\":2}\n");
+    WriteToFile(path, "{\"new\":1}\n{\"new\":2}\n");
     follow.follower.Poll();
     QCOMPARE(follow.Text(), std::string("{\"new\":1}\r\n{\"new\":2}"));
-    Write(path, "{\"new\":3}\n");
+    WriteToFile(path, "{\"new\":3}\n");
     follow.follower.Poll();
     QCOMPARE(follow.TopRows(), 3);
   }
@@ -131,16 +126,16 @@ class FileFollowerTest : public QObject {
   void aFileReadAgainByTheUserIsNotAppendedTwice() {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.jsonl"));
-    Write(path, "[1]\n[2]\n", true);
+    WriteToFile(path, "[1]\n[2]\n", true);
     Following follow(path);
-    Write(path, "[3]\n");
+    WriteToFile(path, "[3]\n");
     QVERIFY(follow.loader.ReloadFile(path));  // File > Reload before the follower read [3]
-    Write(path, "[4]\n");
+    WriteToFile(path, "[4]\n");
     follow.follower.Poll();
     QCOMPARE(follow.Text(), std::string("[1]\r\n[2]\r\n[3]\r\n[4]"));
     // Another tree over the same document is no new reading.
     follow.view.SetAllContainers(true);
-    Write(path, "[5]\n");
+    WriteToFile(path, "[5]\n");
     follow.follower.Poll();
     QCOMPARE(follow.Text(), std::string("[1]\r\n[2]\r\n[3]\r\n[4]\r\n[5]"));
   }
@@ -148,10 +143,10 @@ class FileFollowerTest : public QObject {
   void aLineThatIsNotJsonIsLeftOutAndTold() {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.jsonl"));
-    Write(path, "{\"n\":1}\n{\"n\":2}\n", true);
+    WriteToFile(path, "{\"n\":1}\n{\"n\":2}\n", true);
     Following follow(path);
     QSignalSpy skipped(&follow.follower, &vantory::FileFollower::LineSkipped);
-    Write(path, "{\"n\":3}\n{\"n\":\n{\"n\":5}\n");
+    WriteToFile(path, "{\"n\":3}\n{\"n\":\n{\"n\":5}\n");
     follow.follower.Poll();
     QCOMPARE(skipped.count(), 1);
     QCOMPARE(skipped.front().at(0).toLongLong(), 4);
@@ -162,10 +157,10 @@ class FileFollowerTest : public QObject {
   void aSingleValueGrowsIntoASequence() {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.jsonl"));
-    Write(path, "{\"n\":1}\n", true);
+    WriteToFile(path, "{\"n\":1}\n", true);
     Following follow(path);
     QVERIFY(!follow.view.Document()->IsSequence());
-    Write(path, "{\"n\":2}\n");
+    WriteToFile(path, "{\"n\":2}\n");
     follow.follower.Poll();
     QVERIFY(follow.view.Document()->IsSequence());
     QCOMPARE(follow.TopRows(), 2);

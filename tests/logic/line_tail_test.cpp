@@ -6,20 +6,11 @@
 #include <QTest>
 #include <string>
 
+#include "common/file_writes.h"
 #include "follow/line_tail.h"
 #include "logic_test_support.h"
 
-namespace {
-
-void Append(const QString& path, const QByteArray& bytes, bool truncate = false) {
-  QFile file(path);
-  const QIODevice::OpenMode mode =
-      QIODevice::WriteOnly | (truncate ? QIODevice::Truncate : QIODevice::Append);
-  if (!file.open(mode) || file.write(bytes) != bytes.size())
-    qFatal("cannot write %s", qPrintable(path));
-}
-
-}  // namespace
+using vantory::testing::WriteToFile;
 
 class LineTailTest : public QObject {
   Q_OBJECT
@@ -28,17 +19,17 @@ class LineTailTest : public QObject {
   void wholeLinesArriveAndAHalfLineWaits() {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.jsonl"));
-    Append(path, "{\"a\":1}\n", true);
+    WriteToFile(path, "{\"a\":1}\n", true);
     vantory::LineTail tail(path);
     tail.StartAt(8);
     QCOMPARE(tail.Read().lines, std::string());
 
-    Append(path, "{\"a\":2}\n{\"a\"");
+    WriteToFile(path, "{\"a\":2}\n{\"a\"");
     vantory::LineTail::News news = tail.Read();
     QVERIFY(!news.restart);
     QCOMPARE(news.lines, std::string("{\"a\":2}\n"));
     QCOMPARE(tail.Read().lines, std::string());
-    Append(path, ":3}\r\n[4]\n");
+    WriteToFile(path, ":3}\r\n[4]\n");
     QCOMPARE(tail.Read().lines, std::string("{\"a\":3}\r\n[4]\n"));
     QCOMPARE(tail.Offset(), QFileInfo(path).size());
   }
@@ -46,16 +37,16 @@ class LineTailTest : public QObject {
   void aTruncatedOrRotatedFileStartsAgain() {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.jsonl"));
-    Append(path, "[1]\n[2]\n", true);
+    WriteToFile(path, "[1]\n[2]\n", true);
     vantory::LineTail tail(path);
     tail.StartAt(8);
-    Append(path, "[3]\n", true);
+    WriteToFile(path, "[3]\n", true);
     QVERIFY(tail.Read().restart);
 
     tail.StartAt(4);
     // Rotated: the log moves aside and a new file takes its name.
     QVERIFY(QFile::rename(path, path + QStringLiteral(".1")));
-    Append(path, "[1]\n[2]\n[3]\n", true);
+    WriteToFile(path, "[1]\n[2]\n[3]\n", true);
     QVERIFY(tail.Read().restart);
 
     QVERIFY(QFile::remove(path));

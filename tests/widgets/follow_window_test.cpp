@@ -13,6 +13,7 @@
 #include <QTest>
 #include <memory>
 
+#include "common/file_writes.h"
 #include "main_window/files/follow_commands.h"
 #include "main_window/files/reload_bar.h"
 #include "main_window/files/watch_commands.h"
@@ -27,17 +28,7 @@
 
 using vantory::TfrmMain;
 
-namespace {
-
-void Write(const QString& path, const QByteArray& bytes, bool truncate = false) {
-  QFile file(path);
-  const QIODevice::OpenMode mode =
-      QIODevice::WriteOnly | (truncate ? QIODevice::Truncate : QIODevice::Append);
-  if (!file.open(mode) || file.write(bytes) != bytes.size())
-    qFatal("cannot write %s", qPrintable(path));
-}
-
-}  // namespace
+using vantory::testing::WriteToFile;
 
 class FollowWindowTest : public QObject {
   Q_OBJECT
@@ -53,9 +44,9 @@ class FollowWindowTest : public QObject {
   void followIsOfferedForJsonLinesFilesOnly() {
     const QTemporaryDir dir;
     const QString object = dir.filePath(QStringLiteral("one.json"));
-    Write(object, "{\"a\":1}", true);
+    WriteToFile(object, "{\"a\":1}", true);
     const QString lines = dir.filePath(QStringLiteral("log.jsonl"));
-    Write(lines, "{\"a\":1}\n", true);
+    WriteToFile(lines, "{\"a\":1}\n", true);
     QAction& follow = *main_->Follows().FollowAction;
     main_->OpenFile(object);
     QVERIFY(!follow.isEnabled());
@@ -70,25 +61,25 @@ class FollowWindowTest : public QObject {
   void newLinesComeInAsRowsAndTheReloadBarStaysAway() {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.jsonl"));
-    Write(path, "{\"n\":1}\n{\"n\":2}\n", true);
+    WriteToFile(path, "{\"n\":1}\n{\"n\":2}\n", true);
     main_->OpenFile(path);
     const QModelIndex top = main_->View().TopIndex();
     main_->View().SelectNode(main_->ElementsModel().NodeOf(top));
     main_->Follows().FollowAction->setChecked(true);
 
-    Write(path, "{\"n\":3}\n{\"n\":");
+    WriteToFile(path, "{\"n\":3}\n{\"n\":");
     QTRY_COMPARE(main_->ElementsModel().rowCount(main_->View().TopIndex()), 3);
     QCOMPARE(main_->ValuesModel().rowCount(), 3);
     // The tree keeps what is open.
     QVERIFY(main_->Elements->isExpanded(main_->View().TopIndex()));
-    Write(path, "4}\n{\"n\":\n{\"n\":6}\n");
+    WriteToFile(path, "4}\n{\"n\":\n{\"n\":6}\n");
     QTRY_COMPARE(main_->ValuesModel().rowCount(), 5);
     QVERIFY(main_->StatusBar->currentMessage().startsWith(QStringLiteral("Line 5 ")));
     QVERIFY(!main_->FileChangedBar->isVisibleTo(main_.get()));
 
     // Off, a change is the reload bar's again.
     main_->Follows().FollowAction->setChecked(false);
-    Write(path, "{\"n\":7}\n");
+    WriteToFile(path, "{\"n\":7}\n");
     QTRY_VERIFY(main_->FileChangedBar->isVisibleTo(main_.get()));
     QCOMPARE(main_->ValuesModel().rowCount(), 5);
   }
@@ -96,17 +87,17 @@ class FollowWindowTest : public QObject {
   void theTextKeepsItsCaretAndSelectionAsItGrows() {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.jsonl"));
-    Write(path, "{\"n\":1}\n{\"n\":2}\n{\"n\":3}\n", true);
+    WriteToFile(path, "{\"n\":1}\n{\"n\":2}\n{\"n\":3}\n", true);
     main_->OpenFile(path);
     main_->View().SelectNode(main_->ElementsModel().NodeOf(main_->View().TopIndex()));
     main_->Follows().FollowAction->setChecked(true);
-    Write(path, "{\"n\":4}\n");
+    WriteToFile(path, "{\"n\":4}\n");
     QTRY_COMPARE(main_->ValuesModel().rowCount(), 4);
 
     const vantory::TextPosition anchor{1, 2};
     const vantory::TextPosition cursor{3, 3};
     main_->Json->Select(anchor, cursor);
-    Write(path, "{\"n\":5}\n{\"n\":6}\n");
+    WriteToFile(path, "{\"n\":5}\n{\"n\":6}\n");
     QTRY_COMPARE(main_->ValuesModel().rowCount(), 6);
     QCOMPARE(main_->Json->SelectionStart(), anchor);
     QCOMPARE(main_->Json->CursorPosition(), cursor);
@@ -115,12 +106,12 @@ class FollowWindowTest : public QObject {
   void searchesAfterGrowthReadTheNewItems() {
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.jsonl"));
-    Write(path, "{\"n\":1}\n", true);
+    WriteToFile(path, "{\"n\":1}\n", true);
     main_->OpenFile(path);
     main_->Follows().FollowAction->setChecked(true);
-    Write(path, "{\"n\":2}\n");
+    WriteToFile(path, "{\"n\":2}\n");
     QTRY_COMPARE(main_->ElementsModel().rowCount(main_->View().TopIndex()), 2);
-    Write(path, "{\"n\":3}\n");
+    WriteToFile(path, "{\"n\":3}\n");
     QTRY_COMPARE(main_->ElementsModel().rowCount(main_->View().TopIndex()), 3);
 
     main_->OpenFind();

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTest>
 
+#include "document/parsed_document.h"
 #include "logic_test_support.h"
 #include "model/value_list_model.h"
 
@@ -15,11 +16,11 @@ constexpr char kDocument[] =
     R"("big":-123456789012345678901234567890,"m":1.7976931348623157e308,"d":2.5})";
 
 QStringList ValueColumn(const QLocale& locale) {
-  const ujson::TJSONObject document(kDocument);
+  const vantory::ParsedDocument shown(ujson::TJSONDocument::Parse(kDocument));
   const QLocale previous;
   QLocale::setDefault(locale);
   vantory::ValueListModel model;
-  model.SetContainer(&document);
+  model.SetContainer(&shown, shown.Root());
   QLocale::setDefault(previous);
   QStringList values;
   for (int row = 0; row < model.rowCount(); ++row) values << model.index(row, 1).data().toString();

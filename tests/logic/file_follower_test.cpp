@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/file_writes.h"
+#include "document/parsed_document.h"
 #include "follow/file_follower.h"
 #include "lines/indented_line_index.h"
 #include "load/document_loader.h"
@@ -186,13 +187,15 @@ class FileFollowerTest : public QObject {
   }
 
   void theListTakesInTheNewRows() {
-    const auto first = ujson::TJSONDocument::Parse("1\n2\n");
-    const auto grown = first->Extended("3\n4\n");
+    const std::shared_ptr<const ujson::TJSONDocument> first = ujson::TJSONDocument::Parse("1\n2\n");
+    const std::shared_ptr<const ujson::TJSONDocument> grown = first->Extended("3\n4\n");
+    const vantory::ParsedDocument first_shown(first);
+    const vantory::ParsedDocument grown_shown(grown);
     vantory::ValueListModel list;
-    list.SetContainer(&first->Root());
+    list.SetContainer(&first_shown, first_shown.Root());
     QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
-    list.GrowTo(&grown->Root());
+    list.GrowTo(&grown_shown, grown_shown.Root());
     QCOMPARE(list.rowCount(), 4);
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(inserted.front().at(1).toInt(), 2);

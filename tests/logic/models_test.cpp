@@ -8,6 +8,7 @@
 #include <string>
 
 #include "copy/copy_text.h"
+#include "document/parsed_document.h"
 #include "find/document_search.h"
 #include "logic_test_support.h"
 #include "model/element_tree.h"
@@ -213,12 +214,14 @@ class ModelsTest : public QObject {
     QFETCH(QString, json);
     QFETCH(QString, path);
     QFETCH(QStringList, rows);
-    const ujson::TJSONObject document(json.toStdString());
+    const std::shared_ptr<const ujson::TJSONDocument> document =
+        ujson::TJSONDocument::Parse(json.toStdString());
+    const vantory::ParsedDocument shown(document);
     const ujson::TZAbstractObject* container =
-        path.isEmpty() ? &document : document.Find(path.toStdString());
+        path.isEmpty() ? &document->Root() : document->Root().AsObject()->Find(path.toStdString());
     ValueListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.SetContainer(container);
+    model.SetContainer(&shown, vantory::ParsedDocument::HandleOf(container));
     QCOMPARE(Rows(model), rows);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Key"));
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Value"));
@@ -259,10 +262,13 @@ class ModelsTest : public QObject {
     ElementTreeModel tree;
     const QModelIndex top = tree.SetDocument(QStringLiteral("JSON Object"), document);
     QCOMPARE(tree.index(0, 0, top).data().toString(), QStringLiteral(R"(\u202Eevil)"));
+    const vantory::ParsedDocument shown(
+        ujson::TJSONDocument::Parse(R"({"\u202Eevil":{"k":"a\u200Bb"}})"));
+    const ujson::TZAbstractObject& root = *vantory::ParsedDocument::ValueOf(shown.Root());
     ValueListModel list;
-    list.SetContainer(&document);
+    list.SetContainer(&shown, shown.Root());
     QCOMPARE(list.index(0, 0).data().toString(), QStringLiteral(R"(\u202Eevil)"));
-    list.SetContainer(document.ValueAt(0));
+    list.SetContainer(&shown, vantory::ParsedDocument::HandleOf(ujson::ChildAt(root, 0)));
     QCOMPARE(list.index(0, 1).data().toString(), QStringLiteral(R"(a\u200Bb)"));
     const vantory::DisplayFormat format(QStringLiteral("."));
     const ujson::TZAbstractObject* value =
@@ -276,11 +282,11 @@ class ModelsTest : public QObject {
   }
 
   void doublesUseTheUsersDecimalSeparator() {
-    const ujson::TJSONObject document(R"({"d":2.5})");
+    const vantory::ParsedDocument shown(ujson::TJSONDocument::Parse(R"({"d":2.5})"));
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ValueListModel model;
-    model.SetContainer(&document);
+    model.SetContainer(&shown, shown.Root());
     QLocale::setDefault(previous);
     QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("2,5"));
   }

@@ -11,11 +11,14 @@ namespace vantory {
 using ujson::TZAbstractObject;
 using ujson::ValueKind;
 
-QString KindName(const TZAbstractObject* value) {
-  if (value == nullptr) return QStringLiteral("null");
-  if (value->AsObject() != nullptr) return QStringLiteral("object");
-  if (value->AsArray() != nullptr) return QStringLiteral("array");
-  switch (value->Kind()) {
+namespace {
+
+QString KindName(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::kObject:
+      return QStringLiteral("object");
+    case ValueKind::kArray:
+      return QStringLiteral("array");
     case ValueKind::kString:
       return QStringLiteral("string");
     case ValueKind::kInteger:
@@ -28,25 +31,59 @@ QString KindName(const TZAbstractObject* value) {
   }
 }
 
+ValueKind KindOf(const TZAbstractObject* value) {
+  return value == nullptr ? ValueKind::kNull : value->Kind();
+}
+
+std::size_t CountOf(const TZAbstractObject* value) {
+  return value == nullptr ? 0 : static_cast<std::size_t>(ujson::ChildCount(*value));
+}
+
+QString SummaryText(const QString& kind, const QString& count, std::optional<std::size_t> bytes) {
+  QStringList parts{kind};
+  if (!count.isEmpty()) parts << count;
+  if (bytes) parts << ByteSizeText(*bytes);
+  return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+}  // namespace
+
+QString KindName(const TZAbstractObject* value) { return KindName(KindOf(value)); }
+
 QString CountDecoration(const TZAbstractObject* value) {
-  if (value == nullptr) return {};
-  const QString count = QString::number(ujson::ChildCount(*value));
-  if (value->AsObject() != nullptr) return u'{' + count + u'}';
-  if (value->AsArray() != nullptr) return u'[' + count + u']';
-  return {};
+  return CountDecoration(KindOf(value), CountOf(value));
 }
 
 QString CountText(const TZAbstractObject* value) {
-  if (value == nullptr) return {};
-  const int32_t count = ujson::ChildCount(*value);
-  const QString number = QString::number(count);
-  if (value->AsObject() != nullptr)
-    return number + (count == 1 ? QStringLiteral(" member") : QStringLiteral(" members"));
-  if (value->AsArray() != nullptr)
-    return number + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+  return CountText(KindOf(value), CountOf(value));
+}
+
+QString KindName(const ShownDocument& document, ValueHandle value) {
+  return KindName(document.Kind(value));
+}
+
+QString CountDecoration(const ShownDocument& document, ValueHandle value) {
+  return CountDecoration(document.Kind(value), document.Count(value));
+}
+
+QString CountText(const ShownDocument& document, ValueHandle value) {
+  return CountText(document.Kind(value), document.Count(value));
+}
+
+QString CountDecoration(ValueKind kind, std::size_t count) {
+  if (kind == ValueKind::kObject) return u'{' + QString::number(count) + u'}';
+  if (kind == ValueKind::kArray) return u'[' + QString::number(count) + u']';
   return {};
 }
 
+QString CountText(ValueKind kind, std::size_t count) {
+  const QString number = QString::number(count);
+  if (kind == ValueKind::kObject)
+    return number + (count == 1 ? QStringLiteral(" member") : QStringLiteral(" members"));
+  if (kind == ValueKind::kArray)
+    return number + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+  return {};
+}
 QString ByteSizeText(std::size_t bytes) {
   if (bytes < 1024) return QString::number(bytes) + QStringLiteral(" B");
   static const std::array<QString, 4> units{QStringLiteral("KB"), QStringLiteral("MB"),
@@ -62,10 +99,13 @@ QString ByteSizeText(std::size_t bytes) {
 }
 
 QString SummaryText(const TZAbstractObject* value, std::optional<std::size_t> bytes) {
-  QStringList parts{KindName(value)};
-  if (const QString count = CountText(value); !count.isEmpty()) parts << count;
-  if (bytes) parts << ByteSizeText(*bytes);
-  return parts.join(QStringLiteral(" \u00B7 "));
+  return SummaryText(KindName(value), CountText(value), bytes);
+}
+
+QString SummaryText(const ShownDocument& document, ValueHandle value,
+                    std::optional<std::size_t> bytes) {
+  const ValueKind kind = document.Kind(value);
+  return SummaryText(KindName(kind), CountText(kind, document.Count(value)), bytes);
 }
 
 }  // namespace vantory

@@ -1,58 +1,69 @@
 // The list pane's model: the members or items of the selected container.
 #include "model/value_list_model.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "document/parsed_document.h"
 #include "model/node_summary.h"
 #include "model/value_rows.h"
 #include "text/visible_text.h"
 
 namespace vantory {
 
+namespace {
+
+// Qt counts rows in int; a longer indexed array shows its first rows.
+int ShownRowCount(std::size_t count) {
+  return static_cast<int>(std::min<std::size_t>(count, INT32_MAX));
+}
+
+}  // namespace
+
 ValueListModel::ValueListModel(QObject* parent)
     : QAbstractTableModel(parent), format_(DisplayFormat::FromUserLocale()) {}
 
-void ValueListModel::SetContainer(const ujson::TZAbstractObject* container) {
+void ValueListModel::SetContainer(const ShownDocument* document, ValueHandle container) {
   beginResetModel();
-  container_ = container;
+  rows_.Reset(document, container);
   format_ = DisplayFormat::FromUserLocale();
   endResetModel();
 }
 
-void ValueListModel::Clear() { SetContainer(nullptr); }
+void ValueListModel::Clear() { SetContainer(nullptr, {}); }
 
-void ValueListModel::GrowTo(const ujson::TZAbstractObject* container) {
+void ValueListModel::GrowTo(const ShownDocument* document, ValueHandle container) {
   const int before = rowCount();
-  const int after = RowCount(container);
+  RowCursor grown;
+  grown.Reset(document, container);
+  const int after = ShownRowCount(grown.Count());
   if (after > before) beginInsertRows({}, before, after - 1);
-  container_ = container;
+  rows_ = std::move(grown);
   if (after > before) endInsertRows();
 }
 
-bool ValueListModel::IsScalar() const noexcept {
-  return container_ != nullptr && container_->Kind() != ujson::ValueKind::kObject &&
-         container_->Kind() != ujson::ValueKind::kArray;
-}
+int ValueListModel::ImageIndex(int row) const { return RowImageIndex(Row(row)); }
 
-const ujson::TZAbstractObject* ValueListModel::ValueOfRow(int row) const {
-  return IsScalar() ? container_ : RowValue(*container_, row);
-}
-
-int ValueListModel::ImageIndex(int row) const { return RowImageIndex(ValueOfRow(row)); }
-
-QVariant ValueListModel::CountData(int row, int role) const {
-  const ujson::TZAbstractObject* value = ValueOfRow(row);
-  const QString count = CountDecoration(value);
+QVariant ValueListModel::CountData(const ShownRow& row, int role) const {
+  const QString count = CountDecoration(row.kind, row.count);
   if (count.isEmpty()) return {};
   if (role == kCountRole) return count;
   if (role == Qt::AccessibleTextRole) {
-    return RowValueText(value, format_).value_or(QString()) + QStringLiteral(", ") +
-           CountText(value);
+    return RowValueText(row, format_).value_or(QString()) + QStringLiteral(", ") +
+           CountText(row.kind, row.count);
   }
   return {};
 }
 
+QVariant ValueListModel::MarkData(const ShownRow& row, int role) const {
+  // Query results are values of a parsed document; an indexed one has none yet.
+  if (rows_.Document()->Parsed() == nullptr) return {};
+  return marks_.Data(ParsedDocument::ValueOf(row.child.value), role);
+}
+
 int ValueListModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
-  return IsScalar() ? 1 : RowCount(container_);
+  return ShownRowCount(rows_.Count());
 }
 
 int ValueListModel::columnCount(const QModelIndex& parent) const {
@@ -61,18 +72,19 @@ int ValueListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ValueListModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-  const int row = index.row();
+  const ShownRow& row = Row(index.row());
   if (role == Qt::DisplayRole) {
     if (index.column() == kKeyColumn) {
-      return IsScalar() ? QString() : VisibleText(RowCaption(*container_, row));
+      if (rows_.IsScalar()) return QString();
+      return VisibleText(RowCaption(*rows_.Document(), rows_.Value(), row.child));
     }
-    if (auto text = RowValueText(ValueOfRow(row), format_)) return VisibleText(*text);
+    if (auto text = RowValueText(row, format_)) return VisibleText(*text);
     return {};
   }
   if (role == Qt::DecorationRole && index.column() == kKeyColumn) {
-    return pix_.At(ImageIndex(row));
+    return pix_.At(RowImageIndex(row));
   }
-  if (role == Qt::FontRole || role == Qt::BackgroundRole) return marks_.Data(ValueOfRow(row), role);
+  if (role == Qt::FontRole || role == Qt::BackgroundRole) return MarkData(row, role);
   if (index.column() == kValueColumn) return CountData(row, role);
   return {};
 }

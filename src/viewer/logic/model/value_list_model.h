@@ -4,12 +4,12 @@
 // members costs no per-row memory here.
 #pragma once
 
-#include <ujson/values.h>
-
 #include <QAbstractTableModel>
 
+#include "document/shown_document.h"
 #include "model/count_role.h"
 #include "model/image_index.h"
+#include "model/row_cursor.h"
 #include "query/result_marks.h"
 #include "text/display_format.h"
 
@@ -27,15 +27,19 @@ class ValueListModel final : public QAbstractTableModel {
 
   explicit ValueListModel(QObject* parent = nullptr);
 
-  // Shows the rows of container (a TJSONObject or TJSONArray; a scalar shows as
-  // one row with an empty key). The container must outlive the rows (until the next Clear or
-  // SetContainer). The decimal separator is read from the user's locale at this point.
-  void SetContainer(const ujson::TZAbstractObject* container);
+  // Shows the rows of container, a value of document (an object or array; a
+  // scalar shows as one row with an empty key). The document must outlive the
+  // rows (until the next Clear or SetContainer). The decimal separator is read
+  // from the user's locale at this point.
+  void SetContainer(const ShownDocument* document, ValueHandle container);
   void Clear();
   // The container shown grew at its end (the top of a followed sequence): the
-  // longer one takes its place, and its new rows come in after the others.
-  void GrowTo(const ujson::TZAbstractObject* container);
-  const ujson::TZAbstractObject* Container() const noexcept { return container_; }
+  // longer one, of the grown document, takes its place, and its new rows come
+  // in after the others.
+  void GrowTo(const ShownDocument* document, ValueHandle container);
+  // The document shown, nullptr when none, and its container shown.
+  const ShownDocument* Document() const noexcept { return rows_.Document(); }
+  ValueHandle Container() const noexcept { return rows_.Value(); }
   int ImageIndex(int row) const;
   // Rows whose values are results of this query show marked; nullptr for none.
   // Views repaint to show the change.
@@ -49,12 +53,13 @@ class ValueListModel final : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  bool IsScalar() const noexcept;
-  const ujson::TZAbstractObject* ValueOfRow(int row) const;
+  const ShownRow& Row(int row) const { return rows_.Row(static_cast<std::size_t>(row)); }
   // The count role and the accessible text of a container's value cell.
-  QVariant CountData(int row, int role) const;
+  QVariant CountData(const ShownRow& row, int role) const;
+  QVariant MarkData(const ShownRow& row, int role) const;
 
-  const ujson::TZAbstractObject* container_ = nullptr;
+  // Reading rows moves the cursor, which views do through const data().
+  mutable RowCursor rows_;
   DisplayFormat format_;
   Pix pix_;
   ResultMarks marks_;

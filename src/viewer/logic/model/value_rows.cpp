@@ -12,6 +12,37 @@ namespace vantory {
 
 using ujson::ValueKind;
 
+namespace {
+
+bool IsContainerKind(ValueKind kind) noexcept {
+  return kind == ValueKind::kObject || kind == ValueKind::kArray;
+}
+
+QString ItemCaption(std::size_t index) {
+  return QStringLiteral("[%1]").arg(static_cast<qulonglong>(index));
+}
+
+int KindImageIndex(ValueKind kind) noexcept {
+  switch (kind) {
+    case ValueKind::kString:
+      return kStringRowImage;
+    case ValueKind::kInteger:
+      return kIntegerRowImage;
+    case ValueKind::kDouble:
+      return kDoubleRowImage;
+    case ValueKind::kBoolean:
+      return kBooleanRowImage;
+    case ValueKind::kObject:
+      return kObjectRowImage;
+    case ValueKind::kArray:
+      return kArrayRowImage;
+    default:
+      return kObjectNodeImage;
+  }
+}
+
+}  // namespace
+
 int32_t RowCount(const ujson::TZAbstractObject* container) noexcept {
   return container == nullptr ? 0 : ujson::ChildCount(*container);
 }
@@ -24,7 +55,7 @@ QString RowCaption(const ujson::TZAbstractObject& container, int32_t row) {
   if (const ujson::TJSONObject* object = container.AsObject()) {
     return FromDocumentText(object->KeyAt(row));
   }
-  return QStringLiteral("[%1]").arg(row);
+  return ItemCaption(static_cast<std::size_t>(row));
 }
 
 std::optional<QString> RowValueText(const ujson::TZAbstractObject* value,
@@ -49,24 +80,33 @@ std::optional<QString> RowValueText(const ujson::TZAbstractObject* value,
 }
 
 int RowImageIndex(const ujson::TZAbstractObject* value) noexcept {
-  if (value == nullptr) return kObjectNodeImage;
-  switch (value->Kind()) {
-    case ValueKind::kString:
-      return kStringRowImage;
-    case ValueKind::kInteger:
-      return kIntegerRowImage;
-    case ValueKind::kDouble:
-      return kDoubleRowImage;
-    case ValueKind::kBoolean:
-      return kBooleanRowImage;
-    case ValueKind::kObject:
-      return kObjectRowImage;
-    case ValueKind::kArray:
-      return kArrayRowImage;
-    default:
-      return kObjectNodeImage;
-  }
+  return value == nullptr ? kObjectNodeImage : KindImageIndex(value->Kind());
 }
+
+ShownRow ReadRow(const ShownDocument& document, const ChildRef& child) {
+  ShownRow row{child, document.Kind(child.value), 0, {}};
+  if (IsContainerKind(row.kind)) {
+    row.count = document.Count(child.value);
+  } else {
+    row.scalar = document.ReadValue(child.value);
+  }
+  return row;
+}
+
+QString RowCaption(const ShownDocument& document, ValueHandle container, const ChildRef& child) {
+  if (document.Kind(container) == ValueKind::kObject) {
+    return FromDocumentText(document.Key(container, child));
+  }
+  return ItemCaption(child.index);
+}
+
+std::optional<QString> RowValueText(const ShownRow& row, const DisplayFormat& format) {
+  if (row.kind == ValueKind::kObject) return QStringLiteral("<Object>");
+  if (row.kind == ValueKind::kArray) return QStringLiteral("<Array>");
+  return RowValueText(row.scalar.value, format);
+}
+
+int RowImageIndex(const ShownRow& row) noexcept { return KindImageIndex(row.kind); }
 
 QString BoolDisplayText(bool value) {
   return value ? QStringLiteral("True") : QStringLiteral("False");

@@ -4,9 +4,11 @@
 #include <ujson/values.h>
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "document/shown_document.h"
 #include "text/display_format.h"
 
 namespace vantory {
@@ -21,6 +23,23 @@ QString RowCaption(const ujson::TZAbstractObject& container, int32_t row);
 std::optional<QString> RowValueText(const ujson::TZAbstractObject* value,
                                     const DisplayFormat& format);
 int RowImageIndex(const ujson::TZAbstractObject* value) noexcept;
+
+// A row read from a shown document: what its cells need, so that a row asked
+// for several columns and roles is read once. A scalar's value is read in
+// full (a leaf is small); a container's members are not.
+struct ShownRow {
+  ChildRef child;
+  ujson::ValueKind kind = ujson::ValueKind::kNull;
+  std::size_t count = 0;  // members or items of a container
+  ValueHolder scalar;     // empty for a container
+};
+
+ShownRow ReadRow(const ShownDocument& document, const ChildRef& child);
+// A member's key, or "[index]" for an item.
+QString RowCaption(const ShownDocument& document, ValueHandle container, const ChildRef& child);
+// The value column; none for a null or absent value.
+std::optional<QString> RowValueText(const ShownRow& row, const DisplayFormat& format);
+int RowImageIndex(const ShownRow& row) noexcept;
 
 // "True" or "False": how the list shows a boolean.
 QString BoolDisplayText(bool value);

@@ -40,6 +40,7 @@
 #include "app/screen_fit.h"
 #include "app/wait_cursor.h"
 #include "buttons/button_bar.h"
+#include "document/parsed_document.h"
 #include "lines/document_lines.h"
 #include "lines/indented_lines.h"
 #include "load/background_load.h"
@@ -342,14 +343,14 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   if (value == nullptr) return;
   const WaitCursor wait;
   ShowNodeText(value);
-  values_model_->SetContainer(value);
+  values_model_->SetContainer(view_->Shown(), ParsedDocument::HandleOf(value));
   list_pane_->ShowValue(value);
 }
 
 void TfrmMain::TopGrew() {
   if (view_->Node() != 0) return;
   const ujson::TZAbstractObject* top = view_->NodeValue();
-  values_model_->GrowTo(top);
+  values_model_->GrowTo(view_->Shown(), ParsedDocument::HandleOf(top));
   if (list_pane_->ShowsTable()) list_pane_->ShowValue(top);
   // The text's count starts again; the place and the caret in it stay, since
   // the text only grew at its end.

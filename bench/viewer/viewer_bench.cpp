@@ -43,6 +43,7 @@
 #include "model/value_list_model.h"
 #include "source_window/frm_source.h"
 #include "text/text_conversion.h"
+#include "view/document_view.h"
 #include "views/text_view.h"
 
 namespace {
@@ -156,7 +157,8 @@ int main(int argc, char* argv[]) {
 
   Report("list model alone: the root's rows", Time([&] {
            vantory::ValueListModel list;
-           list.SetContainer(&frmMain.Document()->Root());
+           const vantory::ShownDocument* shown = frmMain.View().Shown();
+           list.SetContainer(shown, shown->Root());
          }),
          parse);
 

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "logic_test_support.h"
 #include "model/node_summary.h"
 #include "model/value_list_model.h"
+#include "model/value_rows.h"
 
 using vantory::ChildRef;
 using vantory::IndexedDocument;
@@ -204,6 +206,26 @@ class IndexedListTest : public QObject {
         }
         CompareSummaries(parsed, expected, indexed, actual);
       }
+    }
+  }
+
+  // Absent items are the parsed side's alone (an index takes strict text only):
+  // through handles, in any order, they show as their values do.
+  void absentItemsShowAsTheirValues() {
+    const ParsedDocument parsed(ujson::TJSONDocument::Parse(R"([1,,"x",,[2],{},,3])"));
+    const ujson::TZAbstractObject& root = *ParsedDocument::ValueOf(parsed.Root());
+    const vantory::DisplayFormat format = vantory::DisplayFormat::FromUserLocale();
+    ValueListModel list;
+    list.SetContainer(&parsed, parsed.Root());
+    QCOMPARE(list.rowCount(), vantory::RowCount(&root));
+    for (const int row : ReadingOrder(list.rowCount())) {
+      const ujson::TZAbstractObject* value = vantory::RowValue(root, row);
+      QCOMPARE(list.index(row, 0).data().toString(), vantory::RowCaption(root, row));
+      const std::optional<QString> text = vantory::RowValueText(value, format);
+      QCOMPARE(list.index(row, 1).data(), text ? QVariant(*text) : QVariant());
+      QCOMPARE(list.ImageIndex(row), vantory::RowImageIndex(value));
+      QCOMPARE(list.index(row, 1).data(vantory::kCountRole).toString(),
+               vantory::CountDecoration(value));
     }
   }
 

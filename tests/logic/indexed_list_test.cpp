@@ -97,14 +97,15 @@ std::vector<int> ReadingOrder(int count) {
   return rows;
 }
 
-void CompareCells(const ValueListModel& parsed, const ValueListModel& indexed, int row) {
-  QCOMPARE(indexed.ImageIndex(row), parsed.ImageIndex(row));
-  for (int column = 0; column < parsed.columnCount(); ++column) {
-    const QModelIndex expected = parsed.index(row, column);
-    const QModelIndex actual = indexed.index(row, column);
-    QCOMPARE(indexed.flags(actual), parsed.flags(expected));
-    for (const int role : kRoles) QCOMPARE(actual.data(role), expected.data(role));
+// Every cell and role of a row, as a view paints it.
+QVariantList Cells(const ValueListModel& list, int row) {
+  QVariantList cells{list.ImageIndex(row)};
+  for (int column = 0; column < list.columnCount(); ++column) {
+    const QModelIndex index = list.index(row, column);
+    cells << QVariant::fromValue(list.flags(index));
+    for (const int role : kRoles) cells << index.data(role);
   }
+  return cells;
 }
 
 void CompareSummaries(const ShownDocument& parsed, ValueHandle expected,
@@ -197,10 +198,14 @@ class IndexedListTest : public QObject {
         parsed_list.SetContainer(&parsed, expected);
         indexed_list.SetContainer(&indexed, actual);
         QCOMPARE(indexed_list.rowCount(), parsed_list.rowCount());
-        for (const int row : ReadingOrder(parsed_list.rowCount())) {
-          CompareCells(parsed_list, indexed_list, row);
+        // The parsed rows in turn; the indexed ones in every order.
+        std::vector<QVariantList> wanted;
+        for (int row = 0; row < parsed_list.rowCount(); ++row)
+          wanted.push_back(Cells(parsed_list, row));
+        for (const int row : ReadingOrder(indexed_list.rowCount())) {
+          QCOMPARE(Cells(indexed_list, row), wanted[static_cast<std::size_t>(row)]);
           if (QTest::currentTestFailed()) {
-            qWarning("row %d of a container of %d rows", row, parsed_list.rowCount());
+            qWarning("row %d of a container of %d rows", row, indexed_list.rowCount());
             return;
           }
         }
@@ -237,7 +242,7 @@ class IndexedListTest : public QObject {
     ValueListModel list;
     list.SetContainer(&counting, counting.Root());
     // Every column and role of each row, as a view paints it.
-    for (int row = 0; row < list.rowCount(); ++row) CompareCells(list, list, row);
+    for (int row = 0; row < list.rowCount(); ++row) Cells(list, row);
     QCOMPARE(counting.jumps, 1);
     QCOMPARE(counting.steps, 199);
     // A jump, then rows after it in turn, then one already read.

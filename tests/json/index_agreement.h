@@ -120,7 +120,9 @@ inline std::string WriterDisagreement(const JsonIndex& index, const TJSONDocumen
     pending.emplace_back(index.Root(), &document.Root());
   }
   while (!pending.empty()) {
-    const auto [node, value] = pending.back();
+    // Named apart, not bound: lambdas below take them.
+    const IndexedNode node = pending.back().first;
+    const TZAbstractObject* const value = pending.back().second;
     pending.pop_back();
     const std::string where = " at byte " + std::to_string(node.offset);
     if (WrittenText([&](const TextSink& sink) {
@@ -128,7 +130,10 @@ inline std::string WriterDisagreement(const JsonIndex& index, const TJSONDocumen
         }) != WrittenText([&](const TextSink& sink) { return WriteCompactText(value, sink); })) {
       return "compact text" + where;
     }
-    for (const auto& [step, indent] : {std::pair{kStep, 0}, std::pair{kOddStep, kIndent}}) {
+    for (const std::pair<int32_t, int32_t> layout :
+         {std::pair{kStep, 0}, std::pair{kOddStep, kIndent}}) {
+      const int32_t step = layout.first;
+      const int32_t indent = layout.second;
       if (WrittenText([&](const TextSink& sink) {
             return WriteIndexedIndentedText(index, node, step, sink, indent);
           }) != WrittenText([&](const TextSink& sink) {

@@ -130,8 +130,7 @@ inline std::string WriterDisagreement(const JsonIndex& index, const TJSONDocumen
         }) != WrittenText([&](const TextSink& sink) { return WriteCompactText(value, sink); })) {
       return "compact text" + where;
     }
-    for (const std::pair<int32_t, int32_t> layout :
-         {std::pair{kStep, 0}, std::pair{kOddStep, kIndent}}) {
+    for (const auto& layout : {std::pair{kStep, 0}, std::pair{kOddStep, kIndent}}) {
       const int32_t step = layout.first;
       const int32_t indent = layout.second;
       if (WrittenText([&](const TextSink& sink) {

@@ -3,6 +3,7 @@
 // both code pages; the layout of the indented form; deep nesting; pieces.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,14 @@ const WriterCase kUtf8Cases[] = {
     {"exponents", "[1E5,1e5,2E-3,-4.5e+10,0.1e-10,1e0]",
      "[100000,100000,0.002,-45000000000,1E-11,1]"},
     {"fractions", "[1.0,2.50,-0.0,0.000001,0.0001,3.25]", "[1,2.5,0,1E-6,0.0001,3.25]"},
+    {"fractions near 15 digits and 0.0001",
+     "[0.00012,0.00009,-0.5,123456789012.345,1234567890123.456,0.000123456789012345,"
+     "0.0001234567890123456,99999999999999.9,999999999999999.9]",
+     "[0.00012,9E-5,-0.5,123456789012.345,1234567890123.456,0.000123456789012345,"
+     "0.0001234567890123456,99999999999999.9,999999999999999.9]"},
+    {"shortest forms past 15 digits",
+     "[0.30000000000000004,2.2250738585072014e-308,0.1000000000000000055511]",
+     "[0.30000000000000004,2.2250738585072014E-308,0.1]"},
     {"negative zero", "[-0,0]", "[0,0]"},
     {"17 digits", "[0.30000000000000004,1.7976931348623157e308]",
      "[0.30000000000000004,1.7976931348623157E308]"},
@@ -86,6 +95,36 @@ TEST(IndexedText, WritesWhatTheLibraryWritesInUtf8) {
   }
 }
 
+// Fractions copied as they stand are exactly those the writer writes so:
+// random digits, points and leading zeros around the 15-digit and 0.0001
+// limits.
+TEST(IndexedText, CopiesOnlyTheFractionsTheWriterWritesAsTheyStand) {
+  std::mt19937 random(1217);
+  const auto below = [&random](int n) {
+    return static_cast<int>(random() % static_cast<unsigned>(n));
+  };
+  std::string text = "[";
+  for (int i = 0; i < 20000; ++i) {
+    if (i > 0) text += ',';
+    if (below(2) == 0) text += '-';
+    const int whole = below(3) == 0 ? 0 : 1 + below(17);
+    text += whole == 0 ? "0" : std::to_string(1 + below(9));
+    for (int d = 1; d < whole; ++d) text += static_cast<char>('0' + below(10));
+    text += '.';
+    for (int zeros = whole == 0 ? below(6) : 0; zeros > 0; --zeros) text += '0';
+    for (int d = 1 + below(17); d > 0; --d) text += static_cast<char>('0' + below(10));
+  }
+  text += "]";
+  const auto index = IndexOf(text);
+  const std::string expected = TJSONDocument::Parse(text)->AsText();
+  const std::string written = IndexedCompact(*index);
+  ASSERT_EQ(written.size(), expected.size());
+  for (std::size_t at = 0; at < written.size(); ++at) {
+    ASSERT_EQ(written[at], expected[at])
+        << "at " << at << ": " << written.substr(at > 30 ? at - 30 : 0, 60);
+  }
+}
+
 // In Windows-1252 an escape becomes the code page's byte (or '?'), and ED is
 // a letter, never half a surrogate.
 TEST(IndexedText, WritesWhatTheLibraryWritesInWindows1252) {
@@ -104,6 +143,42 @@ TEST(IndexedText, WritesWhatTheLibraryWritesInWindows1252) {
     EXPECT_EQ(WriterDisagreement(*index, *document), "") << c.what;
   }
   SetActiveCodePage(before);
+}
+
+// Text already compact is copied sixteen bytes at a time: each thing the
+// writer changes is found at every offset from those blocks, also where it
+// starts in one block and ends in the next.
+TEST(IndexedText, FindsWhatTheWriterChangesInsideALongCompactRun) {
+  SetActiveCodePage(CodePage::kUtf8);
+  const char* const kChanges[] = {
+      "1.0",
+      "2.50",
+      "1e5",
+      "-4E-2",
+      "-0",
+      "[-0]",
+      "123456789012345678901234",
+      "\"a</b\"",
+      "\"\\/\"",
+      "\"\\u00e9\"",
+      "\"\\n\"",
+      " 7",
+      "\"x\\ty\"",
+      "\"\xED\xA0\x80\"",
+      "\"e1 e-0 1.5\"",
+  };
+  for (const char* change : kChanges) {
+    for (int shift = 0; shift < 40; ++shift) {
+      std::string text =
+          "[\"" + std::string(static_cast<std::size_t>(shift), 'p') + "\",1234567890123456789,";
+      for (int i = 0; i < 6; ++i) text += "{\"key\":[1,-2,\"v\",true]},";
+      text += change;
+      text += ",\"tail\",[4,5,6,7,8,9],{\"k\":\"" + std::string(40, 'q') + "\"}]";
+      const auto index = IndexOf(text);
+      ASSERT_NE(index, nullptr) << text;
+      EXPECT_EQ(IndexedCompact(*index), TJSONDocument::Parse(text)->AsText()) << text;
+    }
+  }
 }
 
 TEST(IndexedText, LaysOutTheIndentedTextAsTheLibraryDoes) {

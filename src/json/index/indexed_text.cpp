@@ -7,6 +7,7 @@
 // would write it otherwise, read by the library and written by its rules.
 #include <ujson/indexed_text.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -20,6 +21,7 @@
 #include <ujson/indented_layout.h>
 #include <ujson/json_document.h>
 #include <ujson/number_text.h>
+#include "index/compact_blocks.h"
 #include "numbers/short_number.h"
 #include "writer/text_buffer.h"
 #include "writer/text_quote.h"
@@ -73,12 +75,24 @@ constexpr uint64_t StringStops(uint64_t word) noexcept {
 }
 
 // A number the writer writes as written: a plain integer of up to 19 digits
-// (64 bits), other than -0. Longer ones may lie beyond the double range.
+// (64 bits; longer ones may lie beyond the double range) other than -0; or a
+// fraction of at most 15 significant digits, without an exponent or a
+// trailing zero, from 0.0001 up: its double's 15-digit text, which the writer
+// takes as it reads back, is the fraction itself.
 bool IsNumberAsWritten(std::string_view number) noexcept {
-  constexpr std::size_t kLongestKept = 19;
-  const std::size_t digits = number.size() - (number.front() == '-' ? 1 : 0);
-  if (digits > kLongestKept || number == "-0") return false;
-  return number.find_first_of(".eE") == std::string_view::npos;
+  constexpr std::size_t kLongestInteger = 19;
+  constexpr std::size_t kLongestFraction = 15;
+  constexpr std::size_t kMostLeadingZeros = 3;  // 0.0001
+  const std::string_view digits = number.substr(number.front() == '-' ? 1 : 0);
+  if (digits.find_first_of("eE") != std::string_view::npos) return false;
+  const std::size_t point = digits.find('.');
+  if (point == std::string_view::npos) return digits.size() <= kLongestInteger && number != "-0";
+  if (digits.back() == '0') return false;
+  const std::string_view whole = digits.substr(0, point);
+  const std::string_view fraction = digits.substr(point + 1);
+  if (whole != "0") return whole.size() + fraction.size() <= kLongestFraction;
+  const std::size_t zeros = fraction.find_first_not_of('0');
+  return zeros <= kMostLeadingZeros && fraction.size() - zeros <= kLongestFraction;
 }
 
 class IndexedWriter {
@@ -90,10 +104,25 @@ class IndexedWriter {
     return FlushIfFull();
   }
 
-  // The value written in [pos, end): runs already compact go out unchanged.
+  // The value written in [pos, end): runs already compact go out unchanged,
+  // found a block at a time where they are long, else token by token.
   bool WriteCompact(std::size_t pos, std::size_t end) {
+    const bool utf8 = ActiveCodePage() == CodePage::kUtf8;
     std::size_t run = pos;
+    // Blocks start after a token, where the byte before is in the text.
+    std::size_t retry_at = pos + 1;
     while (pos < end) {
+      if (pos >= retry_at) {
+        const detail::CleanBlocks clean =
+            detail::FindCleanBlocks(text_, pos, std::min(end, pos + kChunkBytes), utf8);
+        pos = clean.boundary;
+        retry_at = clean.retry_at;
+        if (pos - run >= kChunkBytes) {
+          if (!Emit(run, pos)) return false;
+          run = pos;
+        }
+        if (pos == end) break;
+      }
       switch (ClassOf(text_[pos])) {
         case ByteClass::kPlain:
           while (++pos < end && ClassOf(text_[pos]) == ByteClass::kPlain) {
@@ -103,7 +132,7 @@ class IndexedWriter {
           if (!Emit(run, pos)) return false;
           while (pos < end && ClassOf(text_[pos]) == ByteClass::kBlank) ++pos;
           run = pos;
-          continue;
+          break;
         case ByteClass::kQuote: {
           bool as_written = true;
           const std::size_t after = StringTokenEnd(pos, as_written);

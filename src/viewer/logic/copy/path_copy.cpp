@@ -39,10 +39,12 @@ bool MayTakeLong(const ShownDocument& document, ValueHandle value, CopyKind kind
 
 qint64 MeasureCopyBytes(const ShownDocument& document, ValueHandle value, CopyKind kind) {
   if (!MayTakeLong(document, value, kind)) return 0;
+  // A text read through an index measures by the bytes the value spans: a
+  // count would cost as much as the copy, before the question could come.
+  if (const std::optional<std::size_t> spanned = document.SpannedBytes(value)) {
+    return static_cast<qint64>(*spanned);
+  }
   const ujson::TJSONDocument* parsed = document.Parsed();
-  // An indexed text has no values to count: its compact text is counted as
-  // it is written.
-  if (parsed == nullptr) return static_cast<qint64>(document.CompactBytes(value));
   if (value == document.Root() && parsed->IsSequence()) {
     CompactSize size(*parsed);
     while (!size.Step(1 << 16)) {

@@ -28,9 +28,10 @@ std::optional<QByteArray> PathCopyBytes(const ShownDocument& document,
 // Whether writing the text of kind may take long: a container's JSON.
 bool MayTakeLong(const ShownDocument& document, ValueHandle value, CopyKind kind);
 
-// About the bytes a container's copy of kind will take, counted without
-// writing it where the document allows: its compact size, which an indented
-// text only exceeds. Zero for the kinds that never take long.
+// About the bytes a container's copy of kind will take, found without
+// writing it: its compact size (for a text read through an index, the bytes
+// the value spans), which an indented text only exceeds. Zero for the kinds
+// that never take long.
 qint64 MeasureCopyBytes(const ShownDocument& document, ValueHandle value, CopyKind kind);
 
 }  // namespace vantory

@@ -3,6 +3,8 @@
 
 #include <ujson/indexed_text.h>
 
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace vantory {
@@ -66,6 +68,12 @@ ValueHolder IndexedDocument::ReadValue(ValueHandle value) const {
   std::unique_ptr<ujson::TJSONDocument> read = index_->ReadValue(NodeOf(value));
   const ujson::TZAbstractObject* root = &read->Root();
   return {root, std::move(read)};
+}
+
+std::optional<std::size_t> IndexedDocument::SpannedBytes(ValueHandle value) const {
+  constexpr std::string_view kNull = "null";  // an absent item's text
+  if (value.IsAbsent()) return kNull.size();
+  return index_->ValueText(NodeOf(value)).size();
 }
 
 bool IndexedDocument::WriteCompact(ValueHandle value, const ujson::TextSink& sink) const {

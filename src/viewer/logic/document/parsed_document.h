@@ -25,6 +25,7 @@ class ParsedDocument final : public ShownDocument {
   ChildRef NextChild(ValueHandle container, const ChildRef& child) const override;
   std::string_view Key(ValueHandle container, const ChildRef& child) const override;
   ValueHolder ReadValue(ValueHandle value) const override;
+  std::optional<std::size_t> SpannedBytes(ValueHandle) const override { return std::nullopt; }
   bool WriteCompact(ValueHandle value, const ujson::TextSink& sink) const override;
   bool WriteIndented(ValueHandle value, int32_t step, const ujson::TextSink& sink,
                      int32_t indent) const override;

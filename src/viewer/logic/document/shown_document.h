@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "document/value_handle.h"
@@ -51,6 +52,10 @@ class ShownDocument {
   // The indented text likewise, step spaces a level from indent on.
   virtual bool WriteIndented(ValueHandle value, int32_t step, const ujson::TextSink& sink,
                              int32_t indent) const = 0;
+  // How many bytes of the document's own text the value spans, at once; none
+  // where the document keeps no text (a parsed one). About the size of its
+  // compact text, which drops the blanks and changes a few leaves.
+  virtual std::optional<std::size_t> SpannedBytes(ValueHandle value) const = 0;
   // The byte size of the compact text, counted as it is written.
   std::size_t CompactBytes(ValueHandle value) const {
     std::size_t bytes = 0;

@@ -1,5 +1,7 @@
 // Building the index of a gigabyte against simdjson's DOM parse of the same
-// bytes in the same run, the index's memory, and finding items through it.
+// bytes in the same run, the index's memory, finding items through it, and
+// the root's compact text written from the index against the library's writer
+// on the parsed document.
 // The files are generated once into a temporary folder (see README.md in
 // viewer/, where the figures are kept) and read whole before timing, so both
 // sides scan memory already faulted in.
@@ -17,7 +19,9 @@
 #include <string>
 
 #include <simdjson.h>
+#include <ujson/indexed_text.h>
 #include <ujson/json_index.h>
+#include <ujson/ujson.h>
 
 #include "viewer/mixed_documents.h"
 
@@ -76,17 +80,18 @@ struct BenchText {
   std::string_view View() const { return {bytes.data(), bytes.size()}; }
 };
 
-const BenchText& Text(const std::string& name) {
+const BenchText& Text(const std::string& name, std::size_t target_bytes = TargetBytes()) {
   static std::map<std::string, std::unique_ptr<BenchText>> texts;
-  auto& text = texts[name];
+  const std::string file = name + "-" + std::to_string(target_bytes >> 20) + "mb.json";
+  auto& text = texts[file];
   if (text) return *text;
   const fs::path directory = DataDirectory();
   fs::create_directories(directory);
-  const fs::path path = directory / (name + "-" + std::to_string(TargetBytes() >> 20) + "mb.json");
+  const fs::path path = directory / file;
   if (!fs::exists(path)) {
     const bool written = name == "records"
-                             ? vantory::bench::WriteMixedDocument(path.string(), TargetBytes()) != 0
-                             : WriteNumberArray(path, TargetBytes());
+                             ? vantory::bench::WriteMixedDocument(path.string(), target_bytes) != 0
+                             : WriteNumberArray(path, target_bytes);
     if (!written) throw std::runtime_error("cannot write " + path.string());
   }
   text = std::make_unique<BenchText>();
@@ -162,6 +167,53 @@ void FindItems(benchmark::State& state, const std::string& name) {
   state.counters["items"] = static_cast<double>(count);
 }
 
+// The writers' file: large enough to measure, small enough to parse in full
+// beside the index on this machine.
+std::size_t WriterBytes() {
+  const char* megabytes = std::getenv("VANTORY_WRITER_BENCH_MB");
+  return (megabytes ? std::strtoull(megabytes, nullptr, 10) : 128) << 20;
+}
+
+// Takes the pieces as a clipboard copy would, without keeping them.
+bool CountPiece(std::size_t& bytes, std::string_view piece) {
+  bytes += piece.size();
+  benchmark::DoNotOptimize(piece.data());
+  return true;
+}
+
+void SetWritten(benchmark::State& state, const BenchText& text, std::size_t written) {
+  SetThroughput(state, text);
+  state.counters["text_mb"] = static_cast<double>(written) / 1e6;
+}
+
+// The root's compact text written from the mapped bytes through the index.
+void IndexedCompactRoot(benchmark::State& state, const std::string& name) {
+  const BenchText& text = Text(name, WriterBytes());
+  const auto index = ujson::JsonIndex::Build(text.View()).index;
+  std::size_t written = 0;
+  for (auto _ : state) {
+    written = 0;
+    ujson::WriteIndexedCompactText(*index, index->Root(), [&written](std::string_view piece) {
+      return CountPiece(written, piece);
+    });
+  }
+  SetWritten(state, text, written);
+}
+
+// The same text written by the library's writer from the parsed values.
+void LibraryCompactRoot(benchmark::State& state, const std::string& name) {
+  const BenchText& text = Text(name, WriterBytes());
+  const auto document = ujson::TJSONDocument::Parse(text.View());
+  std::size_t written = 0;
+  for (auto _ : state) {
+    written = 0;
+    ujson::WriteCompactText(&document->Root(), [&written](std::string_view piece) {
+      return CountPiece(written, piece);
+    });
+  }
+  SetWritten(state, text, written);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +234,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("index/random_item/" + name).c_str(), FindItems, name)
         ->Unit(benchmark::kMicrosecond);
   }
+  benchmark::RegisterBenchmark("index/compact_root/records", IndexedCompactRoot, "records")
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("library/compact_root/records", LibraryCompactRoot, "records")
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5)
+      ->UseRealTime();
   try {
     benchmark::RunSpecifiedBenchmarks();
   } catch (const std::exception& error) {

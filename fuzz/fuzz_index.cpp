@@ -1,6 +1,6 @@
 // Any bytes as a text to index: the index either stops, or agrees with the
-// full parse of the same text on every node; built on two threads, it ends
-// the same way. The first byte picks how dense
+// full parse of the same text on every node, and so do the texts written from
+// it; built on two threads, it ends the same way. The first byte picks how dense
 // the index is, so that recorded containers and checkpoints are reached on
 // small inputs too.
 #include <string>
@@ -41,5 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzz::Require(ujson::testing::IndexDisagreement(*outcome.index, *document).empty(),
                 "the index and the full parse disagree");
+  // Every node's text is written whole: bounded, as that is quadratic in depth.
+  constexpr std::size_t kLongestWrittenPerNode = 4096;
+  if (text.size() <= kLongestWrittenPerNode) {
+    fuzz::Require(ujson::testing::WriterDisagreement(*outcome.index, *document).empty(),
+                  "text written from the index differs from the library writers' text");
+  }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include <ujson/indexed_text.h>
 #include <ujson/json_index.h>
 #include <ujson/ujson.h>
 
@@ -71,6 +72,76 @@ inline std::string IndexDisagreement(const JsonIndex& index, const TJSONDocument
       }
       pending.emplace_back(member.value, object ? object->ValueAt(at) : array->Find(at));
     }
+  }
+  return {};
+}
+
+// The text a writer hands its sink, joined.
+template <typename Write>
+std::string WrittenText(Write&& write) {
+  std::string text;
+  write([&text](std::string_view piece) {
+    text += piece;
+    return true;
+  });
+  return text;
+}
+
+// The first node whose compact or indented text written from the index
+// differs from the library writers' text of the parsed value, or an empty
+// text. Each node's whole text is written, so this is quadratic in the depth.
+inline std::string WriterDisagreement(const JsonIndex& index, const TJSONDocument& document) {
+  constexpr int32_t kStep = 2;
+  constexpr int32_t kOddStep = 3;
+  constexpr int32_t kIndent = 5;
+  if (WrittenText([&](const TextSink& sink) {
+        return WriteIndexedCompactText(index, index.Root(), sink);
+      }) != document.AsText()) {
+    return "compact text of the root";
+  }
+  if (WrittenText([&](const TextSink& sink) {
+        return WriteIndexedIndentedText(index, index.Root(), kStep, sink);
+      }) != document.AsIndentedText(kStep)) {
+    return "indented text of the root";
+  }
+  std::vector<std::pair<IndexedNode, const TZAbstractObject*>> pending;
+  const auto add_children = [&](IndexedNode node, const TZAbstractObject& value) {
+    const std::size_t count = index.Count(node);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto at = static_cast<int32_t>(i);
+      const TJSONObject* object = value.AsObject();
+      pending.emplace_back(index.Child(node, i).value,
+                           object ? object->ValueAt(at) : value.AsArray()->Find(at));
+    }
+  };
+  if (index.IsSequence()) {
+    add_children(index.Root(), document.Root());
+  } else {
+    pending.emplace_back(index.Root(), &document.Root());
+  }
+  while (!pending.empty()) {
+    // Named apart, not bound: lambdas below take them.
+    const IndexedNode node = pending.back().first;
+    const TZAbstractObject* const value = pending.back().second;
+    pending.pop_back();
+    const std::string where = " at byte " + std::to_string(node.offset);
+    if (WrittenText([&](const TextSink& sink) {
+          return WriteIndexedCompactText(index, node, sink);
+        }) != WrittenText([&](const TextSink& sink) { return WriteCompactText(value, sink); })) {
+      return "compact text" + where;
+    }
+    for (const auto& layout : {std::pair{kStep, 0}, std::pair{kOddStep, kIndent}}) {
+      const int32_t step = layout.first;
+      const int32_t indent = layout.second;
+      if (WrittenText([&](const TextSink& sink) {
+            return WriteIndexedIndentedText(index, node, step, sink, indent);
+          }) != WrittenText([&](const TextSink& sink) {
+            return WriteIndentedText(value, step, sink, indent);
+          })) {
+        return "indented text with step " + std::to_string(step) + where;
+      }
+    }
+    add_children(node, *value);
   }
   return {};
 }

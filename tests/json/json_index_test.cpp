@@ -17,6 +17,7 @@ namespace {
 
 using Stop = JsonIndexOutcome::Stop;
 using testing::IndexDisagreement;
+using testing::WriterDisagreement;
 
 // Every container recorded with a checkpoint at each child; some recorded
 // with sparse checkpoints; the defaults, where most are scanned.
@@ -72,6 +73,8 @@ TEST(JsonIndex, AgreesWithTheFullParse) {
       const JsonIndexOutcome outcome = JsonIndex::Build(text, options);
       ASSERT_EQ(outcome.stop, Stop::kNone) << text << " stopped at " << outcome.stop_offset;
       EXPECT_EQ(IndexDisagreement(*outcome.index, *document), "")
+          << text << " with a checkpoint every " << options.checkpoint_step;
+      EXPECT_EQ(WriterDisagreement(*outcome.index, *document), "")
           << text << " with a checkpoint every " << options.checkpoint_step;
     }
   }
@@ -330,7 +333,9 @@ TEST(JsonIndex, AgreesWithTheFullParseOnGeneratedDocuments) {
     const JsonIndexOptions& options = kOptionSets[round % 3];
     const JsonIndexOutcome outcome = JsonIndex::Build(text, options);
     ASSERT_EQ(outcome.stop, Stop::kNone) << text << " stopped at " << outcome.stop_offset;
-    ASSERT_EQ(IndexDisagreement(*outcome.index, *TJSONDocument::Parse(text)), "") << text;
+    const auto document = TJSONDocument::Parse(text);
+    ASSERT_EQ(IndexDisagreement(*outcome.index, *document), "") << text;
+    ASSERT_EQ(WriterDisagreement(*outcome.index, *document), "") << text;
   }
 }
 
@@ -366,6 +371,7 @@ TEST(JsonIndex, NeverAcceptsWhatTheFullParseReadsOtherwise) {
     std::unique_ptr<TJSONDocument> document;
     ASSERT_NO_THROW(document = TJSONDocument::Parse(text)) << text;
     ASSERT_EQ(IndexDisagreement(*outcome.index, *document), "") << text;
+    ASSERT_EQ(WriterDisagreement(*outcome.index, *document), "") << text;
   }
   EXPECT_GT(accepted, 1000);
 }

@@ -1,5 +1,6 @@
 // An indexed text walked through handles gives what the same text parsed in
-// full gives: kinds, counts, keys and every leaf's value.
+// full gives: kinds, counts, keys, every leaf's value, every node's written
+// texts and copies.
 #include <ujson/json_index.h>
 #include <ujson/ujson.h>
 
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "copy/path_copy.h"
 #include "document/indexed_document.h"
 #include "document/parsed_document.h"
 #include "logic_test_support.h"
@@ -42,15 +44,43 @@ std::string Deep(int levels) {
 // the window's own settings.
 const ujson::JsonIndexOptions kOptionSets[] = {{1, 0, 0, {}}, {3, 12, 0, {}}, {}};
 
+// What a document writes of value: compact, or indented with step (and an
+// indent of step + 1, so that the starting indent is seen apart from it).
+std::string Written(const ShownDocument& document, ValueHandle value, int32_t step = 0) {
+  std::string text;
+  const auto sink = [&text](std::string_view piece) {
+    text += piece;
+    return true;
+  };
+  if (step == 0) {
+    document.WriteCompact(value, sink);
+  } else {
+    document.WriteIndented(value, step, sink, step + 1);
+  }
+  return text;
+}
+
 // Walks both documents side by side, depth first without recursion; the
 // indexed one row after row with NextChild as the list reads it, and each
-// row again with Child as a jump to it reads it.
+// row again with Child as a jump to it reads it. Written texts are compared
+// down to a few levels: each is the whole subtree's, so deep nesting would
+// make them quadratic.
 void CompareWalks(const ShownDocument& parsed, const ShownDocument& indexed) {
-  std::vector<std::pair<ValueHandle, ValueHandle>> pending{{parsed.Root(), indexed.Root()}};
+  constexpr int kWrittenLevels = 8;
+  struct Pair {
+    ValueHandle expected;
+    ValueHandle actual;
+    int level;
+  };
+  std::vector<Pair> pending{{parsed.Root(), indexed.Root(), 0}};
   while (!pending.empty()) {
-    const auto [expected, actual] = pending.back();
+    const auto [expected, actual, level] = pending.back();
     pending.pop_back();
     QCOMPARE(indexed.Kind(actual), parsed.Kind(expected));
+    if (level < kWrittenLevels) {
+      QCOMPARE(Written(indexed, actual), Written(parsed, expected));
+      QCOMPARE(Written(indexed, actual, 2), Written(parsed, expected, 2));
+    }
     const std::size_t count = parsed.Count(expected);
     QCOMPARE(indexed.Count(actual), count);
     if (count == 0) {
@@ -66,7 +96,7 @@ void CompareWalks(const ShownDocument& parsed, const ShownDocument& indexed) {
       QVERIFY(jumped.value == row.value);
       const ChildRef wanted = parsed.Child(expected, i);
       QCOMPARE(indexed.Key(actual, row), parsed.Key(expected, wanted));
-      pending.emplace_back(wanted.value, row.value);
+      pending.push_back({wanted.value, row.value, level + 1});
     }
   }
 }
@@ -113,6 +143,39 @@ class IndexedDocumentTest : public QObject {
       QCOMPARE(indexed.IsSequence(), parsed.IsSequence());
       QVERIFY(indexed.Parsed() == nullptr);
       CompareWalks(parsed, indexed);
+      // The top of a sequence writes as the document does: its values in turn.
+      QCOMPARE(Written(indexed, indexed.Root()), parsed.Parsed()->AsText());
+      QCOMPARE(indexed.CompactBytes(indexed.Root()), parsed.Parsed()->AsText().size());
+    }
+  }
+
+  // Copies of the top and of its children: the same bytes, and the same
+  // measure before a copy, whichever way the text was read.
+  void CopiesAgreeWithTheFullParse_data() { AgreesWithTheFullParse_data(); }
+  void CopiesAgreeWithTheFullParse() {
+    QFETCH(QByteArray, json);
+    const std::string text = json.toStdString();
+    const ParsedDocument parsed(ujson::TJSONDocument::Parse(text));
+    ujson::JsonIndexOutcome outcome = ujson::JsonIndex::Build(text, kOptionSets[1]);
+    const IndexedDocument indexed(nullptr, std::move(outcome.index));
+    std::vector<std::pair<ValueHandle, ValueHandle>> nodes{{parsed.Root(), indexed.Root()}};
+    for (std::size_t i = 0; i < parsed.Count(parsed.Root()); ++i) {
+      nodes.emplace_back(parsed.Child(parsed.Root(), i).value,
+                         indexed.Child(indexed.Root(), i).value);
+    }
+    const auto format = vantory::DisplayFormat::FromUserLocale();
+    for (const auto& [expected, actual] : nodes) {
+      for (const vantory::CopyKind kind :
+           {vantory::CopyKind::kValue, vantory::CopyKind::kJson, vantory::CopyKind::kIndented}) {
+        QCOMPARE(vantory::PathCopyBytes(indexed, {}, actual, kind, format),
+                 vantory::PathCopyBytes(parsed, {}, expected, kind, format));
+        // A value's text measures the copy of an indexed one: the compact
+        // text's size where the text is compact.
+        const qint64 compact = vantory::MeasureCopyBytes(parsed, expected, kind);
+        const qint64 spanned = vantory::MeasureCopyBytes(indexed, actual, kind);
+        QCOMPARE(spanned == 0, compact == 0);
+        if (parsed.Parsed()->AsText() == text) QCOMPARE(spanned, compact);
+      }
     }
   }
 

@@ -1,7 +1,6 @@
 // The bytes a copy from the text pane puts on the clipboard.
 #include "copy/clipboard_bytes.h"
 
-#include <ujson/children.h>
 #include <ujson/code_page.h>
 #include <ujson/text_output.h>
 
@@ -64,26 +63,17 @@ QByteArray ClipboardBytes::FromDocument(std::string_view text) {
   return bytes.TakeBytes();
 }
 
-QByteArray ClipboardBytes::CompactJson(const ujson::TZAbstractObject* value) {
+QByteArray ClipboardBytes::Written(const std::function<bool(const Sink&)>& write) {
   ClipboardBytes bytes;
-  ujson::WriteCompactText(value, [&bytes](std::string_view piece) {
+  write([&bytes](std::string_view piece) {
     bytes.Append(piece);
     return true;
   });
   return bytes.TakeBytes();
 }
 
-QByteArray ClipboardBytes::CompactLines(const ujson::TZAbstractObject& sequence_root) {
-  ClipboardBytes bytes;
-  const int32_t count = ujson::ChildCount(sequence_root);
-  for (int32_t index = 0; index < count; ++index) {
-    if (index > 0) bytes.Append("\n");
-    ujson::WriteCompactText(ujson::ChildAt(sequence_root, index), [&bytes](std::string_view piece) {
-      bytes.Append(piece);
-      return true;
-    });
-  }
-  return bytes.TakeBytes();
+QByteArray ClipboardBytes::CompactJson(const ujson::TZAbstractObject* value) {
+  return Written([value](const Sink& sink) { return ujson::WriteCompactText(value, sink); });
 }
 
 QByteArray ClipboardBytes::UpTo(qint64 limit, const std::function<bool(const Sink&)>& write) {

@@ -25,14 +25,14 @@ class ClipboardBytes {
  public:
   // A whole document text at once.
   static QByteArray FromDocument(std::string_view text);
-  // A value's compact JSON (null for none), written straight into the bytes
-  // in pieces, never held whole in between.
+  using Sink = ujson::TextSink;
+  // All that write hands its sink, written straight into the bytes in
+  // pieces, never held whole in between.
+  static QByteArray Written(const std::function<bool(const Sink&)>& write);
+  // A value's compact JSON (null for none) so.
   static QByteArray CompactJson(const ujson::TZAbstractObject* value);
-  // The values of a sequence so, one per line.
-  static QByteArray CompactLines(const ujson::TZAbstractObject& sequence_root);
   // What write hands its sink, until the bytes pass limit: writing then
   // stops within a piece of kPieceBytes, so a large text is found out early.
-  using Sink = ujson::TextSink;
   static QByteArray UpTo(qint64 limit, const std::function<bool(const Sink&)>& write);
   static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 

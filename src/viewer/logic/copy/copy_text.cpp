@@ -29,11 +29,24 @@ QString CopyValueText(const ujson::TZAbstractObject* value, const DisplayFormat&
   }
 }
 
+namespace {
+
+bool IsContainer(ValueKind kind) { return kind == ValueKind::kObject || kind == ValueKind::kArray; }
+
+}  // namespace
+
 QByteArray CopyValueBytes(const ujson::TZAbstractObject* value, const DisplayFormat& format) {
-  if (value != nullptr &&
-      (value->Kind() == ValueKind::kObject || value->Kind() == ValueKind::kArray))
-    return ClipboardBytes::CompactJson(value);
+  if (value != nullptr && IsContainer(value->Kind())) return ClipboardBytes::CompactJson(value);
   return CopyValueText(value, format).toUtf8();
+}
+
+QByteArray CopyValueBytes(const ShownDocument& document, ValueHandle value,
+                          const DisplayFormat& format) {
+  if (IsContainer(document.Kind(value))) {
+    return ClipboardBytes::Written(
+        [&](const ClipboardBytes::Sink& sink) { return document.WriteCompact(value, sink); });
+  }
+  return CopyValueText(document.ReadValue(value).value, format).toUtf8();
 }
 
 std::optional<QString> CopyKeyText(const ujson::TZAbstractObject& container, int32_t row) {
@@ -51,8 +64,10 @@ QString CopyIndentedText(const ujson::TZAbstractObject* value) {
   return EditorTextFromDocument(ujson::TJSONObject::IndentedValueText(value, kIndentStep, 0));
 }
 
-QByteArray CopyIndentedBytes(const ujson::TZAbstractObject* value) {
-  return ClipboardBytes::FromDocument(ujson::TJSONObject::IndentedValueText(value, kIndentStep, 0));
+QByteArray CopyIndentedBytes(const ShownDocument& document, ValueHandle value) {
+  return ClipboardBytes::Written([&](const ClipboardBytes::Sink& sink) {
+    return document.WriteIndented(value, kIndentStep, sink, 0);
+  });
 }
 
 }  // namespace vantory

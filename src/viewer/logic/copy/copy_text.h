@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "document/shown_document.h"
+#include "document/value_handle.h"
 #include "text/display_format.h"
 
 namespace vantory {
@@ -20,6 +22,9 @@ QString CopyValueText(const ujson::TZAbstractObject* value, const DisplayFormat&
 // The same as the clipboard's UTF-8 bytes; a container's JSON goes there
 // without a UTF-16 copy.
 QByteArray CopyValueBytes(const ujson::TZAbstractObject* value, const DisplayFormat& format);
+// The same for a value of document, a container's JSON written by the document.
+QByteArray CopyValueBytes(const ShownDocument& document, ValueHandle value,
+                          const DisplayFormat& format);
 
 // "Copy key": the key of row's member in container; none for an array's item
 // or anything that is no object.
@@ -27,6 +32,6 @@ std::optional<QString> CopyKeyText(const ujson::TZAbstractObject& container, int
 
 // "Copy as indented JSON": the value written with step 2, lines ending in LF.
 QString CopyIndentedText(const ujson::TZAbstractObject* value);
-QByteArray CopyIndentedBytes(const ujson::TZAbstractObject* value);
+QByteArray CopyIndentedBytes(const ShownDocument& document, ValueHandle value);
 
 }  // namespace vantory

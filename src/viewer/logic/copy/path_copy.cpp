@@ -1,26 +1,17 @@
 // What each copy command puts on the clipboard for a member, item or node.
 #include "copy/path_copy.h"
 
-#include <ujson/json_object.h>
-
 #include "copy/clipboard_bytes.h"
 #include "copy/copy_text.h"
+#include "document/parsed_document.h"
 #include "model/compact_size.h"
 #include "text/text_conversion.h"
 
 namespace vantory {
-namespace {
 
-QByteArray SequenceBytes(const ujson::TJSONDocument& document, CopyKind kind) {
-  if (kind != CopyKind::kIndented) return ClipboardBytes::CompactLines(document.Root());
-  return ClipboardBytes::FromDocument(document.AsIndentedText(2));
-}
-
-}  // namespace
-
-std::optional<QByteArray> PathCopyBytes(const ujson::TJSONDocument& document,
-                                        std::span<const PathStep> path, CopyKind kind,
-                                        const DisplayFormat& format) {
+std::optional<QByteArray> PathCopyBytes(const ShownDocument& document,
+                                        std::span<const PathStep> path, ValueHandle value,
+                                        CopyKind kind, const DisplayFormat& format) {
   switch (kind) {
     case CopyKind::kPath:
       return JsonPathText(path).toUtf8();
@@ -30,41 +21,37 @@ std::optional<QByteArray> PathCopyBytes(const ujson::TJSONDocument& document,
       if (path.empty() || !path.back().member) return std::nullopt;
       return FromDocumentText(path.back().key).toUtf8();
     case CopyKind::kValue:
-    case CopyKind::kIndented:
+      return CopyValueBytes(document, value, format);
     case CopyKind::kJson:
+      return ClipboardBytes::Written(
+          [&](const ClipboardBytes::Sink& sink) { return document.WriteCompact(value, sink); });
+    case CopyKind::kIndented:
       break;
   }
-  if (path.empty() && document.IsSequence()) return SequenceBytes(document, kind);
-  // An item left out between commas has no value and copies as null.
-  const ujson::TZAbstractObject* value = ValueAtPath(document.Root(), path);
-  switch (kind) {
-    case CopyKind::kValue:
-      return CopyValueBytes(value, format);
-    case CopyKind::kJson:
-      return ClipboardBytes::CompactJson(value);
-    default:
-      return CopyIndentedBytes(value);
-  }
+  return CopyIndentedBytes(document, value);
 }
 
-bool MayTakeLong(const ujson::TJSONDocument& document, std::span<const PathStep> path,
-                 CopyKind kind) {
+bool MayTakeLong(const ShownDocument& document, ValueHandle value, CopyKind kind) {
   if (kind == CopyKind::kKey || kind == CopyKind::kPath || kind == CopyKind::kJqPath) return false;
-  const ujson::TZAbstractObject* value = ValueAtPath(document.Root(), path);
-  return value != nullptr &&
-         (value->Kind() == ujson::ValueKind::kObject || value->Kind() == ujson::ValueKind::kArray);
+  const ujson::ValueKind value_kind = document.Kind(value);
+  return value_kind == ujson::ValueKind::kObject || value_kind == ujson::ValueKind::kArray;
 }
 
-qint64 MeasureCopyBytes(const ujson::TJSONDocument& document, std::span<const PathStep> path,
-                        CopyKind kind) {
-  if (!MayTakeLong(document, path, kind)) return 0;
-  if (path.empty() && document.IsSequence()) {
-    CompactSize size(document);
+qint64 MeasureCopyBytes(const ShownDocument& document, ValueHandle value, CopyKind kind) {
+  if (!MayTakeLong(document, value, kind)) return 0;
+  // A text read through an index measures by the bytes the value spans: a
+  // count would cost as much as the copy, before the question could come.
+  if (const std::optional<std::size_t> spanned = document.SpannedBytes(value)) {
+    return static_cast<qint64>(*spanned);
+  }
+  const ujson::TJSONDocument* parsed = document.Parsed();
+  if (value == document.Root() && parsed->IsSequence()) {
+    CompactSize size(*parsed);
     while (!size.Step(1 << 16)) {
     }
     return static_cast<qint64>(size.Bytes());
   }
-  return static_cast<qint64>(CompactSize::Of(ValueAtPath(document.Root(), path)));
+  return static_cast<qint64>(CompactSize::Of(ParsedDocument::ValueOf(value)));
 }
 
 }  // namespace vantory

@@ -1,6 +1,10 @@
 // An indexed text shown through handles.
 #include "document/indexed_document.h"
 
+#include <ujson/indexed_text.h>
+
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace vantory {
@@ -64,6 +68,23 @@ ValueHolder IndexedDocument::ReadValue(ValueHandle value) const {
   std::unique_ptr<ujson::TJSONDocument> read = index_->ReadValue(NodeOf(value));
   const ujson::TZAbstractObject* root = &read->Root();
   return {root, std::move(read)};
+}
+
+std::optional<std::size_t> IndexedDocument::SpannedBytes(ValueHandle value) const {
+  constexpr std::string_view kNull = "null";  // an absent item's text
+  if (value.IsAbsent()) return kNull.size();
+  return index_->ValueText(NodeOf(value)).size();
+}
+
+bool IndexedDocument::WriteCompact(ValueHandle value, const ujson::TextSink& sink) const {
+  if (value.IsAbsent()) return sink("null");
+  return ujson::WriteIndexedCompactText(*index_, NodeOf(value), sink);
+}
+
+bool IndexedDocument::WriteIndented(ValueHandle value, int32_t step, const ujson::TextSink& sink,
+                                    int32_t indent) const {
+  if (value.IsAbsent()) return sink("null");
+  return ujson::WriteIndexedIndentedText(*index_, NodeOf(value), step, sink, indent);
 }
 
 }  // namespace vantory

@@ -32,6 +32,10 @@ class IndexedDocument final : public ShownDocument {
   ChildRef NextChild(ValueHandle container, const ChildRef& child) const override;
   std::string_view Key(ValueHandle container, const ChildRef& child) const override;
   ValueHolder ReadValue(ValueHandle value) const override;
+  std::optional<std::size_t> SpannedBytes(ValueHandle value) const override;
+  bool WriteCompact(ValueHandle value, const ujson::TextSink& sink) const override;
+  bool WriteIndented(ValueHandle value, int32_t step, const ujson::TextSink& sink,
+                     int32_t indent) const override;
   const ujson::TJSONDocument* Parsed() const noexcept override { return nullptr; }
 
   const ujson::JsonIndex& Index() const noexcept { return *index_; }

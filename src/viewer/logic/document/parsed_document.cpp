@@ -3,6 +3,7 @@
 
 #include <ujson/children.h>
 #include <ujson/json_object.h>
+#include <ujson/text_output.h>
 
 #include <utility>
 
@@ -50,5 +51,31 @@ std::string_view ParsedDocument::Key(ValueHandle container, const ChildRef& chil
 }
 
 ValueHolder ParsedDocument::ReadValue(ValueHandle value) const { return {ValueOf(value), nullptr}; }
+
+template <typename WriteValue>
+bool ParsedDocument::WriteValues(ValueHandle value, const ujson::TextSink& sink,
+                                 WriteValue&& write) const {
+  if (!document_->IsSequence() || value != Root()) return write(ValueOf(value));
+  const ujson::TZAbstractObject& values = document_->Root();
+  const int32_t count = ujson::ChildCount(values);
+  for (int32_t index = 0; index < count; ++index) {
+    if (index > 0 && !sink("\r\n")) return false;
+    if (!write(ujson::ChildAt(values, index))) return false;
+  }
+  return true;
+}
+
+bool ParsedDocument::WriteCompact(ValueHandle value, const ujson::TextSink& sink) const {
+  return WriteValues(value, sink, [&sink](const ujson::TZAbstractObject* item) {
+    return ujson::WriteCompactText(item, sink);
+  });
+}
+
+bool ParsedDocument::WriteIndented(ValueHandle value, int32_t step, const ujson::TextSink& sink,
+                                   int32_t indent) const {
+  return WriteValues(value, sink, [&](const ujson::TZAbstractObject* item) {
+    return ujson::WriteIndentedText(item, step, sink, indent);
+  });
+}
 
 }  // namespace vantory

@@ -25,9 +25,18 @@ class ParsedDocument final : public ShownDocument {
   ChildRef NextChild(ValueHandle container, const ChildRef& child) const override;
   std::string_view Key(ValueHandle container, const ChildRef& child) const override;
   ValueHolder ReadValue(ValueHandle value) const override;
+  std::optional<std::size_t> SpannedBytes(ValueHandle) const override { return std::nullopt; }
+  bool WriteCompact(ValueHandle value, const ujson::TextSink& sink) const override;
+  bool WriteIndented(ValueHandle value, int32_t step, const ujson::TextSink& sink,
+                     int32_t indent) const override;
   const ujson::TJSONDocument* Parsed() const noexcept override { return document_.get(); }
 
  private:
+  // A sequence's root, written as the document writes it: each value in
+  // turn, CR LF between them.
+  template <typename WriteValue>
+  bool WriteValues(ValueHandle value, const ujson::TextSink& sink, WriteValue&& write) const;
+
   std::shared_ptr<const ujson::TJSONDocument> document_;
 };
 

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <ujson/json_document.h>
+#include <ujson/text_output.h>
 #include <ujson/values.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "document/value_handle.h"
@@ -42,6 +45,26 @@ class ShownDocument {
   // bytes stay valid as long as the document.
   virtual std::string_view Key(ValueHandle container, const ChildRef& child) const = 0;
   virtual ValueHolder ReadValue(ValueHandle value) const = 0;
+  // The value's compact text, the library writers' bytes, handed to sink in
+  // pieces; a sequence's root gives its values in turn, CR LF between them,
+  // as the document's own text has them. False when the sink stopped it.
+  virtual bool WriteCompact(ValueHandle value, const ujson::TextSink& sink) const = 0;
+  // The indented text likewise, step spaces a level from indent on.
+  virtual bool WriteIndented(ValueHandle value, int32_t step, const ujson::TextSink& sink,
+                             int32_t indent) const = 0;
+  // How many bytes of the document's own text the value spans, at once; none
+  // where the document keeps no text (a parsed one). About the size of its
+  // compact text, which drops the blanks and changes a few leaves.
+  virtual std::optional<std::size_t> SpannedBytes(ValueHandle value) const = 0;
+  // The byte size of the compact text, counted as it is written.
+  std::size_t CompactBytes(ValueHandle value) const {
+    std::size_t bytes = 0;
+    WriteCompact(value, [&bytes](std::string_view piece) {
+      bytes += piece.size();
+      return true;
+    });
+    return bytes;
+  }
   // The parsed document behind this one, or nullptr: code not yet moved to
   // handles reads it directly.
   virtual const ujson::TJSONDocument* Parsed() const noexcept = 0;

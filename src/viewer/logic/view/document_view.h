@@ -57,6 +57,8 @@ class DocumentView final : public QObject {
   const std::shared_ptr<const ujson::TJSONDocument>& Document() const noexcept { return document_; }
   // The same document walked through handles; nullptr when nothing is shown.
   const ShownDocument* Shown() const noexcept { return shown_.get(); }
+  // The same, shared with a copy still being written after the view let go of it.
+  const std::shared_ptr<const ShownDocument>& SharedShown() const noexcept { return shown_; }
   // The file shown, or empty when the document came from elsewhere.
   const QString& File() const noexcept { return file_; }
   ElementTreeModel& Tree() noexcept { return tree_model_; }

@@ -6,6 +6,7 @@
 
 #include "app/clipboard_writer.h"
 #include "app/error_guard.h"
+#include "document/parsed_document.h"
 #include "model/element_tree_model.h"
 #include "model/tree_navigation.h"
 #include "view/document_view.h"
@@ -57,13 +58,15 @@ CopyCommands::CopyCommands(DocumentView& view, LazyTreeView& elements, LazyTreeV
 bool CopyCommands::Copy(const DocumentPath& path, CopyKind kind) {
   const std::shared_ptr<const ujson::TJSONDocument>& document = view_.Document();
   if (document == nullptr) return false;
-  const bool may_take_long = MayTakeLong(*document, path, kind);
+  const std::shared_ptr<const ShownDocument>& shown = view_.SharedShown();
+  const ValueHandle value = ParsedDocument::HandleOf(ValueAtPath(document->Root(), path));
+  const bool may_take_long = MayTakeLong(*shown, value, kind);
   // Measured first, so that the question about a large copy comes at once.
   return clipboard_.CopyMeasured(
-      [document, path, kind, format = format_] {
-        return PathCopyBytes(*document, path, kind, format);
+      [shown, path, value, kind, format = format_] {
+        return PathCopyBytes(*shown, path, value, kind, format);
       },
-      MeasureCopyBytes(*document, path, kind), may_take_long);
+      MeasureCopyBytes(*shown, value, kind), may_take_long);
 }
 
 bool CopyCommands::CopyShown(CopyKind kind) { return Copy(view_.Path(), kind); }

@@ -18,6 +18,7 @@
 #include "lines/indexed_node_lines.h"
 #include "lines/node_lines.h"
 #include "lines/shown_lines.h"
+#include "lines/shown_node_lines.h"
 #include "logic_test_support.h"
 
 namespace vantory {
@@ -133,7 +134,7 @@ class IndexedLinesTest : public QObject {
   }
 
   // Every row's span, in order and backwards, and paths one and two steps in.
-  static void CompareRows(NodeLines& expected, IndexedNodeLines& actual, std::size_t rows) {
+  static void CompareRows(NodeLines& expected, ShownNodeLines& actual, std::size_t rows) {
     const auto count = static_cast<int32_t>(rows);
     for (int32_t row = -1; row <= count; ++row) QCOMPARE(actual.Row(row), expected.Row(row));
     for (int32_t row = count - 1; row >= 0; row -= 1 + count / 5) {
@@ -186,7 +187,7 @@ class IndexedLinesTest : public QObject {
         const auto actual = MakeNodeLines(*indexed, pair.indexed, parsed_index, &indexed_index);
         CompareLines(*expected, *actual);
         NodeLines expected_rows(*pair.parsed, top && parsed.IsSequence(), &parsed_index);
-        IndexedNodeLines actual_rows(*indexed, pair.indexed, &indexed_index);
+        ShownNodeLines actual_rows(*indexed, pair.indexed, nullptr, &indexed_index);
         CompareRows(expected_rows, actual_rows,
                     parsed.Count(ParsedDocument::HandleOf(pair.parsed)));
       }

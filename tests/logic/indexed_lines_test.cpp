@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,34 @@ std::string Records(int count) {
   }
   return text;
 }
+
+// A random strict document: containers of every small size and now and then
+// a wide one near the top, one-member chains, escapes and numbers of both kinds.
+class DocumentMaker {
+ public:
+  explicit DocumentMaker(uint32_t seed) : random_(seed) {}
+
+  std::string Value(int depth) {
+    static const char* const kLeaves[] = {
+        "0",    "-12.50", "1e400", "12345678901234567890", "true", "null", "\"a\\u00e9\\n\"",
+        "\"\"", "\"x\""};
+    if (depth > 6 || Below(3) == 0) return kLeaves[Below(std::size(kLeaves))];
+    const bool object = Below(2) == 0;
+    const int count = depth < 2 && Below(8) == 0 ? 150 : Below(4);
+    std::string text(1, object ? '{' : '[');
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) text += ',';
+      if (object) text += Below(4) == 0 ? "\"k\\t" + std::to_string(i) + "\":" : "\"k\":";
+      text += Value(depth + 1);
+    }
+    return text + (object ? '}' : ']');
+  }
+
+ private:
+  int Below(std::size_t n) { return static_cast<int>(random_() % n); }
+
+  std::mt19937 random_;
+};
 
 // Every container recorded with a checkpoint at each child; small ones
 // recorded, checkpoints every few; and the window's own settings.
@@ -195,6 +224,25 @@ class IndexedLinesTest : public QObject {
         CompareLines(*MakeNodeLines(parsed, parsed.Root(), parsed_index),
                      *MakeNodeLines(*indexed, indexed->Root(), parsed_index, &indexed_index));
       }
+    }
+  }
+
+  // Random documents, each line and row of the root against the parsed side.
+  void AgreesOnRandomDocuments() {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      const std::string text = DocumentMaker(seed).Value(0);
+      const auto parsed_document =
+          std::shared_ptr<const ujson::TJSONDocument>(ujson::TJSONDocument::Parse(text));
+      const ParsedDocument parsed(parsed_document);
+      const auto indexed = Index(text, {2, 24, 0, {}});
+      QVERIFY2(indexed != nullptr, text.c_str());
+      IndentedLineIndex parsed_index;
+      IndexedLineIndex indexed_index(indexed->Index());
+      CompareLines(*MakeNodeLines(parsed, parsed.Root(), parsed_index),
+                   *MakeNodeLines(*indexed, indexed->Root(), parsed_index, &indexed_index));
+      NodeLines expected_rows(parsed_document->Root(), false, &parsed_index);
+      ShownNodeLines actual_rows(*indexed, indexed->Root(), nullptr, &indexed_index);
+      CompareRows(expected_rows, actual_rows, parsed.Count(parsed.Root()));
     }
   }
 

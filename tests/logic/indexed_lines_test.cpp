@@ -307,21 +307,25 @@ class IndexedLinesTest : public QObject {
     QVERIFY(index.MemoryBytes() < text.size() / 10);
   }
 
-  // A copy's source keeps the document alive while it is read, and none is
-  // made once the document is gone.
+  // A copy's source keeps its document, of either kind, alive while it is
+  // read, and none is made once the document is gone.
   void CopySourceKeepsTheDocument() {
     const std::string text = NumberArray(50);
-    auto indexed = std::shared_ptr<const ShownDocument>(Index(text, {4, 16, 0, {}}));
-    const auto source = ShownLinesFor(indexed, indexed->Root());
-    std::unique_ptr<const LineSource> lines = source();
-    const std::weak_ptr<const ShownDocument> weak = indexed;
-    indexed.reset();
-    QVERIFY(!weak.expired());
-    QCOMPARE(lines->LineCount(), int64_t{52});
-    QCOMPARE(lines->Line(51), std::string("]"));
-    lines.reset();
-    QVERIFY(weak.expired());
-    QVERIFY(source() == nullptr);
+    std::shared_ptr<const ShownDocument> kinds[] = {
+        std::make_shared<ParsedDocument>(ujson::TJSONDocument::Parse(text)),
+        Index(text, {4, 16, 0, {}})};
+    for (std::shared_ptr<const ShownDocument>& document : kinds) {
+      const auto source = ShownLinesFor(document, document->Root());
+      std::unique_ptr<const LineSource> lines = source();
+      const std::weak_ptr<const ShownDocument> weak = document;
+      document.reset();
+      QVERIFY(!weak.expired());
+      QCOMPARE(lines->LineCount(), int64_t{52});
+      QCOMPARE(lines->Line(51), std::string("]"));
+      lines.reset();
+      QVERIFY(weak.expired());
+      QVERIFY(source() == nullptr);
+    }
   }
 };
 

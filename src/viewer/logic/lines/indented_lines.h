@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lines/indented_line_index.h"
+#include "lines/line_output.h"
 #include "text_pane/line_source.h"
 
 namespace vantory {
@@ -52,7 +53,7 @@ class IndentedLines final : public LineSource {
   // found by a short scan of the members.
   static constexpr int64_t kLinesBeforeCount = 10'000;
 
-  static constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
+  static constexpr std::size_t kChunkBytes = kLineChunkBytes;
 
  private:
   // The value whose lines CountSome counts: a sequence of one is its value's text.

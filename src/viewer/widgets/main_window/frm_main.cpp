@@ -42,7 +42,7 @@
 #include "buttons/button_bar.h"
 #include "document/parsed_document.h"
 #include "lines/document_lines.h"
-#include "lines/indented_lines.h"
+#include "lines/shown_lines.h"
 #include "load/background_load.h"
 #include "load/document_loader.h"
 #include "load/mime_text.h"
@@ -376,8 +376,7 @@ void TfrmMain::ShowNodeText(const ujson::TZAbstractObject* value) {
       return static_cast<qint64>(CompactSize::Of(value));
     };
   }
-  Json->SetLines(sequence ? std::make_unique<IndentedLines>(*FDocument(), index)
-                          : std::make_unique<IndentedLines>(value, index),
+  Json->SetLines(MakeNodeLines(*view_->Shown(), ParsedDocument::HandleOf(value), index),
                  DocumentLinesFor(FDocument(), value), std::move(whole_bytes));
 }
 

@@ -40,6 +40,7 @@
 #include "app/screen_fit.h"
 #include "app/wait_cursor.h"
 #include "buttons/button_bar.h"
+#include "document/parsed_document.h"
 #include "lines/document_lines.h"
 #include "lines/indented_lines.h"
 #include "load/background_load.h"
@@ -338,7 +339,7 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   values_model_->Clear();
   list_pane_->ShowValue(nullptr);
   if (!node.isValid()) return;
-  const ujson::TZAbstractObject* value = view_->Tree().NodeValue(node);
+  const ujson::TZAbstractObject* value = view_->NodeValue();
   if (value == nullptr) return;
   const WaitCursor wait;
   ShowNodeText(value);
@@ -530,7 +531,9 @@ void TfrmMain::UpdateTitle() {
 }
 
 QModelIndex TfrmMain::AddElementNode(const QString& caption, const ujson::TZAbstractObject& value) {
-  return view_->Tree().SetDocument(caption, value);
+  // Only a value of the document shown has a handle to walk.
+  if (view_->Shown() == nullptr) return {};
+  return view_->Tree().SetDocument(caption, *view_->Shown(), ParsedDocument::HandleOf(&value));
 }
 
 void TfrmMain::OpenFind() { Find->Open(); }

@@ -1,12 +1,14 @@
 // The nodes of the tree pane: one per object or array the walk reaches.
 #include "model/element_tree.h"
 
+#include <ujson/children.h>
 #include <ujson/json_index.h>
 
 #include <limits>
 #include <numeric>
 
 #include "document/indexed_document.h"
+#include "document/parsed_document.h"
 
 namespace vantory {
 using ujson::ValueKind;
@@ -32,6 +34,12 @@ void ElementTree::Rebind(const ShownDocument& document) {
   document_ = &document;
   const auto* indexed = dynamic_cast<const IndexedDocument*>(&document);
   index_ = indexed == nullptr ? nullptr : &indexed->Index();
+  parsed_ = dynamic_cast<const ParsedDocument*>(&document) != nullptr;
+}
+
+bool ElementTree::IsParsed(const ShownDocument& document) const {
+  if (&document == document_) return parsed_;
+  return dynamic_cast<const ParsedDocument*>(&document) != nullptr;
 }
 
 ValueKind ElementTree::ContainerKind(const ShownDocument& document, ValueHandle value) const {
@@ -51,16 +59,32 @@ ValueKind ElementTree::ContainerKind(const ShownDocument& document, ValueHandle 
 }
 
 // Whether a member or item at this place gets a node of its own.
-bool ElementTree::GetsNode(const ShownDocument& document, ValueHandle child,
-                           ValueKind container) const {
-  const ValueKind kind = ContainerKind(document, child);
-  if (kind == ValueKind::kObject) return true;
-  return kind == ValueKind::kArray && (container == ValueKind::kObject || all_containers_);
+bool ElementTree::GetsNode(ValueKind child, ValueKind container) const noexcept {
+  if (child == ValueKind::kObject) return true;
+  return child == ValueKind::kArray && (container == ValueKind::kObject || all_containers_);
+}
+
+template <typename Visit>
+void ElementTree::WalkValueChildren(ValueHandle container, int32_t first, Visit visit) const {
+  const ujson::TZAbstractObject& value = *ParsedDocument::ValueOf(container);
+  const int32_t count = ujson::ChildCount(value);
+  const ValueKind kind = value.Kind();
+  for (int32_t source = first; source < count; ++source) {
+    const ujson::TZAbstractObject* child = ujson::ChildAt(value, source);
+    if (child != nullptr && GetsNode(child->Kind(), kind) &&
+        !visit(source, ParsedDocument::HandleOf(child))) {
+      return;
+    }
+  }
 }
 
 template <typename Visit>
 void ElementTree::WalkNodeChildren(const ShownDocument& document, ValueHandle container,
                                    int32_t first, Visit visit) const {
+  if (IsParsed(document)) {
+    WalkValueChildren(container, first, visit);
+    return;
+  }
   const int32_t count = NodeChildCount(document, container);
   if (first >= count) return;
   const ValueKind kind = ContainerKind(document, container);
@@ -68,7 +92,9 @@ void ElementTree::WalkNodeChildren(const ShownDocument& document, ValueHandle co
   // by stepping from a checkpoint.
   ChildRef child = document.Child(container, static_cast<std::size_t>(first));
   for (int32_t source = first;; ++source) {
-    if (GetsNode(document, child.value, kind) && !visit(source, child.value)) return;
+    if (GetsNode(ContainerKind(document, child.value), kind) && !visit(source, child.value)) {
+      return;
+    }
     if (source + 1 == count) return;
     child = document.NextChild(container, child);
   }

@@ -100,14 +100,21 @@ class ElementTree {
   template <typename Visit>
   void WalkNodeChildren(const ShownDocument& document, ValueHandle container, int32_t first,
                         Visit visit) const;
-  bool GetsNode(const ShownDocument& document, ValueHandle child, ujson::ValueKind container) const;
+  template <typename Visit>
+  void WalkValueChildren(ValueHandle container, int32_t first, Visit visit) const;
+  // child is kObject, kArray, or kNull for anything else.
+  bool GetsNode(ujson::ValueKind child, ujson::ValueKind container) const noexcept;
   // kObject, kArray, or kNull for anything else.
   ujson::ValueKind ContainerKind(const ShownDocument& document, ValueHandle value) const;
+  bool IsParsed(const ShownDocument& document) const;
 
   const ShownDocument* document_ = nullptr;
   // An indexed document's index, asked directly whether a child is a
   // container: its own Kind reads numbers to tell integers from doubles.
   const ujson::JsonIndex* index_ = nullptr;
+  // A parsed document's values are walked directly: building the nodes of an
+  // array of millions takes as long as it did before handles.
+  bool parsed_ = false;
   mutable std::deque<ElementNode> nodes_;
   bool all_containers_ = false;
   // Once the top grew its children are no longer one run of ids: these are they.

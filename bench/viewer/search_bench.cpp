@@ -6,6 +6,7 @@
 //
 //   search_bench [--members N]
 #include <ujson/code_page.h>
+#include <ujson/json_document.h>
 #include <ujson/json_object.h>
 
 #include <QClipboard>
@@ -28,6 +29,7 @@
 #include "app/vantory_application.h"
 #include "bench_support.h"
 #include "copy/copy_text.h"
+#include "document/parsed_document.h"
 #include "find/document_search.h"
 #include "large_document.h"
 #include "main_window/find/find_bar.h"
@@ -144,7 +146,10 @@ int main(int argc, char* argv[]) {
   {
     // Expand all, as View > Expand All does with nothing selected.
     vantory::ElementTreeModel model;
-    model.SetDocument(QStringLiteral("JSON Object"), *document);
+    // Any parsed document walks the values by their addresses.
+    const vantory::ParsedDocument walk(ujson::TJSONDocument::Parse("null"));
+    model.SetDocument(QStringLiteral("JSON Object"), walk,
+                      vantory::ParsedDocument::HandleOf(document.get()));
     vantory::LazyTreeView tree;
     tree.setModel(&model);
     tree.resize(400, 600);

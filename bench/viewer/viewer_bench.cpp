@@ -140,8 +140,11 @@ int main(int argc, char* argv[]) {
          Time([&] { bytes = vantory::DocumentBytes(memo_text); }), parse);
   memo_text = QString();
   bytes = QByteArray();
-  Report("  part: the tree's nodes (ElementTree)",
-         Time([&] { vantory::ElementTree tree(frmMain.Document()->Root()); }), parse);
+  Report("  part: the tree's nodes (ElementTree)", Time([&] {
+           const vantory::ShownDocument& shown = *frmMain.View().Shown();
+           vantory::ElementTree tree(shown, shown.Root());
+         }),
+         parse);
 
   {
     vantory::IndentedLineIndex index;

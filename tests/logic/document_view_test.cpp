@@ -92,7 +92,8 @@ class DocumentViewTest : public QObject {
     view_->GoToMatch(match);
     QCOMPARE(heard.Counts(), QStringLiteral("0 1 1 1 1"));
     QCOMPARE(vantory::JsonPathText(view_->Path()), QStringLiteral("$.a.b[2].needle"));
-    QCOMPARE(view_->Tree().Tree().Node(view_->Node()).value->Kind(), ujson::ValueKind::kObject);
+    QCOMPARE(view_->Shown()->Kind(view_->Tree().Tree().Node(view_->Node()).value),
+             ujson::ValueKind::kObject);
     QCOMPARE(view_->Row(), 0);
 
     // What the panes answer with (the same node, the same row) is no change.

@@ -15,10 +15,13 @@
 #include "model/element_tree_model.h"
 #include "model/value_list_model.h"
 #include "text/visible_text.h"
+#include "value_tree.h"
 #include "window/error_text.h"
 
 using vantory::ElementTreeModel;
 using vantory::ValueListModel;
+using vantory::testing::TreeOf;
+using vantory::testing::ValueOf;
 
 namespace {
 
@@ -78,9 +81,9 @@ class ModelsTest : public QObject {
     const ujson::TJSONObject document(json.toStdString());
     ElementTreeModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const QModelIndex top = model.SetDocument(QStringLiteral("JSON Object"), document);
+    const QModelIndex top = model.SetTree(QStringLiteral("JSON Object"), TreeOf(document));
     QCOMPARE(Outline(model, top), outline);
-    QCOMPARE(model.NodeValue(top), &document);
+    QCOMPARE(ValueOf(model.NodeHandle(top)), &document);
     model.Clear();
     QCOMPARE(model.rowCount(), 0);
   }
@@ -88,25 +91,25 @@ class ModelsTest : public QObject {
   void treeNodesPointAtTheirOwnValues() {
     const ujson::TJSONObject document(R"({"k":{"x":1},"K":{"y":2}})");
     ElementTreeModel model;
-    const QModelIndex top = model.SetDocument(QStringLiteral("JSON Object"), document);
-    QCOMPARE(model.NodeValue(model.index(0, 0, top)), document.ValueAt(0));
-    QCOMPARE(model.NodeValue(model.index(1, 0, top)), document.ValueAt(1));
+    const QModelIndex top = model.SetTree(QStringLiteral("JSON Object"), TreeOf(document));
+    QCOMPARE(ValueOf(model.NodeHandle(model.index(0, 0, top))), document.ValueAt(0));
+    QCOMPARE(ValueOf(model.NodeHandle(model.index(1, 0, top))), document.ValueAt(1));
   }
 
   void editedCaptionChangesOnlyTheCaption() {
     const ujson::TJSONObject document(R"({"a":{}})");
     ElementTreeModel model;
-    const QModelIndex child = model.index(0, 0, model.SetDocument("JSON Object", document));
+    const QModelIndex child = model.index(0, 0, model.SetTree("JSON Object", TreeOf(document)));
     QVERIFY(model.flags(child) & Qt::ItemIsEditable);
     QVERIFY(model.setData(child, QStringLiteral("renamed")));
     QCOMPARE(child.data().toString(), QStringLiteral("renamed"));
-    QCOMPARE(model.NodeValue(child), document.ValueAt(0));
+    QCOMPARE(ValueOf(model.NodeHandle(child)), document.ValueAt(0));
   }
 
   // Nodes are made when asked for: an unexpanded tree costs its top alone.
   void nodesAreMadeWhenAskedFor() {
     const ujson::TJSONObject document(R"({"a":[{},1,{}],"n":2,"b":{"c":{}}})");
-    const vantory::ElementTree tree(document);
+    const vantory::ElementTree tree = TreeOf(document);
     QCOMPARE(tree.Size(), 1);
     QVERIFY(tree.HasChildren(0));
     QVERIFY(!tree.ChildrenMade(0));
@@ -136,7 +139,7 @@ class ModelsTest : public QObject {
     QFETCH(QString, json);
     const ujson::ValuePtr document = ujson::JSONTokener(json.toStdString()).ReadValue();
     ElementTreeModel model;
-    const QModelIndex top = model.SetDocument(QStringLiteral("JSON Object"), *document);
+    const QModelIndex top = model.SetTree(QStringLiteral("JSON Object"), TreeOf(*document));
     for (const char* when : {"before its rows are asked for", "after"}) {
       QVERIFY2(!model.hasChildren(top), when);
       QVERIFY2(model.flags(top) & Qt::ItemNeverHasChildren, when);
@@ -148,7 +151,7 @@ class ModelsTest : public QObject {
   // their parent: rows and parents must still follow the document.
   void childrenMadeInALaterRun() {
     const ujson::TJSONObject document(R"({"a":{"x":{"deep":{}},"w":[]},"b":{"y":{},"z":[{}]}})");
-    vantory::ElementTree tree(document);
+    vantory::ElementTree tree = TreeOf(document);
     const int32_t b = tree.Child(0, 1);
     tree.ChildCount(tree.Child(b, 1));  // z's item, made before a's children
     tree.ChildCount(tree.Child(0, 0));
@@ -168,7 +171,7 @@ class ModelsTest : public QObject {
 
   void largeNodesNearTheTopCanBeMadeAhead() {
     const ujson::TJSONObject document(R"({"a":[{},1,{}],"b":{"c":{}},"d":{"e":{"f":[{},{},{}]}}})");
-    vantory::ElementTree tree(document);
+    vantory::ElementTree tree = TreeOf(document);
     tree.MakeLargeNodesNearTop(3);
     QVERIFY(tree.ChildrenMade(0));
     QVERIFY(tree.ChildrenMade(tree.Child(0, 0)));   // a: three members
@@ -184,7 +187,7 @@ class ModelsTest : public QObject {
     json += "{}";
     json.append(kDepth, '}');
     const ujson::TJSONObject document(json);
-    const vantory::ElementTree tree(document);
+    const vantory::ElementTree tree = TreeOf(document);
     QCOMPARE(tree.Size(), 1);  // nodes are made as they are asked for
     int32_t node = 0;
     while (tree.ChildCount(node) > 0) node = tree.Child(node, 0);
@@ -260,7 +263,7 @@ class ModelsTest : public QObject {
   void formatCharactersShowEscapedInTheTreeAndList() {
     const ujson::TJSONObject document(R"({"\u202Eevil":{"k":"a\u200Bb"}})");
     ElementTreeModel tree;
-    const QModelIndex top = tree.SetDocument(QStringLiteral("JSON Object"), document);
+    const QModelIndex top = tree.SetTree(QStringLiteral("JSON Object"), TreeOf(document));
     QCOMPARE(tree.index(0, 0, top).data().toString(), QStringLiteral(R"(\u202Eevil)"));
     const vantory::ParsedDocument shown(
         ujson::TJSONDocument::Parse(R"({"\u202Eevil":{"k":"a\u200Bb"}})"));

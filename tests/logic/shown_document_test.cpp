@@ -87,7 +87,7 @@ class ShownDocumentTest : public QObject {
     QVERIFY(view.Shown() == nullptr);
     auto document = ujson::TJSONDocument::Parse(R"({"a":[1,2]})");
     const ujson::TZAbstractObject* root = &document->Root();
-    view.Show(std::move(document), vantory::ElementTree(*root), QString());
+    view.Show(std::move(document), vantory::ElementTree(), QString());
     QVERIFY(view.Shown() != nullptr);
     QCOMPARE(view.Shown()->Parsed(), view.Document().get());
     QCOMPARE(ParsedDocument::ValueOf(view.Shown()->Root()), root);
@@ -98,8 +98,7 @@ class ShownDocumentTest : public QObject {
   void GrownSequenceIsShownThroughHandles() {
     vantory::DocumentView view;
     auto document = ujson::TJSONDocument::Parse("{\"a\":1}\n{\"b\":2}\n");
-    const ujson::TZAbstractObject* root = &document->Root();
-    view.Show(std::move(document), vantory::ElementTree(*root), QString());
+    view.Show(std::move(document), vantory::ElementTree(), QString());
     view.Grow(ujson::TJSONDocument::Parse("{\"a\":1}\n{\"b\":2}\n{\"c\":3}\n"));
     QCOMPARE(view.Shown()->Parsed(), view.Document().get());
     QCOMPARE(view.Shown()->Count(view.Shown()->Root()), std::size_t{3});

@@ -15,10 +15,12 @@
 #include "model/element_tree.h"
 #include "model/tree_navigation.h"
 #include "text/display_format.h"
+#include "value_tree.h"
 
 using vantory::ElementTree;
 using vantory::LineSpan;
 using vantory::MemberLines;
+using vantory::testing::TreeOf;
 
 namespace {
 
@@ -91,7 +93,7 @@ class TreeNavigationTest : public QObject {
     QFETCH(int, row);
     QFETCH(bool, row_is_target);
     const ujson::ValuePtr document = Parse(json);
-    const ElementTree tree(*document);
+    const ElementTree tree = TreeOf(*document);
     const vantory::DocumentPath path = vantory::PathFromPositions(*document, Positions(positions));
     const vantory::NavigationTarget target = vantory::NavigationFor(tree, path);
     QCOMPARE(vantory::JsonPathText(vantory::NodePath(tree, target.node)), node);
@@ -103,12 +105,12 @@ class TreeNavigationTest : public QObject {
   // The linked text pane: the line of a match that lies below the node's rows.
   void aMatchsLineInItsNodesText() {
     const ujson::ValuePtr document = Parse(R"({"a":[1,[2,{"x":0,"needle":1}]]})");
-    const ElementTree tree(*document);
+    const ElementTree tree = TreeOf(*document);
     const std::vector<int32_t> positions{0, 1, 1, 1};
     const vantory::DocumentPath path = vantory::PathFromPositions(*document, positions);
     const vantory::NavigationTarget target = vantory::NavigationFor(tree, path);
     QCOMPARE(target.depth, 1);
-    const ujson::TZAbstractObject& node = *tree.Node(target.node).value;
+    const ujson::TZAbstractObject& node = *vantory::testing::ValueOf(tree.Node(target.node).value);
     MemberLines lines(node);
     const auto below_node = std::span(path).subspan(static_cast<size_t>(target.depth));
     QCOMPARE(lines.PathSpan(below_node), (LineSpan{6, 1}));
@@ -130,7 +132,7 @@ class TreeNavigationTest : public QObject {
   // Parent and child moves, and the paths of nodes and rows for the status bar.
   void parentAndChildNodes() {
     const ujson::ValuePtr document = Parse(R"({"s":1,"a":[1,{"x":{}},[{}],{}],"o":{}})");
-    const ElementTree tree(*document);
+    const ElementTree tree = TreeOf(*document);
     const int32_t a = vantory::NodeForRow(tree, 0, 1);
     QCOMPARE(vantory::JsonPathText(vantory::NodePath(tree, a)), QStringLiteral("$.a"));
     QCOMPARE(vantory::NodeForRow(tree, 0, 0), -1);  // a number

@@ -71,8 +71,8 @@ class QueryFindTest : public QObject {
     QTest::keyClick(find_->Edit, Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(place(), QStringLiteral("4 of 4 $.list[0].id"));
     // The tree and list went there too, and the path copies as after a text match.
-    QCOMPARE(main_->ElementsModel().NodeValue(main_->Elements->currentIndex()),
-             main_->View().NodeValue());
+    QVERIFY(main_->ElementsModel().NodeHandle(main_->Elements->currentIndex()) ==
+            main_->View().NodeHandle());
     QTest::keyClick(find_->Edit, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("$.list[0].id"));
   }

@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "document/parsed_document.h"
 #include "load/document_file.h"
 #include "load/file_reasons.h"
 #include "load/mapped_file.h"
@@ -139,7 +140,11 @@ void BackgroundLoad::Parse(std::string_view text, const ujson::ParseProgress& al
     outcome_.cancelled = true;
     return;
   }
-  outcome_.tree = ElementTree(result.document->Root());
+  // Shares no ownership: the outcome keeps the document beside it.
+  const std::shared_ptr<const ujson::TJSONDocument> unowned(
+      std::shared_ptr<const ujson::TJSONDocument>(), result.document.get());
+  outcome_.shown = std::make_unique<ParsedDocument>(unowned);
+  outcome_.tree = ElementTree(*outcome_.shown, outcome_.shown->Root());
   outcome_.tree.MakeLargeNodesNearTop(kLargeNodeMembers);
   outcome_.document = std::move(result.document);
 }

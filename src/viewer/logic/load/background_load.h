@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "document/shown_document.h"
 #include "load/document_load.h"
 #include "model/element_tree.h"
 
@@ -25,6 +26,9 @@ inline constexpr std::size_t kMaxSourceWindowBytes = std::size_t{64} << 20;
 
 struct LoadOutcome {
   std::unique_ptr<ujson::TJSONDocument> document;
+  // What tree walks: document through handles, owning nothing. The view
+  // takes the tree over onto its own.
+  std::unique_ptr<const ShownDocument> shown;
   ElementTree tree;
   QString file;                        // the file read, when it was one
   QString read_failure;                // the file could not be read

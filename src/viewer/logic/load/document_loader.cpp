@@ -33,8 +33,8 @@ bool DocumentLoader::LoadText(std::string bytes, const QString& file, TopLevel t
     return false;
   }
   std::string().swap(bytes);  // the document holds all it needs
-  ElementTree tree(result.document->Root());
-  Show(std::move(result.document), std::move(tree), file, selection);
+  // The view builds the tree: one node until it is asked for more.
+  Show(std::move(result.document), ElementTree(), file, selection);
   return true;
 }
 

@@ -148,4 +148,37 @@ const ujson::TZAbstractObject* ValueAtPath(const ujson::TZAbstractObject& root,
   return value;
 }
 
+DocumentPath PathFromPositions(const ShownDocument& document, ValueHandle root,
+                               std::span<const int32_t> positions) {
+  DocumentPath path;
+  path.reserve(positions.size());
+  ValueHandle value = root;
+  for (const int32_t position : positions) {
+    const ValueKind kind = document.Kind(value);
+    if (kind != ValueKind::kObject && kind != ValueKind::kArray) break;
+    if (position < 0 || static_cast<std::size_t>(position) >= document.Count(value)) break;
+    const ChildRef child = document.Child(value, static_cast<std::size_t>(position));
+    path.push_back(kind == ValueKind::kObject
+                       ? PathStep::Member(document.Key(value, child), position)
+                       : PathStep::Item(position));
+    value = child.value;
+  }
+  return path;
+}
+
+ValueHandle ValueAtPath(const ShownDocument& document, ValueHandle root,
+                        std::span<const PathStep> path) {
+  ValueHandle value = root;
+  for (const PathStep& step : path) {
+    if (value.IsAbsent()) return {};
+    const ValueKind kind = document.Kind(value);
+    const bool fits = step.member ? kind == ValueKind::kObject : kind == ValueKind::kArray;
+    if (!fits || step.index < 0 || static_cast<std::size_t>(step.index) >= document.Count(value)) {
+      return {};
+    }
+    value = document.Child(value, static_cast<std::size_t>(step.index)).value;
+  }
+  return value;
+}
+
 }  // namespace vantory

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "document/shown_document.h"
+#include "document/value_handle.h"
+
 namespace vantory {
 
 // One step down from a container: to an object's member (by position, with its
@@ -43,5 +46,12 @@ DocumentPath PathFromPositions(const ujson::TZAbstractObject& root,
 // The value a path leads to, or nullptr when it leads nowhere (or to an absent item).
 const ujson::TZAbstractObject* ValueAtPath(const ujson::TZAbstractObject& root,
                                            std::span<const PathStep> path);
+
+// The same for a document walked through handles; ValueAtPath gives an absent
+// handle where the value versions give nullptr. Keys point into document.
+DocumentPath PathFromPositions(const ShownDocument& document, ValueHandle root,
+                               std::span<const int32_t> positions);
+ValueHandle ValueAtPath(const ShownDocument& document, ValueHandle root,
+                        std::span<const PathStep> path);
 
 }  // namespace vantory

@@ -2,35 +2,112 @@
 #include "model/element_tree.h"
 
 #include <ujson/children.h>
-#include <ujson/json_array.h>
+#include <ujson/json_index.h>
 
+#include <limits>
 #include <numeric>
+
+#include "document/indexed_document.h"
+#include "document/parsed_document.h"
 
 namespace vantory {
 using ujson::ValueKind;
 
-// Whether a member or item at this place gets a node of its own.
-bool ElementTree::GetsNode(const ujson::TZAbstractObject* child, ValueKind container) const {
-  if (child == nullptr) return false;
-  if (child->Kind() == ValueKind::kObject) return true;
-  return child->Kind() == ValueKind::kArray && (container == ValueKind::kObject || all_containers_);
+namespace {
+
+// Members or items as the tree numbers them: a container of more than
+// int32_t counts shows its first ones.
+int32_t NodeChildCount(const ShownDocument& document, ValueHandle value) {
+  constexpr auto kMost = static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
+  return static_cast<int32_t>(std::min(document.Count(value), kMost));
 }
 
-ElementTree::ElementTree(const ujson::TZAbstractObject& root, bool all_containers)
+}  // namespace
+
+ElementTree::ElementTree(const ShownDocument& document, ValueHandle root, bool all_containers)
     : all_containers_(all_containers) {
-  nodes_.push_back({&root, -1, -1});
+  Rebind(document);
+  nodes_.push_back({root, -1, -1});
+}
+
+void ElementTree::Rebind(const ShownDocument& document) {
+  document_ = &document;
+  const auto* indexed = dynamic_cast<const IndexedDocument*>(&document);
+  index_ = indexed == nullptr ? nullptr : &indexed->Index();
+  parsed_ = dynamic_cast<const ParsedDocument*>(&document) != nullptr;
+}
+
+bool ElementTree::IsParsed(const ShownDocument& document) const {
+  if (&document == document_) return parsed_;
+  return dynamic_cast<const ParsedDocument*>(&document) != nullptr;
+}
+
+ValueKind ElementTree::ContainerKind(const ShownDocument& document, ValueHandle value) const {
+  if (value.IsAbsent()) return ValueKind::kNull;
+  if (index_ != nullptr && &document == document_) {
+    switch (index_->Kind(IndexedDocument::NodeOf(value))) {
+      case ujson::IndexedKind::kObject:
+        return ValueKind::kObject;
+      case ujson::IndexedKind::kArray:
+        return ValueKind::kArray;
+      default:
+        return ValueKind::kNull;
+    }
+  }
+  const ValueKind kind = document.Kind(value);
+  return kind == ValueKind::kObject || kind == ValueKind::kArray ? kind : ValueKind::kNull;
+}
+
+// Whether a member or item at this place gets a node of its own.
+bool ElementTree::GetsNode(ValueKind child, ValueKind container) const noexcept {
+  if (child == ValueKind::kObject) return true;
+  return child == ValueKind::kArray && (container == ValueKind::kObject || all_containers_);
+}
+
+template <typename Visit>
+void ElementTree::WalkValueChildren(ValueHandle container, int32_t first, Visit visit) const {
+  const ujson::TZAbstractObject& value = *ParsedDocument::ValueOf(container);
+  const int32_t count = ujson::ChildCount(value);
+  const ValueKind kind = value.Kind();
+  for (int32_t source = first; source < count; ++source) {
+    const ujson::TZAbstractObject* child = ujson::ChildAt(value, source);
+    if (child != nullptr && GetsNode(child->Kind(), kind) &&
+        !visit(source, ParsedDocument::HandleOf(child))) {
+      return;
+    }
+  }
+}
+
+template <typename Visit>
+void ElementTree::WalkNodeChildren(const ShownDocument& document, ValueHandle container,
+                                   int32_t first, Visit visit) const {
+  if (IsParsed(document)) {
+    WalkValueChildren(container, first, visit);
+    return;
+  }
+  const int32_t count = NodeChildCount(document, container);
+  if (first >= count) return;
+  const ValueKind kind = ContainerKind(document, container);
+  // One step per child: an indexed document finds a child by position only
+  // by stepping from a checkpoint.
+  ChildRef child = document.Child(container, static_cast<std::size_t>(first));
+  for (int32_t source = first;; ++source) {
+    if (GetsNode(ContainerKind(document, child.value), kind) && !visit(source, child.value)) {
+      return;
+    }
+    if (source + 1 == count) return;
+    child = document.NextChild(container, child);
+  }
 }
 
 const ElementNode& ElementTree::MakeChildren(int32_t node) const {
   ElementNode& parent = nodes_[static_cast<size_t>(node)];
   if (parent.first_child != ElementNode::kUnknown) return parent;
   const auto first = static_cast<int32_t>(nodes_.size());
-  const ujson::TZAbstractObject& value = *parent.value;
-  const int32_t count = ujson::ChildCount(value);
-  for (int32_t source = 0; source < count; ++source) {
-    const ujson::TZAbstractObject* child = ujson::ChildAt(value, source);
-    if (GetsNode(child, value.Kind())) nodes_.push_back({child, node, source});
-  }
+  WalkNodeChildren(*document_, parent.value, 0, [this, node](int32_t source, ValueHandle child) {
+    nodes_.push_back({child, node, source});
+    return true;
+  });
   parent.first_child = first;
   parent.child_count = static_cast<int32_t>(nodes_.size()) - first;
   return parent;
@@ -42,13 +119,10 @@ bool ElementTree::HasChildren(int32_t node) const {
   if (element.child_count == ElementNode::kUnknown) {
     // Views ask for every row they lay out, several times: the scan runs once.
     element.child_count = 0;
-    const int32_t count = ujson::ChildCount(*element.value);
-    for (int32_t source = 0; source < count; ++source) {
-      if (GetsNode(ujson::ChildAt(*element.value, source), element.value->Kind())) {
-        element.child_count = 1;
-        break;
-      }
-    }
+    WalkNodeChildren(*document_, element.value, 0, [&element](int32_t, ValueHandle) {
+      element.child_count = 1;
+      return false;
+    });
   }
   return element.child_count == 1;
 }
@@ -59,7 +133,7 @@ void ElementTree::MakeLargeNodesNearTop(int32_t min_members) {
   const int32_t first = top.first_child;
   const int32_t count = top.child_count;
   for (int32_t child = first; child < first + count; ++child) {
-    if (ujson::ChildCount(*Node(child).value) >= min_members) MakeChildren(child);
+    if (NodeChildCount(*document_, Node(child).value) >= min_members) MakeChildren(child);
   }
 }
 
@@ -70,19 +144,18 @@ int32_t ElementTree::Child(int32_t node, int32_t row) const {
   return MakeChildren(node).first_child + row;
 }
 
-std::vector<ElementNode> ElementTree::NewTopChildren(const ujson::TZAbstractObject& top) const {
+std::vector<ElementNode> ElementTree::NewTopChildren(const ShownDocument& grown) const {
   std::vector<ElementNode> children;
   if (Empty()) return children;
-  const int32_t count = ujson::ChildCount(top);
-  for (int32_t source = ujson::ChildCount(*Node(0).value); source < count; ++source) {
-    const ujson::TZAbstractObject* child = ujson::ChildAt(top, source);
-    if (GetsNode(child, top.Kind())) children.push_back({child, 0, source});
-  }
+  const int32_t before = NodeChildCount(*document_, Node(0).value);
+  WalkNodeChildren(grown, grown.Root(), before, [&children](int32_t source, ValueHandle child) {
+    children.push_back({child, 0, source});
+    return true;
+  });
   return children;
 }
 
-void ElementTree::GrowTop(const ujson::TZAbstractObject& top,
-                          const std::vector<ElementNode>& children) {
+void ElementTree::GrowTop(const ShownDocument& grown, const std::vector<ElementNode>& children) {
   if (Empty()) return;
   // The shorter top's children are made first, so that the new ones follow them.
   const ElementNode& made = MakeChildren(0);
@@ -95,8 +168,9 @@ void ElementTree::GrowTop(const ujson::TZAbstractObject& top,
     top_children_.push_back(Size());
     nodes_.push_back(child);
   }
+  Rebind(grown);
   ElementNode& root = nodes_.front();
-  root.value = &top;
+  root.value = grown.Root();
   root.child_count = static_cast<int32_t>(top_children_.size());
 }
 

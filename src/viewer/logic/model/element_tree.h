@@ -1,19 +1,26 @@
 // The nodes of the tree pane: one per object or array, made when first asked for.
 #pragma once
 
-#include <ujson/json_object.h>
+#include <ujson/values.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <vector>
 
+#include "document/shown_document.h"
+#include "document/value_handle.h"
+
+namespace ujson {
+class JsonIndex;
+}
+
 namespace vantory {
 
 // 24 bytes: a gigabyte document can have millions of these made at once.
 struct ElementNode {
-  const ujson::TZAbstractObject* value = nullptr;  // a TJSONObject or TJSONArray in the document
-  int32_t parent = -1;                             // node index; -1 for the top-level node
+  ValueHandle value;    // an object or array of the document
+  int32_t parent = -1;  // node index; -1 for the top-level node
   int32_t source = -1;  // member or item index in the parent's value; -1 for the top level
   // The node's children are the nodes first_child .. first_child + child_count - 1,
   // once first_child is no longer kUnknown. Until then child_count remembers
@@ -23,6 +30,7 @@ struct ElementNode {
 
   static constexpr int32_t kUnknown = -1;
 };
+static_assert(sizeof(ElementNode) == 24);
 
 // Node 0 is the top-level node. A node's children are made, all at once and
 // numbered in a run, the first time anyone asks for them, so a document of
@@ -35,15 +43,22 @@ struct ElementNode {
 // the tree is made with all_containers: then they get one too.
 //
 // Asking for children changes the tree behind const: one thread at a time.
-// References to nodes stay valid while it grows.
+// References to nodes stay valid while it grows. The document must outlive
+// the tree, or the tree be rebound to another first.
 class ElementTree {
  public:
   ElementTree() = default;
   // root is the top-level value; only objects and arrays have children.
-  explicit ElementTree(const ujson::TZAbstractObject& root, bool all_containers = false);
+  ElementTree(const ShownDocument& document, ValueHandle root, bool all_containers = false);
 
   bool Empty() const noexcept { return nodes_.empty(); }
   bool AllContainers() const noexcept { return all_containers_; }
+  // The document walked; nullptr for an empty tree.
+  const ShownDocument* Document() const noexcept { return document_; }
+  // The tree walks document from now on: another owner of the same values (a
+  // parsed document's handles are its values' addresses), such as the view's
+  // own for a document whose tree was built while it loaded.
+  void Rebind(const ShownDocument& document);
   // The nodes made so far.
   int32_t Size() const noexcept { return static_cast<int32_t>(nodes_.size()); }
   const ElementNode& Node(int32_t index) const { return nodes_[static_cast<size_t>(index)]; }
@@ -70,17 +85,36 @@ class ElementTree {
   // takes the place of the shown one in two steps, so that a model can say
   // which rows come before they do: the children that the longer top adds,
   // then the top replaced and those children made its last ones, numbered
-  // after every node made so far, so that no node is renumbered.
-  std::vector<ElementNode> NewTopChildren(const ujson::TZAbstractObject& top) const;
-  void GrowTop(const ujson::TZAbstractObject& top, const std::vector<ElementNode>& children);
+  // after every node made so far, so that no node is renumbered. grown holds
+  // the values shown so far too, and the tree walks it from then on.
+  std::vector<ElementNode> NewTopChildren(const ShownDocument& grown) const;
+  void GrowTop(const ShownDocument& grown, const std::vector<ElementNode>& children);
 
   // Whether node's children have been made (a view can have shown them).
   bool ChildrenMade(int32_t node) const { return Node(node).first_child != ElementNode::kUnknown; }
 
  private:
   const ElementNode& MakeChildren(int32_t node) const;
-  bool GetsNode(const ujson::TZAbstractObject* child, ujson::ValueKind container) const;
+  // Calls visit(source, child) for each member or item of container from
+  // position first on that gets a node, until visit returns false.
+  template <typename Visit>
+  void WalkNodeChildren(const ShownDocument& document, ValueHandle container, int32_t first,
+                        Visit visit) const;
+  template <typename Visit>
+  void WalkValueChildren(ValueHandle container, int32_t first, Visit visit) const;
+  // child is kObject, kArray, or kNull for anything else.
+  bool GetsNode(ujson::ValueKind child, ujson::ValueKind container) const noexcept;
+  // kObject, kArray, or kNull for anything else.
+  ujson::ValueKind ContainerKind(const ShownDocument& document, ValueHandle value) const;
+  bool IsParsed(const ShownDocument& document) const;
 
+  const ShownDocument* document_ = nullptr;
+  // An indexed document's index, asked directly whether a child is a
+  // container: its own Kind reads numbers to tell integers from doubles.
+  const ujson::JsonIndex* index_ = nullptr;
+  // A parsed document's values are walked directly: building the nodes of an
+  // array of millions takes as long as it did before handles.
+  bool parsed_ = false;
   mutable std::deque<ElementNode> nodes_;
   bool all_containers_ = false;
   // Once the top grew its children are no longer one run of ids: these are they.

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "model/node_summary.h"
+#include "document/parsed_document.h"
 #include "model/value_rows.h"
 #include "text/text_conversion.h"
 #include "text/visible_text.h"
@@ -12,10 +12,10 @@ namespace vantory {
 
 ElementTreeModel::ElementTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
-QModelIndex ElementTreeModel::SetDocument(const QString& caption,
-                                          const ujson::TZAbstractObject& root) {
+QModelIndex ElementTreeModel::SetDocument(const QString& caption, const ShownDocument& document,
+                                          ValueHandle root) {
   // Built before the reset, so a failure leaves the model as it was.
-  return SetTree(caption, ElementTree(root));
+  return SetTree(caption, ElementTree(document, root));
 }
 
 QModelIndex ElementTreeModel::SetTree(const QString& caption, ElementTree tree) {
@@ -37,29 +37,34 @@ void ElementTreeModel::Clear() {
   endResetModel();
 }
 
-void ElementTreeModel::GrowTop(const ujson::TZAbstractObject& top) {
+void ElementTreeModel::GrowTop(const ShownDocument& grown) {
   if (tree_.Empty()) return;
-  const std::vector<ElementNode> children = tree_.NewTopChildren(top);
+  const std::vector<ElementNode> children = tree_.NewTopChildren(grown);
   const QModelIndex top_index = index(0, 0);
   const int before = tree_.ChildCount(0);
   const bool inserting = !children.empty();
   if (inserting) beginInsertRows(top_index, before, before + static_cast<int>(children.size()) - 1);
-  tree_.GrowTop(top, children);
+  tree_.GrowTop(grown, children);
   if (inserting) endInsertRows();
   // The top's count grew, rows or not.
   emit dataChanged(top_index, top_index);
 }
 
-const ujson::TZAbstractObject* ElementTreeModel::NodeValue(const QModelIndex& index) const {
+ValueHandle ElementTreeModel::NodeHandle(const QModelIndex& index) const {
   const int32_t node = NodeOf(index);
-  return node < 0 ? nullptr : tree_.Node(node).value;
+  return node < 0 ? ValueHandle() : tree_.Node(node).value;
 }
 
 int ElementTreeModel::ImageIndex(const QModelIndex& index) const {
-  const ujson::TZAbstractObject* value = NodeValue(index);
-  if (value == nullptr || value->Kind() == ujson::ValueKind::kObject) return kObjectNodeImage;
-  if (value->Kind() == ujson::ValueKind::kArray) return kArrayNodeImage;
-  return RowImageIndex(value);  // a scalar at the top looks like its row
+  const int32_t node = NodeOf(index);
+  if (node < 0) return kObjectNodeImage;
+  const ShownDocument& document = *tree_.Document();
+  const ValueHandle value = tree_.Node(node).value;
+  const ujson::ValueKind kind = document.Kind(value);
+  if (value.IsAbsent() || kind == ujson::ValueKind::kObject) return kObjectNodeImage;
+  if (kind == ujson::ValueKind::kArray) return kArrayNodeImage;
+  // A scalar at the top looks like its row; reading one costs little.
+  return RowImageIndex(document.ReadValue(value).value);
 }
 
 QModelIndex ElementTreeModel::index(int row, int column, const QModelIndex& parent) const {
@@ -108,12 +113,12 @@ QVariant ElementTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
       return pix_.At(ImageIndex(index));
     case kCountRole:
-      return CountDecoration(tree_.Node(node).value);
+      return CountDecoration(node);
     case Qt::AccessibleTextRole:
-      return Caption(node) + QStringLiteral(", ") + CountText(tree_.Node(node).value);
+      return Caption(node) + QStringLiteral(", ") + CountText(node);
     case Qt::FontRole:
     case Qt::BackgroundRole:
-      return marks_.Data(tree_.Node(node).value, role);
+      return MarkData(node, role);
     default:
       return {};
   }
@@ -152,16 +157,49 @@ QString ElementTreeModel::Caption(int32_t node) const {
   }
   const ElementNode& element = tree_.Node(node);
   if (element.parent < 0) return top_caption_;
-  const ujson::TZAbstractObject& container = *tree_.Node(element.parent).value;
-  if (container.Kind() == ujson::ValueKind::kObject) {
-    return VisibleText(FromDocumentText(container.As<ujson::TJSONObject>()->KeyAt(element.source)));
+  const ShownDocument& document = *tree_.Document();
+  const ValueHandle container = tree_.Node(element.parent).value;
+  if (document.Kind(container) == ujson::ValueKind::kObject) {
+    const ChildRef member = document.Child(container, static_cast<std::size_t>(element.source));
+    return VisibleText(FromDocumentText(document.Key(container, member)));
   }
   // Arrays inside arrays have nodes only when every container gets one; they
   // take the list's numbering.
-  if (element.value->Kind() == ujson::ValueKind::kArray) {
+  if (document.Kind(element.value) == ujson::ValueKind::kArray) {
     return QStringLiteral("[%1]").arg(element.source);
   }
   return QStringLiteral("Element %1").arg(element.source + 1);
+}
+
+// "[100]" or "{12}"; empty for a scalar at the top.
+QString ElementTreeModel::CountDecoration(int32_t node) const {
+  const ShownDocument& document = *tree_.Document();
+  const ValueHandle value = tree_.Node(node).value;
+  const ujson::ValueKind kind = document.Kind(value);
+  const QString count = QString::number(document.Count(value));
+  if (kind == ujson::ValueKind::kObject) return u'{' + count + u'}';
+  if (kind == ujson::ValueKind::kArray) return u'[' + count + u']';
+  return {};
+}
+
+// "12 members", "1 item"; empty for a scalar at the top.
+QString ElementTreeModel::CountText(int32_t node) const {
+  const ShownDocument& document = *tree_.Document();
+  const ValueHandle value = tree_.Node(node).value;
+  const ujson::ValueKind kind = document.Kind(value);
+  const std::size_t count = document.Count(value);
+  const QString number = QString::number(count);
+  if (kind == ujson::ValueKind::kObject)
+    return number + (count == 1 ? QStringLiteral(" member") : QStringLiteral(" members"));
+  if (kind == ujson::ValueKind::kArray)
+    return number + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+  return {};
+}
+
+// Query results are values of a parsed document; an indexed one has none yet.
+QVariant ElementTreeModel::MarkData(int32_t node, int role) const {
+  if (tree_.Document()->Parsed() == nullptr) return {};
+  return marks_.Data(ParsedDocument::ValueOf(tree_.Node(node).value), role);
 }
 
 }  // namespace vantory

@@ -1,13 +1,13 @@
 // The tree pane's model: the document's objects and arrays as captioned nodes.
 #pragma once
 
-#include <ujson/json_object.h>
-
 #include <QAbstractItemModel>
 #include <QString>
 #include <memory>
 #include <unordered_map>
 
+#include "document/shown_document.h"
+#include "document/value_handle.h"
 #include "model/count_role.h"
 #include "model/element_tree.h"
 #include "model/image_index.h"
@@ -24,18 +24,20 @@ class ElementTreeModel final : public QAbstractItemModel {
   // "[100]" or "{12}": drawn muted after a node's caption, never part of it.
   static constexpr int kCountRole = vantory::kCountRole;
 
-  // Replaces all nodes by the tree of document under a top-level node with this caption.
-  // The document must outlive the nodes (until the next Clear or SetDocument).
-  QModelIndex SetDocument(const QString& caption, const ujson::TZAbstractObject& root);
+  // Replaces all nodes by the tree of root in document under a top-level node
+  // with this caption. The document must outlive the nodes (until the next
+  // Clear or SetDocument).
+  QModelIndex SetDocument(const QString& caption, const ShownDocument& document, ValueHandle root);
   // The same with a tree built beforehand (off the user-interface thread, say).
   QModelIndex SetTree(const QString& caption, ElementTree tree);
   void Clear();
   // The top value grew at its end (items appended to a followed sequence):
-  // top takes its place, and its new children come in as rows after the others.
-  void GrowTop(const ujson::TZAbstractObject& top);
+  // grown's top takes its place, and its new children come in as rows after
+  // the others. grown holds the values shown so far and is walked from then on.
+  void GrowTop(const ShownDocument& grown);
 
-  // The object or array a node stands for; nullptr for an invalid index.
-  const ujson::TZAbstractObject* NodeValue(const QModelIndex& index) const;
+  // The object or array a node stands for; absent for an invalid index.
+  ValueHandle NodeHandle(const QModelIndex& index) const;
   int ImageIndex(const QModelIndex& index) const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -58,6 +60,9 @@ class ElementTreeModel final : public QAbstractItemModel {
 
  private:
   QString Caption(int32_t node) const;
+  QString CountDecoration(int32_t node) const;
+  QString CountText(int32_t node) const;
+  QVariant MarkData(int32_t node, int role) const;
 
   ElementTree tree_;
   QString top_caption_;

@@ -1,31 +1,43 @@
 // From a place in the document to what the tree and the list show of it.
 #include "model/tree_navigation.h"
 
-#include <ujson/json_object.h>
-
 #include <algorithm>
 
 namespace vantory {
 namespace {
 
 // The step from a container to its member or item at position.
-PathStep StepInto(const ujson::TZAbstractObject& container, int32_t position) {
-  if (container.Kind() == ujson::ValueKind::kObject) {
-    return PathStep::Member(container.As<ujson::TJSONObject>()->KeyAt(position), position);
+PathStep StepInto(const ShownDocument& document, ValueHandle container, int32_t position) {
+  if (document.Kind(container) == ujson::ValueKind::kObject) {
+    const ChildRef member = document.Child(container, static_cast<std::size_t>(position));
+    return PathStep::Member(document.Key(container, member), position);
   }
   return PathStep::Item(position);
 }
 
+// The position of the member keyed key in object, or -1.
+int32_t PositionOfKey(const ShownDocument& document, ValueHandle object, std::string_view key) {
+  const std::size_t count = document.Count(object);
+  if (count == 0) return -1;
+  ChildRef member = document.Child(object, 0);
+  for (;;) {
+    if (document.Key(object, member) == key) return static_cast<int32_t>(member.index);
+    if (member.index + 1 == count) return -1;
+    member = document.NextChild(object, member);
+  }
+}
+
 // The position in container that step leads to, or -1.
-int32_t RowOfStep(const ujson::TZAbstractObject& container, const PathStep& step) {
-  if (const auto* object = container.As<ujson::TJSONObject>()) {
+int32_t RowOfStep(const ShownDocument& document, ValueHandle container, const PathStep& step) {
+  if (document.Kind(container) == ujson::ValueKind::kObject) {
     if (!step.member) return -1;
-    if (step.index < object->Count() && object->KeyAt(step.index) == step.key) return step.index;
-    // Keys compare exactly here: a path names one member, whatever its case.
-    for (int32_t position = 0; position < object->Count(); ++position) {
-      if (object->KeyAt(position) == step.key) return position;
+    const auto at = static_cast<std::size_t>(step.index);
+    if (step.index >= 0 && at < document.Count(container) &&
+        document.Key(container, document.Child(container, at)) == step.key) {
+      return step.index;
     }
-    return -1;
+    // Keys compare exactly here: a path names one member, whatever its case.
+    return PositionOfKey(document, container, step.key);
   }
   return step.member ? -1 : step.index;
 }
@@ -72,7 +84,7 @@ int32_t NodeAtPath(const ElementTree& tree, std::span<const PathStep> path) {
   if (tree.Empty()) return -1;
   int32_t node = 0;
   for (const PathStep& step : path) {
-    const int32_t row = RowOfStep(*tree.Node(node).value, step);
+    const int32_t row = RowOfStep(*tree.Document(), tree.Node(node).value, step);
     node = row < 0 ? -1 : NodeForRow(tree, node, row);
     if (node < 0) return -1;
   }
@@ -84,7 +96,7 @@ DocumentPath NodePath(const ElementTree& tree, int32_t node) {
   if (node < 0 || node >= tree.Size()) return path;
   for (int32_t at = node; tree.Node(at).parent >= 0; at = tree.Node(at).parent) {
     const ElementNode& element = tree.Node(at);
-    path.push_back(StepInto(*tree.Node(element.parent).value, element.source));
+    path.push_back(StepInto(*tree.Document(), tree.Node(element.parent).value, element.source));
   }
   std::reverse(path.begin(), path.end());
   return path;
@@ -92,7 +104,9 @@ DocumentPath NodePath(const ElementTree& tree, int32_t node) {
 
 DocumentPath RowPath(const ElementTree& tree, int32_t node, int32_t row) {
   DocumentPath path = NodePath(tree, node);
-  if (node >= 0 && node < tree.Size()) path.push_back(StepInto(*tree.Node(node).value, row));
+  if (node >= 0 && node < tree.Size()) {
+    path.push_back(StepInto(*tree.Document(), tree.Node(node).value, row));
+  }
   return path;
 }
 

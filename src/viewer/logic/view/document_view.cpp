@@ -30,9 +30,14 @@ void DocumentView::Show(std::unique_ptr<ujson::TJSONDocument> document, ElementT
   const std::unique_ptr<IndentedLineIndex> old_index = std::move(line_index_);
   ResetPlace();
   const QString old_file = std::exchange(file_, file);
-  // A tree made under the other choice is made again, lazily: one node.
-  if (tree.AllContainers() != all_containers_)
-    tree = ElementTree(document_->Root(), all_containers_);
+  // A tree made under the other choice is made again, lazily: one node. One
+  // made beforehand walked another owner of the same values.
+  if (tree.Empty() || tree.AllContainers() != all_containers_ ||
+      tree.Node(0).value != shown_->Root()) {
+    tree = ElementTree(*shown_, shown_->Root(), all_containers_);
+  } else {
+    tree.Rebind(*shown_);
+  }
   tree_model_.SetTree(RootCaption(*document_), std::move(tree));
   if (reread && file == old_file) {
     RetainHistory();
@@ -55,7 +60,7 @@ void DocumentView::Grow(std::unique_ptr<ujson::TJSONDocument> grown) {
       std::exchange(shown_, std::make_shared<ParsedDocument>(document_));
   if (line_index_ != nullptr) line_index_->Grow(&old_document->Root(), &document_->Root());
   if (node_ == 0) node_lines_.reset();
-  tree_model_.GrowTop(document_->Root());
+  tree_model_.GrowTop(*shown_);
   emit DocumentGrew();
   FollowEnd(children_before, items_before);
 }
@@ -93,7 +98,7 @@ void DocumentView::SetAllContainers(bool all) {
   const DocumentPath place = NodePath(tree_model_.Tree(), node_);
   const bool had_node = node_ >= 0;
   ResetPlace();
-  tree_model_.SetTree(RootCaption(*document_), ElementTree(document_->Root(), all));
+  tree_model_.SetTree(RootCaption(*document_), ElementTree(*shown_, shown_->Root(), all));
   RetainHistory();
   emit DocumentChanged();
   emit HistoryChanged();
@@ -138,15 +143,21 @@ bool DocumentView::IsSequenceTop(const ujson::TZAbstractObject* value) const noe
   return document_ != nullptr && document_->IsSequence() && value == &document_->Root();
 }
 
-const ujson::TZAbstractObject* DocumentView::NodeValue() const {
-  if (document_ == nullptr || node_ < 0) return nullptr;
+ValueHandle DocumentView::NodeHandle() const {
+  if (shown_ == nullptr || node_ < 0) return {};
   return tree_model_.Tree().Node(node_).value;
 }
 
+const ujson::TZAbstractObject* DocumentView::NodeValue() const {
+  if (shown_ == nullptr || shown_->Parsed() == nullptr) return nullptr;
+  return ParsedDocument::ValueOf(NodeHandle());
+}
+
 bool DocumentView::NodeIsScalar() const {
-  const ujson::TZAbstractObject* value = NodeValue();
-  return value != nullptr && value->Kind() != ujson::ValueKind::kObject &&
-         value->Kind() != ujson::ValueKind::kArray;
+  const ValueHandle value = NodeHandle();
+  if (value.IsAbsent()) return false;
+  const ujson::ValueKind kind = shown_->Kind(value);
+  return kind != ujson::ValueKind::kObject && kind != ujson::ValueKind::kArray;
 }
 
 DocumentPath DocumentView::PathOfRow(int32_t row) const {

@@ -33,7 +33,8 @@ class DocumentView final : public QObject {
   explicit DocumentView(QObject* parent = nullptr);
   ~DocumentView() override;
 
-  // Shows document with its tree; file is empty for a text. The place starts
+  // Shows document with its tree (built on the document beforehand, or empty:
+  // then one is built here); file is empty for a text. The place starts
   // afresh: no node, no row, no match. The history of nodes gone to starts
   // afresh too, unless the document is the same file read again: then it keeps
   // the nodes that are still there.
@@ -76,7 +77,10 @@ class DocumentView final : public QObject {
   int32_t Row() const noexcept { return row_; }
   const DocumentPath& Path() const noexcept { return path_; }
   const std::optional<SearchMatch>& Match() const noexcept { return match_; }
-  // The value of the selected node, or nullptr.
+  // The selected node's value; absent for none.
+  ValueHandle NodeHandle() const;
+  // The same as a value of the parsed document, or nullptr (also when the
+  // document shown is indexed).
   const ujson::TZAbstractObject* NodeValue() const;
   // Whether the selected node is a scalar, whose list row stands for the node.
   bool NodeIsScalar() const;
@@ -139,6 +143,7 @@ class DocumentView final : public QObject {
   std::shared_ptr<const ujson::TJSONDocument> document_;
   std::shared_ptr<const ShownDocument> shown_;
   QString file_;
+  // After shown_: its nodes walk shown_, so it goes first.
   ElementTreeModel tree_model_;
   std::unique_ptr<IndentedLineIndex> line_index_;
   int32_t node_ = -1;

@@ -339,7 +339,7 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   values_model_->Clear();
   list_pane_->ShowValue(nullptr);
   if (!node.isValid()) return;
-  const ujson::TZAbstractObject* value = view_->Tree().NodeValue(node);
+  const ujson::TZAbstractObject* value = view_->NodeValue();
   if (value == nullptr) return;
   const WaitCursor wait;
   ShowNodeText(value);
@@ -530,7 +530,9 @@ void TfrmMain::UpdateTitle() {
 }
 
 QModelIndex TfrmMain::AddElementNode(const QString& caption, const ujson::TZAbstractObject& value) {
-  return view_->Tree().SetDocument(caption, value);
+  // Only a value of the document shown has a handle to walk.
+  if (view_->Shown() == nullptr) return {};
+  return view_->Tree().SetDocument(caption, *view_->Shown(), ParsedDocument::HandleOf(&value));
 }
 
 void TfrmMain::OpenFind() { Find->Open(); }

@@ -129,7 +129,8 @@ class TfrmMain final : public QWidget {
   void LoadDocument(const QString& text);
   // The same for text as the library's bytes, which go to the parser as they are.
   void LoadDocumentBytes(std::string text);
-  // Adds the node for value with its whole subtree as the top-level node.
+  // Adds the node for value (of the document shown) with its whole subtree as
+  // the top-level node.
   QModelIndex AddElementNode(const QString& caption, const ujson::TZAbstractObject& value);
 
   // The other ways in. Each parses first and swaps only on success: a failure

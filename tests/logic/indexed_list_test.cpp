@@ -145,6 +145,16 @@ class CountingDocument final : public ShownDocument {
   vantory::ValueHolder ReadValue(ValueHandle value) const override {
     return shown_.ReadValue(value);
   }
+  bool WriteCompact(ValueHandle value, const ujson::TextSink& sink) const override {
+    return shown_.WriteCompact(value, sink);
+  }
+  bool WriteIndented(ValueHandle value, int32_t step, const ujson::TextSink& sink,
+                     int32_t indent) const override {
+    return shown_.WriteIndented(value, step, sink, indent);
+  }
+  std::optional<std::size_t> SpannedBytes(ValueHandle value) const override {
+    return shown_.SpannedBytes(value);
+  }
   const ujson::TJSONDocument* Parsed() const noexcept override { return shown_.Parsed(); }
 
   mutable int jumps = 0;

@@ -43,6 +43,23 @@ void DocumentView::Show(std::unique_ptr<ujson::TJSONDocument> document, ElementT
   emit HistoryChanged();
 }
 
+void DocumentView::ShowIndexed(std::shared_ptr<const ShownDocument> shown, const QString& file,
+                               bool reread) {
+  const std::shared_ptr<const ujson::TJSONDocument> old_document = std::move(document_);
+  const std::shared_ptr<const ShownDocument> old_shown = std::exchange(shown_, std::move(shown));
+  const std::unique_ptr<IndentedLineIndex> old_index = std::move(line_index_);
+  ResetPlace();
+  const QString old_file = std::exchange(file_, file);
+  tree_model_.SetTree(RootCaption(*shown_), ElementTree());
+  if (reread && file == old_file) {
+    RetainHistory();
+  } else {
+    history_.Clear();
+  }
+  emit DocumentChanged();
+  emit HistoryChanged();
+}
+
 void DocumentView::Grow(std::unique_ptr<ujson::TJSONDocument> grown) {
   if (document_ == nullptr || !grown->IsSequence()) return;
   const ElementTree& tree = tree_model_.Tree();

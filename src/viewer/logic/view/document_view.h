@@ -39,6 +39,12 @@ class DocumentView final : public QObject {
   // the nodes that are still there.
   void Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree, const QString& file,
             bool reread = false);
+  // The same for a text indexed rather than parsed: Document() is then
+  // nullptr, and the panes reach it through Shown() alone.
+  void ShowIndexed(std::shared_ptr<const ShownDocument> shown, const QString& file,
+                   bool reread = false);
+  // Whether the document shown is an indexed text.
+  bool Indexed() const noexcept { return shown_ != nullptr && shown_->Parsed() == nullptr; }
   // The sequence shown grew at its end (a followed file gained lines): grown
   // is it with more values and takes its place. The tree gains the new items
   // as rows after the others, every node keeping its id, and the place stays,

@@ -16,6 +16,7 @@
 #include "app/error_guard.h"
 #include "find/regex_pattern.h"
 #include "find/text_matcher.h"
+#include "find/value_search.h"
 #include "text/display_format.h"
 #include "view/document_view.h"
 
@@ -278,7 +279,7 @@ void FindBar::RestartSearch() {
       text.emplace(Edit->text(), MatchCase());
     }
     ValueMatcher matcher(std::move(*text), DisplayFormat::FromUserLocale());
-    search_ = std::make_unique<DocumentSearch>(*root_, std::move(matcher));
+    search_ = std::make_unique<ValueSearch>(*root_, std::move(matcher));
   }
   emit MatchCleared();
   if (search_ == nullptr) {

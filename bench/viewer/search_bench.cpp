@@ -30,7 +30,7 @@
 #include "bench_support.h"
 #include "copy/copy_text.h"
 #include "document/parsed_document.h"
-#include "find/document_search.h"
+#include "find/value_search.h"
 #include "large_document.h"
 #include "main_window/find/find_bar.h"
 #include "model/element_tree_model.h"
@@ -101,17 +101,17 @@ int main(int argc, char* argv[]) {
   Report("library: parse", parse, parse, "parse");
 
   const auto search = [&](const char* needle) {
-    return vantory::DocumentSearch(
+    return vantory::ValueSearch(
         *document, vantory::ValueMatcher(vantory::TextMatcher(QString::fromUtf8(needle), false),
                                          vantory::DisplayFormat::FromUserLocale()));
   };
   {
-    vantory::DocumentSearch first = search("needle");
+    vantory::ValueSearch first = search("needle");
     Report("search: first match of \"needle\"", Time([&] { first.Reach(0); }), parse, "parse");
-    vantory::DocumentSearch last = search("real999999");
+    vantory::ValueSearch last = search("real999999");
     Report("search: first match at the end (worst case)", Time([&] { last.Reach(0); }), parse,
            "parse");
-    vantory::DocumentSearch all = search("needle");
+    vantory::ValueSearch all = search("needle");
     Report("search: count all in one go (no event loop)", Time([&] { all.Finish(); }), parse,
            "parse");
     std::printf("  matches: %lld\n", static_cast<long long>(all.Count()));

@@ -1,19 +1,22 @@
 // The search walk: what matches, in which order, and slices of the walk.
+#include <ujson/json_index.h>
 #include <ujson/ujson.h>
 
 #include <QTest>
 #include <string>
 
-#include "find/document_search.h"
+#include "document/indexed_document.h"
+#include "find/indexed_search.h"
 #include "find/text_matcher.h"
+#include "find/value_search.h"
 #include "logic_test_support.h"
 #include "text/display_format.h"
 
 using vantory::DisplayFormat;
-using vantory::DocumentSearch;
 using vantory::MatchPart;
 using vantory::TextMatcher;
 using vantory::ValueMatcher;
+using vantory::ValueSearch;
 
 namespace {
 
@@ -21,14 +24,13 @@ ujson::ValuePtr Parse(const QString& json) {
   return ujson::JSONTokener(json.toStdString()).ReadValue();
 }
 
-DocumentSearch MakeSearch(const ujson::TZAbstractObject& root, const QString& needle,
-                          bool match_case, const QString& separator = QStringLiteral(".")) {
-  return DocumentSearch(root,
-                        ValueMatcher(TextMatcher(needle, match_case), DisplayFormat(separator)));
+ValueSearch MakeSearch(const ujson::TZAbstractObject& root, const QString& needle, bool match_case,
+                       const QString& separator = QStringLiteral(".")) {
+  return ValueSearch(root, ValueMatcher(TextMatcher(needle, match_case), DisplayFormat(separator)));
 }
 
 // "path key" or "path value" per match, in order.
-QStringList Matches(const DocumentSearch& search) {
+QStringList Matches(const vantory::DocumentSearch& search) {
   QStringList matches;
   for (int64_t i = 0; i < search.Count(); ++i) {
     const vantory::SearchMatch match = search.Match(i);
@@ -41,7 +43,7 @@ QStringList Matches(const DocumentSearch& search) {
 
 }  // namespace
 
-class DocumentSearchTest : public QObject {
+class ValueSearchTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -129,28 +131,41 @@ class DocumentSearchTest : public QObject {
     QFETCH(bool, match_case);
     QFETCH(QStringList, matches);
     const ujson::ValuePtr document = Parse(json);
-    DocumentSearch search = MakeSearch(*document, needle, match_case);
+    ValueSearch search = MakeSearch(*document, needle, match_case);
     search.Finish();
     QVERIFY(search.Done());
     QCOMPARE(Matches(search), matches);
+
+    // The same text indexed (when strict) finds the same, in slices of one.
+    const std::string text = json.toStdString();
+    ujson::JsonIndexOutcome built = ujson::JsonIndex::Build(text, {2, 8, 0, {}});
+    // Only an absent item ("[1,,3]") is not strict.
+    if (json.contains(QStringLiteral(",,"))) return;
+    QVERIFY(built.index != nullptr);
+    const vantory::IndexedDocument indexed(nullptr, std::move(built.index));
+    vantory::IndexedSearch indexed_search(
+        indexed, ValueMatcher(TextMatcher(needle, match_case), DisplayFormat(QStringLiteral("."))));
+    while (!indexed_search.Step(1)) {
+    }
+    QCOMPARE(Matches(indexed_search), matches);
   }
 
   void doublesMatchWithTheUsersSeparator() {
     const ujson::ValuePtr document = Parse(R"({"d":2.5})");
-    DocumentSearch comma = MakeSearch(*document, QStringLiteral("2,5"), false, QStringLiteral(","));
+    ValueSearch comma = MakeSearch(*document, QStringLiteral("2,5"), false, QStringLiteral(","));
     comma.Finish();
     QCOMPARE(comma.Count(), 1);
-    DocumentSearch dot = MakeSearch(*document, QStringLiteral("2.5"), false, QStringLiteral(","));
+    ValueSearch dot = MakeSearch(*document, QStringLiteral("2.5"), false, QStringLiteral(","));
     dot.Finish();
     QCOMPARE(dot.Count(), 0);
     const ujson::ValuePtr exact = Parse(R"([43.42137900000006])");
-    DocumentSearch digits =
+    ValueSearch digits =
         MakeSearch(*exact, QStringLiteral("43,42137900000006"), false, QStringLiteral(","));
     digits.Finish();
     QCOMPARE(digits.Count(), 1);
     // A separator of more than one byte (U+066B) takes the list's own text.
     const QString arabic(QChar(0x066B));
-    DocumentSearch wide =
+    ValueSearch wide =
         MakeSearch(*document, QStringLiteral("2") + arabic + QStringLiteral("5"), false, arabic);
     wide.Finish();
     QCOMPARE(wide.Count(), 1);
@@ -162,13 +177,13 @@ class DocumentSearchTest : public QObject {
     for (int i = 0; i < 1000; ++i) json += R"({"k":"needle","v":[1,"x"]},)";
     json += "0]";
     const ujson::ValuePtr document = ujson::JSONTokener(json).ReadValue();
-    DocumentSearch first = MakeSearch(*document, QStringLiteral("needle"), false);
+    ValueSearch first = MakeSearch(*document, QStringLiteral("needle"), false);
     QVERIFY(first.Reach(0));
     QVERIFY(!first.Done());
     QVERIFY(first.Count() < 1000);
     QVERIFY(first.Reach(10));
     QCOMPARE(vantory::JsonPathText(first.Match(10).path), QStringLiteral("$[10].k"));
-    DocumentSearch sliced = MakeSearch(*document, QStringLiteral("needle"), false);
+    ValueSearch sliced = MakeSearch(*document, QStringLiteral("needle"), false);
     int slices = 0;
     while (!sliced.Step(7)) ++slices;
     QVERIFY(slices > 100);
@@ -205,5 +220,5 @@ class DocumentSearchTest : public QObject {
   }
 };
 
-VANTORY_TEST_MAIN(DocumentSearchTest)
+VANTORY_TEST_MAIN(ValueSearchTest)
 #include "document_search_test.moc"

@@ -9,7 +9,7 @@
 
 #include "copy/copy_text.h"
 #include "document/parsed_document.h"
-#include "find/document_search.h"
+#include "find/value_search.h"
 #include "logic_test_support.h"
 #include "model/element_tree.h"
 #include "model/element_tree_model.h"
@@ -277,7 +277,7 @@ class ModelsTest : public QObject {
     const ujson::TZAbstractObject* value =
         document.ValueAt(0)->As<ujson::TJSONObject>()->ValueAt(0);
     QCOMPARE(vantory::CopyValueText(value, format), QStringLiteral(u"a\u200Bb"));
-    vantory::DocumentSearch search(
+    vantory::ValueSearch search(
         document,
         vantory::ValueMatcher(vantory::TextMatcher(QStringLiteral(u"\u200B"), true), format));
     search.Finish();

@@ -5,17 +5,17 @@
 #include <QTest>
 #include <memory>
 
-#include "find/document_search.h"
 #include "find/regex_pattern.h"
 #include "find/text_matcher.h"
+#include "find/value_search.h"
 #include "logic_test_support.h"
 #include "text/display_format.h"
 
 using vantory::DisplayFormat;
-using vantory::DocumentSearch;
 using vantory::RegexPattern;
 using vantory::TextMatcher;
 using vantory::ValueMatcher;
+using vantory::ValueSearch;
 
 class RegexSearchTest : public QObject {
   Q_OBJECT
@@ -47,7 +47,7 @@ class RegexSearchTest : public QObject {
     QFETCH(bool, match_case);
     QFETCH(QStringList, matches);
     const ujson::ValuePtr root = ujson::JSONTokener(json.toStdString()).ReadValue();
-    DocumentSearch search(
+    ValueSearch search(
         *root, ValueMatcher(TextMatcher(std::make_shared<const RegexPattern>(pattern, match_case)),
                             DisplayFormat(QStringLiteral("."))));
     search.Finish();

@@ -332,6 +332,8 @@ std::atomic<CodePage>& ActiveSlot() {
 
 }  // namespace
 
+bool IsAsciiText(std::string_view text) noexcept { return detail::IsAscii(text); }
+
 CodePage ActiveCodePage() noexcept { return ActiveSlot().load(std::memory_order_relaxed); }
 
 void SetActiveCodePage(CodePage code_page) noexcept {

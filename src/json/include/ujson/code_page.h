@@ -22,6 +22,9 @@ CodePage CodePageForCharset(std::string_view charset) noexcept;
 // LC_CTYPE and LANG that is set; on Windows the ANSI code page.
 CodePage DetectSystemCodePage();
 
+// Whether text is ASCII alone: the same bytes in every code page.
+bool IsAsciiText(std::string_view text) noexcept;
+
 // Lower-cased text (keyword tests, MatchesText).
 std::string LowerText(std::string_view text, CodePage code_page);
 std::string LowerText(std::string_view text);

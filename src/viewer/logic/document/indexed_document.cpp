@@ -1,8 +1,10 @@
 // An indexed text shown through handles.
 #include "document/indexed_document.h"
 
+#include <ujson/code_page.h>
 #include <ujson/indexed_text.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -56,8 +58,12 @@ std::string_view IndexedDocument::Key(ValueHandle /*container*/, const ChildRef&
   if (child.key == ChildRef::kNoKey) return {};
   const ujson::IndexedMember member = MemberOf(child);
   const std::string_view written = index_->KeyText(member);
-  // Most keys read as written: a view into the text, no copy.
-  if (written.find('\\') == std::string_view::npos) return written;
+  // Most keys read as written: a view into the text, no copy. Under another
+  // code page than UTF-8 the library's bytes differ beyond ASCII.
+  if (written.find('\\') == std::string_view::npos &&
+      (ujson::ActiveCodePage() == ujson::CodePage::kUtf8 || ujson::IsAsciiText(written))) {
+    return written;
+  }
   const std::lock_guard lock(keys_mutex_);
   const auto [entry, added] = resolved_keys_.try_emplace(child.key);
   if (added) entry->second = key_texts_.emplace_back(index_->Key(member));

@@ -2,15 +2,9 @@
 // shows them, true, false and null.
 #pragma once
 
-#include <ujson/indented_layout.h>
-#include <ujson/values.h>
-
 #include <chrono>
 #include <cstdint>
-#include <deque>
-#include <vector>
 
-#include "find/text_matcher.h"
 #include "model/document_path.h"
 
 namespace vantory {
@@ -24,18 +18,24 @@ struct SearchMatch {
 };
 
 // Matches in the order of a depth-first walk, in key and item order, with a
-// member's key before its value. The walk is resumable: each Step does bounded
-// work, so the user interface can count a large document in slices between
-// events. Matches found so far stay available (their positions are kept, about
-// four bytes per level of each match).
+// member's key before its value: the order of the document's text. The walk
+// is resumable: each Step does bounded work, so the user interface can count
+// a large document in slices between events. Matches found so far stay
+// available.
 //
 // The document must outlive the search and not change.
 class DocumentSearch {
  public:
-  DocumentSearch(const ujson::TZAbstractObject& root, ValueMatcher matcher);
+  virtual ~DocumentSearch() = default;
 
   // Visits at most budget members or items; returns whether the walk is complete.
-  bool Step(int64_t budget);
+  virtual bool Step(int64_t budget) = 0;
+  virtual bool Done() const noexcept = 0;
+  // Matches found so far (all of them once Done()).
+  virtual int64_t Count() const noexcept = 0;
+  // Match index (0-based, below Count()).
+  virtual SearchMatch Match(int64_t index) const = 0;
+
   // Steps until the time is spent or the walk is complete; returns whether it is.
   bool StepFor(std::chrono::nanoseconds time);
   // Walks on until match index is known or the walk ends; returns whether it exists.
@@ -44,28 +44,9 @@ class DocumentSearch {
   bool ReachFor(int64_t index, std::chrono::nanoseconds time);
   void Finish() { Step(INT64_MAX); }
 
-  bool Done() const noexcept { return done_; }
-  // Matches found so far (all of them once Done()).
-  int64_t Count() const noexcept { return static_cast<int64_t>(parts_.size()); }
-  // Match index (0-based, below Count()).
-  SearchMatch Match(int64_t index) const;
-  // The positions of match index from the root (member position or item index per level).
-  std::vector<int32_t> Positions(int64_t index) const;
-
- private:
-  void Record(MatchPart part);
-
-  const ujson::TZAbstractObject& root_;
-  ValueMatcher matcher_;
-  // The text's order is the walk's: the indented layout's.
-  ujson::IndentedWalk walk_;
-  bool done_ = false;
-  // Match k's positions are positions_[offsets_[k] .. offsets_[k + 1]).
-  // Deques: millions of matches grow them without the copy (and the fresh
-  // pages) of a vector's doubling landing in one slice of the count.
-  std::deque<int32_t> positions_;
-  std::deque<int64_t> offsets_{0};
-  std::deque<MatchPart> parts_;
+ protected:
+  // Members or items visited between two looks at the clock.
+  static constexpr int64_t kSlice = 4096;
 };
 
 }  // namespace vantory

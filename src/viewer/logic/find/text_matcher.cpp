@@ -13,11 +13,6 @@
 namespace vantory {
 namespace {
 
-bool IsAscii(std::string_view text) {
-  return std::none_of(text.begin(), text.end(),
-                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 // The needle as document bytes, or empty when the code page lacks a character of it.
 std::string NeedleBytes(const QString& needle, ujson::CodePage code_page) {
   const std::u16string_view utf16(reinterpret_cast<const char16_t*>(needle.utf16()),
@@ -55,8 +50,19 @@ bool TextMatcher::Matches(std::string_view text) const {
   if (pattern_ != nullptr) return pattern_->Matches(text);
   if (needle_.empty()) return false;
   if (match_case_) return text.find(needle_) != std::string_view::npos;
-  if (code_page_ == ujson::CodePage::kWindows1252 || IsAscii(text)) return FoldedTableMatch(text);
+  if (code_page_ == ujson::CodePage::kWindows1252 || ujson::IsAsciiText(text))
+    return FoldedTableMatch(text);
   return ujson::FoldKey(text, code_page_).find(needle_) != std::string::npos;
+}
+
+bool TextMatcher::MayMatchWithin(std::string_view alphabet) const {
+  if (pattern_ != nullptr) return true;
+  return std::all_of(needle_.begin(), needle_.end(), [&](char wanted) {
+    return std::any_of(alphabet.begin(), alphabet.end(), [&](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return (match_case_ ? byte : fold_[byte]) == static_cast<unsigned char>(wanted);
+    });
+  });
 }
 
 bool TextMatcher::FoldedTableMatch(std::string_view text) const {

@@ -29,6 +29,9 @@ class TextMatcher {
   bool MatchesNothing() const noexcept;
   // Whether text holds the needle.
   bool Matches(std::string_view text) const;
+  // Whether a text made of these bytes alone could hold the needle, so that a
+  // search may pass over texts that cannot; a pattern may match anything.
+  bool MayMatchWithin(std::string_view alphabet) const;
 
  private:
   bool FoldedTableMatch(std::string_view text) const;
@@ -50,6 +53,7 @@ class ValueMatcher {
   ValueMatcher(TextMatcher text, DisplayFormat format);
 
   const TextMatcher& Text() const noexcept { return text_; }
+  const DisplayFormat& Format() const noexcept { return format_; }
   bool Matches(const ujson::TZAbstractObject* value) const;
 
  private:

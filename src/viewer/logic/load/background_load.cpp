@@ -2,13 +2,16 @@
 #include "load/background_load.h"
 
 #include <ujson/exceptions.h>
+#include <ujson/json_index.h>
 
 #include <new>
 
+#include "document/indexed_document.h"
 #include "document/parsed_document.h"
 #include "load/document_file.h"
 #include "load/file_reasons.h"
 #include "load/mapped_file.h"
+#include "text/text_point.h"
 
 namespace vantory {
 namespace {
@@ -22,6 +25,18 @@ LoadOutcome ShrunkOutcome(LoadOutcome outcome) {
   shrunk.file = outcome.file;
   shrunk.read_failure = ShrunkReason();
   return shrunk;
+}
+
+// What the status bar says of a large text that had to be parsed in full.
+QString FullParseNote(std::string_view text, const ujson::JsonIndexOutcome& built) {
+  if (built.stop == ujson::JsonIndexOutcome::Stop::kTooLarge) {
+    return QStringLiteral("Opened with a full parse: the text nests too deeply to index.");
+  }
+  const TextPoint point = PointAt(text, built.stop_offset, ujson::ActiveCodePage());
+  return QStringLiteral(
+             "Opened with a full parse: the text is not strict JSON from line %1, column %2.")
+      .arg(point.line)
+      .arg(point.column);
 }
 
 }  // namespace
@@ -94,11 +109,17 @@ void BackgroundLoad::Run() {
       outcome_.read_failure = mapped.failure;
       return;
     }
-    const std::string_view text = mapped.file->Bytes();
-    Parse(text, mapped.file->ReleasingProgress());
-    // Kept for "Show in source", which takes files up to that size.
-    if (outcome_.failure && text.size() <= kMaxSourceWindowBytes) outcome_.text = std::string(text);
-    if (mapped.file->Shrunk()) outcome_ = ShrunkOutcome(std::move(outcome_));
+    const std::shared_ptr<MappedFile> file = std::move(mapped.file);
+    const std::string_view text = file->Bytes();
+    // An index keeps the mapping for as long as it is shown; a parse lets it go.
+    if (!Index(text, file, file->ReleasingProgress())) {
+      Parse(text, file->ReleasingProgress());
+      // Kept for "Show in source", which takes files up to that size.
+      if (outcome_.failure && text.size() <= kMaxSourceWindowBytes) {
+        outcome_.text = std::string(text);
+      }
+    }
+    if (file->Shrunk()) outcome_ = ShrunkOutcome(std::move(outcome_));
   } catch (const ujson::ParseCancelled&) {
     outcome_.cancelled = true;
   } catch (const std::bad_alloc&) {
@@ -118,20 +139,49 @@ void BackgroundLoad::ReadStream() {
     outcome_.cancelled = true;
     return;
   }
-  std::string bytes = std::move(read.bytes);
-  Parse(bytes, {});
-  if (outcome_.failure) outcome_.text = std::move(bytes);
+  auto bytes = std::make_shared<std::string>(std::move(read.bytes));
+  if (Index(*bytes, bytes, {})) return;
+  Parse(*bytes, {});
+  if (outcome_.failure) outcome_.text = std::move(*bytes);
 }
 
-void BackgroundLoad::Parse(std::string_view text, const ujson::ParseProgress& also) {
-  const auto total = static_cast<qint64>(text.size());
-  emit Progress(0, total);
-  const auto progress = [this, &also](std::size_t done, std::size_t all) {
+ujson::ParseProgress BackgroundLoad::Reporting(std::size_t total,
+                                               const ujson::ParseProgress& also) {
+  emit Progress(0, static_cast<qint64>(total));
+  return [this, also](std::size_t done, std::size_t all) {
     if (cancel_.load()) return false;  // nothing more is reported once cancelled
     emit Progress(static_cast<qint64>(done), static_cast<qint64>(all));
     return !cancel_.load() && (!also || also(done, all));
   };
-  LoadResult result = ParseDocumentText(text, progress, top_level_);
+}
+
+bool BackgroundLoad::Index(std::string_view text, std::shared_ptr<const void> owner,
+                           const ujson::ParseProgress& also) {
+  // The source window's text must be one object, which only a parse checks.
+  if (text.size() < index_from_ || top_level_ != TopLevel::kAnyValue) return false;
+  ujson::JsonIndexOptions options;
+  options.threads = 2;
+  options.progress = Reporting(text.size(), also);
+  ujson::JsonIndexOutcome built = ujson::JsonIndex::Build(text, options);
+  using Stop = ujson::JsonIndexOutcome::Stop;
+  if (built.stop == Stop::kCancelled || cancel_) {
+    outcome_.cancelled = true;
+    return true;
+  }
+  if (built.stop != Stop::kNone) {
+    outcome_.note = FullParseNote(text, built);
+    return false;
+  }
+  outcome_.indexed = std::make_shared<IndexedDocument>(std::move(owner), std::move(built.index));
+  // The large arrays near the top get their nodes here rather than when the
+  // user first opens one: numbering them reads their whole text.
+  outcome_.tree = ElementTree(*outcome_.indexed, outcome_.indexed->Root());
+  outcome_.tree.MakeLargeNodesNearTop(kLargeNodeMembers);
+  return true;
+}
+
+void BackgroundLoad::Parse(std::string_view text, const ujson::ParseProgress& also) {
+  LoadResult result = ParseDocumentText(text, Reporting(text.size(), also), top_level_);
   if (result.failure) {
     outcome_.failure = std::move(result.failure);
     return;

@@ -29,6 +29,8 @@ struct LoadOutcome {
   // What tree walks: document through handles, owning nothing. The view
   // takes the tree over onto its own.
   std::unique_ptr<const ShownDocument> shown;
+  // The text indexed instead, with what keeps it (the mapped file) alive.
+  std::shared_ptr<const ShownDocument> indexed;
   ElementTree tree;
   QString file;                        // the file read, when it was one
   QString read_failure;                // the file could not be read
@@ -36,6 +38,8 @@ struct LoadOutcome {
   std::string text;                    // the text, kept only for a failure
   bool cancelled = false;
   bool out_of_memory = false;
+  // Why a text large enough to index was parsed in full, for the status bar.
+  QString note;
 };
 
 class BackgroundLoad final : public QObject {
@@ -57,6 +61,10 @@ class BackgroundLoad final : public QObject {
                                                          TopLevel top_level = TopLevel::kAnyValue);
   ~BackgroundLoad() override;  // cancels and waits
 
+  // Texts of at least this many bytes, from a file or a stream, are indexed
+  // when strict; kNeverIndex (the default) parses every text.
+  void SetIndexFrom(std::size_t bytes) noexcept { index_from_ = bytes; }
+
   // Reads and parses in a thread of its own.
   void Start();
   // The parser stops at its next check; Finished still comes, with cancelled
@@ -76,12 +84,18 @@ class BackgroundLoad final : public QObject {
   void ReadStream();
   void Run();
   void Parse(std::string_view text, const ujson::ParseProgress& also);
+  // Indexes text when it is large enough and strict; false when it is to be
+  // parsed instead (outcome_.note says why).
+  bool Index(std::string_view text, std::shared_ptr<const void> owner,
+             const ujson::ParseProgress& also);
+  ujson::ParseProgress Reporting(std::size_t total, const ujson::ParseProgress& also);
 
   QString path_;
   std::string bytes_;
   std::FILE* stream_;
   QByteArray shared_bytes_;
   TopLevel top_level_ = TopLevel::kAnyValue;
+  std::size_t index_from_ = kNeverIndex;
   std::atomic<bool> cancel_{false};
   std::atomic<bool> done_{false};
   LoadOutcome outcome_;

@@ -94,8 +94,16 @@ QString FailureDetails(const LoadFailure& failure) {
 }
 
 QString RootCaption(const ujson::TJSONDocument& document) {
-  if (document.IsSequence()) return QStringLiteral("JSON Lines");
-  switch (document.Root().Kind()) {
+  return RootCaption(document.IsSequence(), document.Root().Kind());
+}
+
+QString RootCaption(const ShownDocument& document) {
+  return RootCaption(document.IsSequence(), document.Kind(document.Root()));
+}
+
+QString RootCaption(bool sequence, ujson::ValueKind root) {
+  if (sequence) return QStringLiteral("JSON Lines");
+  switch (root) {
     case ujson::ValueKind::kObject:
       return QStringLiteral("JSON Object");
     case ujson::ValueKind::kArray:

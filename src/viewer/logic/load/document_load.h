@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "document/shown_document.h"
 #include "text/text_point.h"
 
 namespace vantory {
@@ -26,6 +27,12 @@ struct LoadFailure {
 // What a way in takes at the top of a text. Files, standard input, drops and
 // pastes take any value or a sequence of values; the source window one object.
 enum class TopLevel { kAnyValue, kObject };
+
+// Files and streams of at least this size are indexed rather than parsed when
+// their text is strict JSON: the index takes a fraction of the memory and time.
+inline constexpr std::size_t kIndexFromBytes = std::size_t{64} << 20;
+// A load that never indexes.
+inline constexpr std::size_t kNeverIndex = ~std::size_t{0};
 
 struct LoadResult {
   std::unique_ptr<ujson::TJSONDocument> document;
@@ -49,5 +56,7 @@ QString FailureDetails(const LoadFailure& failure);
 
 // The caption of the tree's top-level node for a document.
 QString RootCaption(const ujson::TJSONDocument& document);
+QString RootCaption(const ShownDocument& document);
+QString RootCaption(bool sequence, ujson::ValueKind root);
 
 }  // namespace vantory

@@ -43,8 +43,11 @@ bool DocumentLoader::OpenFile(const QString& path) {
   Selection selection = selection_;
   selection_ = {};
   if (!selection.reselect) selection.top = true;
-  if (InBackground(static_cast<std::size_t>(info.size()))) {
-    Start(BackgroundLoad::FromFile(info.absoluteFilePath()), std::move(selection));
+  const auto size = static_cast<std::size_t>(info.size());
+  if (InBackground(size) || size >= index_threshold_) {
+    auto load = BackgroundLoad::FromFile(info.absoluteFilePath());
+    load->SetIndexFrom(index_threshold_);
+    Start(std::move(load), std::move(selection));
     return false;
   }
   DocumentBytesResult read = ReadDocumentFile(path);
@@ -67,7 +70,9 @@ bool DocumentLoader::ReloadText(std::string bytes, const QString& file) {
 }
 
 void DocumentLoader::OpenStream(std::FILE* stream) {
-  Start(BackgroundLoad::FromStream(stream), Selection{.top = true});
+  auto load = BackgroundLoad::FromStream(stream);
+  load->SetIndexFrom(index_threshold_);
+  Start(std::move(load), Selection{.top = true});
 }
 
 void DocumentLoader::LoadSharedText(QByteArray bytes, TopLevel top_level) {
@@ -117,14 +122,25 @@ void DocumentLoader::Report(LoadOutcome outcome) {
     emit FileFailed(outcome.file, outcome.read_failure);
   } else if (outcome.failure) {
     emit TextFailed(*outcome.failure, outcome.text);
+  } else if (outcome.indexed != nullptr) {
+    ShowIndexed(std::move(outcome.indexed), std::move(outcome.tree), outcome.file, pending_);
   } else {
     Show(std::move(outcome.document), std::move(outcome.tree), outcome.file, pending_);
+    if (!outcome.note.isEmpty()) emit Noted(outcome.note);
   }
 }
 
 void DocumentLoader::Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree,
                           const QString& file, const Selection& selection) {
   view_.Show(std::move(document), std::move(tree), file, selection.reselect);
+  if (!selection.top && !selection.reselect) return;
+  const int32_t node = NodeAt(selection);
+  view_.SelectNode(node >= 0 ? node : view_.Tree().NodeOf(view_.TopIndex()));
+}
+
+void DocumentLoader::ShowIndexed(std::shared_ptr<const ShownDocument> shown, ElementTree tree,
+                                 const QString& file, const Selection& selection) {
+  view_.ShowIndexed(std::move(shown), std::move(tree), file, selection.reselect);
   if (!selection.top && !selection.reselect) return;
   const int32_t node = NodeAt(selection);
   view_.SelectNode(node >= 0 ? node : view_.Tree().NodeOf(view_.TopIndex()));
@@ -145,7 +161,7 @@ DocumentLoader::Selection DocumentLoader::PlaceShown() const {
 // The node at the place kept, when the new document still has a container
 // there, reached through members of the same keys; -1 otherwise.
 int32_t DocumentLoader::NodeAt(const Selection& selection) const {
-  if (!selection.reselect || view_.Document() == nullptr || selection.positions.empty()) return -1;
+  if (!selection.reselect || view_.Shown() == nullptr || selection.positions.empty()) return -1;
   DocumentPath path;
   for (std::size_t i = 0; i < selection.positions.size(); ++i) {
     path.push_back({selection.positions[i], selection.members[i], selection.keys[i]});

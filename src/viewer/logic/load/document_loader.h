@@ -35,6 +35,9 @@ class DocumentLoader final : public QObject {
   // thread; smaller ones load at once.
   void SetBackgroundThreshold(std::size_t bytes) noexcept { background_threshold_ = bytes; }
   bool InBackground(std::size_t bytes) const noexcept { return bytes >= background_threshold_; }
+  // Files and standard input of at least this many bytes are indexed rather
+  // than parsed, when their text is strict JSON or JSON Lines.
+  void SetIndexThreshold(std::size_t bytes) noexcept { index_threshold_ = bytes; }
   bool Loading() const noexcept { return load_ != nullptr; }
 
   // Each parses first and shows the document only on success: a failure keeps
@@ -67,6 +70,8 @@ class DocumentLoader final : public QObject {
   void TextFailed(const vantory::LoadFailure& failure, const std::string& text);
   // Showing the document of a background load failed.
   void Error(const std::exception_ptr& error);
+  // A document was shown, with something the status bar should say of it.
+  void Noted(const QString& note);
 
  private:
   // What the view selects once a document is shown: nothing (the source
@@ -84,6 +89,8 @@ class DocumentLoader final : public QObject {
   void Report(LoadOutcome outcome);
   void Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree, const QString& file,
             const Selection& selection);
+  void ShowIndexed(std::shared_ptr<const ShownDocument> shown, ElementTree tree,
+                   const QString& file, const Selection& selection);
   Selection PlaceShown() const;
   int32_t NodeAt(const Selection& selection) const;
 
@@ -92,6 +99,7 @@ class DocumentLoader final : public QObject {
   Selection pending_;    // for the background load running
   std::unique_ptr<BackgroundLoad> load_;
   std::size_t background_threshold_ = std::size_t{8} << 20;
+  std::size_t index_threshold_ = kIndexFromBytes;
 };
 
 }  // namespace vantory

@@ -6,6 +6,7 @@
 
 #include <ujson/children.h>
 
+#include "document/indexed_document.h"
 #include "document/parsed_document.h"
 #include "load/document_load.h"
 #include "model/tree_navigation.h"
@@ -28,6 +29,7 @@ void DocumentView::Show(std::unique_ptr<ujson::TJSONDocument> document, ElementT
   const std::shared_ptr<const ShownDocument> old_shown =
       std::exchange(shown_, std::make_shared<ParsedDocument>(document_));
   const std::unique_ptr<IndentedLineIndex> old_index = std::move(line_index_);
+  const std::unique_ptr<IndexedLineIndex> old_indexed_lines = std::move(indexed_lines_);
   ResetPlace();
   const QString old_file = std::exchange(file_, file);
   // A tree made under the other choice is made again, lazily: one node. One
@@ -39,6 +41,28 @@ void DocumentView::Show(std::unique_ptr<ujson::TJSONDocument> document, ElementT
     tree.Rebind(*shown_);
   }
   tree_model_.SetTree(RootCaption(*document_), std::move(tree));
+  if (reread && file == old_file) {
+    RetainHistory();
+  } else {
+    history_.Clear();
+  }
+  emit DocumentChanged();
+  emit HistoryChanged();
+}
+
+void DocumentView::ShowIndexed(std::shared_ptr<const ShownDocument> shown, ElementTree tree,
+                               const QString& file, bool reread) {
+  const std::shared_ptr<const ujson::TJSONDocument> old_document = std::move(document_);
+  const std::shared_ptr<const ShownDocument> old_shown = std::exchange(shown_, std::move(shown));
+  const std::unique_ptr<IndentedLineIndex> old_index = std::move(line_index_);
+  const std::unique_ptr<IndexedLineIndex> old_indexed_lines = std::move(indexed_lines_);
+  ResetPlace();
+  const QString old_file = std::exchange(file_, file);
+  // The tree was made on this very document while it loaded.
+  if (tree.Empty() || tree.AllContainers() != all_containers_) {
+    tree = ElementTree(*shown_, shown_->Root(), all_containers_);
+  }
+  tree_model_.SetTree(RootCaption(*shown_), std::move(tree));
   if (reread && file == old_file) {
     RetainHistory();
   } else {
@@ -93,12 +117,12 @@ void DocumentView::RetainHistory() {
 void DocumentView::SetAllContainers(bool all) {
   if (all == all_containers_) return;
   all_containers_ = all;
-  if (document_ == nullptr) return;
+  if (shown_ == nullptr) return;
   // Keys of the path point into the document, which stays.
   const DocumentPath place = NodePath(tree_model_.Tree(), node_);
   const bool had_node = node_ >= 0;
   ResetPlace();
-  tree_model_.SetTree(RootCaption(*document_), ElementTree(*shown_, shown_->Root(), all));
+  tree_model_.SetTree(RootCaption(*shown_), ElementTree(*shown_, shown_->Root(), all));
   RetainHistory();
   emit DocumentChanged();
   emit HistoryChanged();
@@ -114,10 +138,11 @@ void DocumentView::SetAllContainers(bool all) {
 }
 
 void DocumentView::Release() {
-  if (document_ == nullptr && file_.isEmpty() && tree_model_.rowCount() == 0) return;
+  if (shown_ == nullptr && file_.isEmpty() && tree_model_.rowCount() == 0) return;
   const std::shared_ptr<const ujson::TJSONDocument> old_document = std::move(document_);
   const std::shared_ptr<const ShownDocument> old_shown = std::move(shown_);
   const std::unique_ptr<IndentedLineIndex> old_index = std::move(line_index_);
+  const std::unique_ptr<IndexedLineIndex> old_indexed_lines = std::move(indexed_lines_);
   ResetPlace();
   file_.clear();
   tree_model_.Clear();
@@ -137,6 +162,15 @@ void DocumentView::ResetPlace() {
 IndentedLineIndex& DocumentView::LineIndex() {
   if (line_index_ == nullptr) line_index_ = std::make_unique<IndentedLineIndex>();
   return *line_index_;
+}
+
+IndexedLineIndex* DocumentView::IndexedLines() {
+  const auto* indexed = dynamic_cast<const IndexedDocument*>(shown_.get());
+  if (indexed == nullptr) return nullptr;
+  if (indexed_lines_ == nullptr) {
+    indexed_lines_ = std::make_unique<IndexedLineIndex>(indexed->Index());
+  }
+  return indexed_lines_.get();
 }
 
 bool DocumentView::IsSequenceTop(const ujson::TZAbstractObject* value) const noexcept {
@@ -171,7 +205,7 @@ void DocumentView::SelectNode(int32_t node) {
 }
 
 bool DocumentView::ChangeNode(int32_t node) {
-  if (document_ == nullptr) node = -1;
+  if (shown_ == nullptr) node = -1;
   if (node == node_) return false;
   const bool had_match = match_.has_value();
   node_ = node;
@@ -197,7 +231,7 @@ void DocumentView::SelectRow(int32_t row) {
 
 void DocumentView::GoToMatch(const SearchMatch& match) {
   const NavigationTarget target = NavigationFor(tree_model_.Tree(), match.path);
-  if (document_ == nullptr || target.node < 0) return;
+  if (shown_ == nullptr || target.node < 0) return;
   const bool node_changed = target.node != node_;
   const bool row_changed = node_changed || target.row != row_;
   if (node_changed) node_lines_.reset();
@@ -257,22 +291,22 @@ void DocumentView::PointInNode(std::span<const PathStep> inside) {
   emit PathChanged(path_);
 }
 
-NodeLines* DocumentView::Lines() {
+ShownNodeLines* DocumentView::Lines() {
   if (node_lines_ == nullptr) {
-    const ujson::TZAbstractObject* value = NodeValue();
-    if (value == nullptr) return nullptr;
-    node_lines_ = std::make_unique<NodeLines>(*value, IsSequenceTop(value), &LineIndex());
+    if (shown_ == nullptr || node_ < 0) return nullptr;
+    node_lines_ =
+        std::make_unique<ShownNodeLines>(*shown_, NodeHandle(), &LineIndex(), IndexedLines());
   }
   return node_lines_.get();
 }
 
 LineSpan DocumentView::RowLines(int32_t row) {
-  NodeLines* lines = row < 0 || NodeIsScalar() ? nullptr : Lines();
+  ShownNodeLines* lines = row < 0 || NodeIsScalar() ? nullptr : Lines();
   return lines == nullptr ? LineSpan{} : lines->Row(row);
 }
 
 LineSpan DocumentView::MatchLines() {
-  NodeLines* lines = match_ ? Lines() : nullptr;
+  ShownNodeLines* lines = match_ ? Lines() : nullptr;
   if (lines == nullptr) return {};
   const NavigationTarget target = NavigationFor(tree_model_.Tree(), match_->path);
   if (target.node != node_) return {};

@@ -18,7 +18,9 @@
 #include "document/shown_document.h"
 #include "find/document_search.h"
 #include "lines/indented_line_index.h"
+#include "lines/indexed_line_index.h"
 #include "lines/node_lines.h"
+#include "lines/shown_node_lines.h"
 #include "model/document_path.h"
 #include "model/element_tree.h"
 #include "model/element_tree_model.h"
@@ -40,6 +42,12 @@ class DocumentView final : public QObject {
   // the nodes that are still there.
   void Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree, const QString& file,
             bool reread = false);
+  // The same for a text indexed rather than parsed: Document() is then
+  // nullptr, and the panes reach it through Shown() alone.
+  void ShowIndexed(std::shared_ptr<const ShownDocument> shown, ElementTree tree,
+                   const QString& file, bool reread = false);
+  // Whether the document shown is an indexed text.
+  bool Indexed() const noexcept { return shown_ != nullptr && shown_->Parsed() == nullptr; }
   // The sequence shown grew at its end (a followed file gained lines): grown
   // is it with more values and takes its place. The tree gains the new items
   // as rows after the others, every node keeping its id, and the place stays,
@@ -68,6 +76,8 @@ class DocumentView final : public QObject {
   QModelIndex TopIndex() const { return tree_model_.index(0, 0); }
   // Line counts of the document's indented text, shared by every node's text.
   IndentedLineIndex& LineIndex();
+  // The same for an indexed document's text; nullptr for a parsed one.
+  IndexedLineIndex* IndexedLines();
   // Whether value is the top of a sequence, whose text shows its values in turn.
   bool IsSequenceTop(const ujson::TZAbstractObject* value) const noexcept;
 
@@ -126,7 +136,7 @@ class DocumentView final : public QObject {
   void HistoryChanged();
 
  private:
-  NodeLines* Lines();
+  ShownNodeLines* Lines();
   void ResetPlace();
   // Selects node as SelectNode does, without a place in the history; false
   // when it is the node selected already.
@@ -146,6 +156,7 @@ class DocumentView final : public QObject {
   // After shown_: its nodes walk shown_, so it goes first.
   ElementTreeModel tree_model_;
   std::unique_ptr<IndentedLineIndex> line_index_;
+  std::unique_ptr<IndexedLineIndex> indexed_lines_;
   int32_t node_ = -1;
   int32_t row_ = -1;
   DocumentPath path_;
@@ -153,7 +164,7 @@ class DocumentView final : public QObject {
   NavigationHistory history_;
   bool all_containers_ = false;
   // Made when first asked for, for the selected node.
-  std::unique_ptr<NodeLines> node_lines_;
+  std::unique_ptr<ShownNodeLines> node_lines_;
 };
 
 }  // namespace vantory

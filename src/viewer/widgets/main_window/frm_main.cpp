@@ -288,6 +288,8 @@ void TfrmMain::ConnectLoader() {
   connect(loader_, &DocumentLoader::TextFailed, this,
           GuardedSlot(this, &TfrmMain::ReportLoadFailure));
   connect(loader_, &DocumentLoader::Error, this, &ShowErrorBox);
+  connect(loader_, &DocumentLoader::Noted, this,
+          [this](const QString& note) { StatusBar->showMessage(note, 10000); });
 }
 
 TfrmMain::~TfrmMain() {
@@ -338,20 +340,19 @@ void TfrmMain::NodeChanged(int32_t node) {
 void TfrmMain::ElementsChange(const QModelIndex& node) {
   values_model_->Clear();
   list_pane_->ShowValue(nullptr);
-  if (!node.isValid()) return;
-  const ujson::TZAbstractObject* value = view_->NodeValue();
-  if (value == nullptr) return;
+  if (!node.isValid() || view_->Shown() == nullptr || view_->Node() < 0) return;
+  const ValueHandle value = view_->NodeHandle();
   const WaitCursor wait;
   ShowNodeText(value);
-  values_model_->SetContainer(view_->Shown(), ParsedDocument::HandleOf(value));
-  list_pane_->ShowValue(value);
+  values_model_->SetContainer(view_->Shown(), value);
+  list_pane_->ShowValue(view_->NodeValue());
 }
 
 void TfrmMain::TopGrew() {
   if (view_->Node() != 0) return;
-  const ujson::TZAbstractObject* top = view_->NodeValue();
-  values_model_->GrowTo(view_->Shown(), ParsedDocument::HandleOf(top));
-  if (list_pane_->ShowsTable()) list_pane_->ShowValue(top);
+  const ValueHandle top = view_->NodeHandle();
+  values_model_->GrowTo(view_->Shown(), top);
+  if (list_pane_->ShowsTable()) list_pane_->ShowValue(view_->NodeValue());
   // The text's count starts again; the place and the caret in it stay, since
   // the text only grew at its end.
   const int scrolled = Json->verticalScrollBar()->value();
@@ -363,21 +364,29 @@ void TfrmMain::TopGrew() {
   Json->verticalScrollBar()->setValue(scrolled);
 }
 
-void TfrmMain::ShowNodeText(const ujson::TZAbstractObject* value) {
-  IndentedLineIndex& index = view_->LineIndex();
+void TfrmMain::ShowNodeText(ValueHandle value) {
+  const std::shared_ptr<const ShownDocument>& shown = view_->SharedShown();
   // Lines are made as the pane shows them: the root of a huge document costs
   // what a small node does. The root of a sequence shows its values in turn.
-  const bool sequence = view_->IsSequenceTop(value);
+  const bool sequence = shown->IsSequence() && value == shown->Root();
   // The indented text is never shorter than the compact one (a sequence's
-  // values are counted with wider breaks, so it has no such bound).
+  // values are counted with wider breaks, so it has no such bound); an
+  // indexed value's own text is about as long, and known at once.
   TextView::WholeTextBytes whole_bytes;
   if (!sequence) {
-    whole_bytes = [document = FDocument(), value] {
-      return static_cast<qint64>(CompactSize::Of(value));
+    whole_bytes = [shown, value] {
+      if (const std::optional<std::size_t> spanned = shown->SpannedBytes(value)) {
+        return static_cast<qint64>(*spanned);
+      }
+      return static_cast<qint64>(CompactSize::Of(ParsedDocument::ValueOf(value)));
     };
   }
-  Json->SetLines(MakeNodeLines(*view_->Shown(), ParsedDocument::HandleOf(value), index),
-                 DocumentLinesFor(FDocument(), value), std::move(whole_bytes));
+  const ujson::TZAbstractObject* parsed =
+      shown->Parsed() != nullptr ? ParsedDocument::ValueOf(value) : nullptr;
+  Json->SetLines(
+      MakeNodeLines(*shown, value, view_->LineIndex(), view_->IndexedLines()),
+      parsed != nullptr ? DocumentLinesFor(FDocument(), parsed) : ShownLinesFor(shown, value),
+      std::move(whole_bytes));
 }
 
 void TfrmMain::PngSpeedButton1Click() {
@@ -428,6 +437,8 @@ void TfrmMain::PasteDocument() {
   const WaitCursor wait;
   loader_->LoadText(DocumentTextFromUtf8(MimeUtf8Text(*data)));
 }
+
+void TfrmMain::SetIndexThreshold(std::size_t bytes) noexcept { loader_->SetIndexThreshold(bytes); }
 
 void TfrmMain::SetBackgroundThreshold(std::size_t bytes) noexcept {
   loader_->SetBackgroundThreshold(bytes);

@@ -119,7 +119,7 @@ class TfrmMain final : public QWidget {
 
   void ElementsChange(const QModelIndex& node);
   // The text pane shows a node's value: lines made as the pane shows them.
-  void ShowNodeText(const ujson::TZAbstractObject* value);
+  void ShowNodeText(ValueHandle value);
   // The top of the sequence shown gained items: the panes showing it take them in.
   void TopGrew();
   void PngSpeedButton1Click();
@@ -152,6 +152,9 @@ class TfrmMain final : public QWidget {
   // Texts and files of at least this many bytes load off the user-interface
   // thread, with a progress bar and Cancel; smaller ones load at once.
   void SetBackgroundThreshold(std::size_t bytes) noexcept;
+  // Files and standard input of at least this many bytes are indexed, when
+  // strict, rather than parsed.
+  void SetIndexThreshold(std::size_t bytes) noexcept;
   bool Loading() const noexcept;
   void CancelLoad();
 

@@ -14,8 +14,10 @@
 #include <QToolButton>
 
 #include "app/error_guard.h"
+#include "find/indexed_search.h"
 #include "find/regex_pattern.h"
 #include "find/text_matcher.h"
+#include "find/value_search.h"
 #include "text/display_format.h"
 #include "view/document_view.h"
 
@@ -158,8 +160,10 @@ void FindBar::SetDocument(std::shared_ptr<const ujson::TJSONDocument> document) 
 }
 
 void FindBar::Follow(DocumentView& view) {
-  connect(&view, &DocumentView::DocumentChanged, this,
-          [this, &view] { SetDocument(view.Document()); });
+  connect(&view, &DocumentView::DocumentChanged, this, [this, &view] {
+    indexed_ = dynamic_cast<const IndexedDocument*>(view.Shown());
+    SetDocument(view.Document());
+  });
   // A grown document is searched from the next search on; the one under way
   // and the results shown stay, since growth only appends.
   connect(&view, &DocumentView::DocumentGrew, this, [this, &view] {
@@ -265,7 +269,7 @@ void FindBar::QueryResultsArrived() {
 
 void FindBar::RestartSearch() {
   current_ = -1;
-  if (root_ != nullptr && !Edit->text().isEmpty()) {
+  if ((root_ != nullptr || indexed_ != nullptr) && !Edit->text().isEmpty()) {
     std::optional<TextMatcher> text;
     if (mode_ == FindMode::kRegex) {
       auto pattern = std::make_shared<const RegexPattern>(Edit->text(), MatchCase());
@@ -278,7 +282,11 @@ void FindBar::RestartSearch() {
       text.emplace(Edit->text(), MatchCase());
     }
     ValueMatcher matcher(std::move(*text), DisplayFormat::FromUserLocale());
-    search_ = std::make_unique<DocumentSearch>(*root_, std::move(matcher));
+    if (indexed_ != nullptr) {
+      search_ = std::make_unique<IndexedSearch>(*indexed_, std::move(matcher));
+    } else {
+      search_ = std::make_unique<ValueSearch>(*root_, std::move(matcher));
+    }
   }
   emit MatchCleared();
   if (search_ == nullptr) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "document/indexed_document.h"
 #include "find/document_search.h"
 #include "query/query_runner.h"
 
@@ -116,6 +117,8 @@ class FindBar final : public QWidget {
   void ShowStatus();
 
   const ujson::TZAbstractObject* root_ = nullptr;
+  // The document searched instead when it is an indexed text.
+  const IndexedDocument* indexed_ = nullptr;
   FindMode mode_ = FindMode::kText;
   QueryRunner* query_;
   std::unique_ptr<DocumentSearch> search_;

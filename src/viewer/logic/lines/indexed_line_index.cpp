@@ -205,6 +205,11 @@ IndexedLineIndex::Member IndexedLineIndex::MemberAt(IndexedNode container, int64
 
 IndexedLineIndex::Member IndexedLineIndex::MemberStart(IndexedNode container, std::size_t member,
                                                        std::optional<Member> from) {
+  return *MemberStartWithin(container, member, from, SIZE_MAX);
+}
+
+std::optional<IndexedLineIndex::Member> IndexedLineIndex::MemberStartWithin(
+    IndexedNode container, std::size_t member, std::optional<Member> from, std::size_t max_bytes) {
   const std::size_t count = index_.Count(container);
   // A child ref is read again only where the walk starts afresh.
   const auto start_at = [&](std::size_t index, int64_t lines_before) {
@@ -220,6 +225,12 @@ IndexedLineIndex::Member IndexedLineIndex::MemberStart(IndexedNode container, st
     }
   }
   if (!from || from->index > member) from = start_at(0, 0);
+  // Members reached from a kept mark are few, and their counts mostly kept.
+  const bool marked = kept != nullptr && !kept->marks.empty();
+  if (max_bytes != SIZE_MAX && !marked && member < count && member > from->index &&
+      index_.Child(container, member).value.offset - from->child.value.offset > max_bytes) {
+    return std::nullopt;
+  }
   for (; from->index < member; ++from->index) {
     from->lines_before += Lines(from->child.value);
     if (from->index + 1 < count) from->child = index_.NextChild(container, from->child);

@@ -61,6 +61,11 @@ class IndexedLineIndex {
   // its lines before), whichever is nearer.
   Member MemberStart(ujson::IndexedNode container, std::size_t member,
                      std::optional<Member> from = std::nullopt);
+  // The same, or nothing when members spanning more than max_bytes of text
+  // would be counted first: a lookup the user waits for must not walk a
+  // gigabyte, and once a count has kept the container's marks it is quick.
+  std::optional<Member> MemberStartWithin(ujson::IndexedNode container, std::size_t member,
+                                          std::optional<Member> from, std::size_t max_bytes);
 
   std::size_t KeptCount() const noexcept { return kept_.size(); }
   // Bytes held by the kept counts, for memory checks.

@@ -31,8 +31,11 @@ IndexedNodeLines::IndexedNodeLines(const IndexedDocument& document, ValueHandle 
 
 LineSpan IndexedNodeLines::Row(int32_t row) {
   if (row < 0 || static_cast<std::size_t>(row) >= count_) return {};
-  const IndexedLineIndex::Member member =
-      index_.MemberStart(value_, static_cast<std::size_t>(row), last_);
+  const std::optional<IndexedLineIndex::Member> found =
+      index_.MemberStartWithin(value_, static_cast<std::size_t>(row), last_, kMostBytes);
+  // Not counted that far yet: the text stays where it is for now.
+  if (!found) return {};
+  const IndexedLineIndex::Member member = *found;
   last_ = member;
   // A sequence's values follow one another, with no brackets around them.
   const int64_t opening = sequence_ ? 0 : OpeningLines(count_);
@@ -55,10 +58,11 @@ LineSpan IndexedNodeLines::PathSpan(IndexedNode container, std::span<const PathS
   for (const PathStep& step : path) {
     const std::size_t count = MembersOf(index.Index(), value);
     if (!Within(step, count)) return {};
-    const IndexedLineIndex::Member member =
-        index.MemberStart(value, static_cast<std::size_t>(step.index));
-    first += OpeningLines(count) + member.lines_before;
-    value = member.child.value;
+    const std::optional<IndexedLineIndex::Member> member =
+        index.MemberStartWithin(value, static_cast<std::size_t>(step.index), {}, kMostBytes);
+    if (!member) return {};
+    first += OpeningLines(count) + member->lines_before;
+    value = member->child.value;
   }
   return {first, index.Lines(value)};
 }

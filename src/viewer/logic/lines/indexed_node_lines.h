@@ -33,6 +33,10 @@ class IndexedNodeLines {
                            IndexedLineIndex& index);
 
  private:
+  // The most text a lookup counts through before the line index has kept
+  // the container's marks: about a twentieth of a second.
+  static constexpr std::size_t kMostBytes = std::size_t{2} << 20;
+
   ujson::IndexedNode value_;
   bool sequence_;
   std::unique_ptr<IndexedLineIndex> own_index_;

@@ -61,6 +61,17 @@ std::size_t PeakBytes() {
   return 0;
 }
 
+// Resident anonymous memory now: the process's own, without the mapped
+// file's pages, which are page cache the system takes back when it needs to.
+std::size_t AnonymousBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("RssAnon:", 0) == 0) return std::strtoull(line.c_str() + 8, nullptr, 10) * 1024;
+  }
+  return 0;
+}
+
 void ResetPeak() {
   std::ofstream clear("/proc/self/clear_refs");
   clear << "5";
@@ -203,7 +214,8 @@ QModelIndex LargestArray(vantory::TfrmMain& window) {
   const QModelIndex root = model.index(0, 0);
   QModelIndex largest = root;
   int most = -1;
-  for (int row = 0; row < model.rowCount(root); ++row) {
+  // A sequence's lines are its rows: the root is the array then.
+  for (int row = 0; row < std::min(model.rowCount(root), 64); ++row) {
     window.Elements->setCurrentIndex(model.index(row, 0, root));
     if (window.ValuesModel().rowCount() > most) {
       most = window.ValuesModel().rowCount();
@@ -221,11 +233,15 @@ int main(int argc, char* argv[]) {
   std::size_t megabytes = 1024;
   std::string shape = "records";
   bool keep = false;
+  bool reference = true;  // simdjson and the library's writer need several times the file
+  bool copy = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--megabytes") == 0 && i + 1 < argc)
       megabytes = std::strtoull(argv[++i], nullptr, 10);
     if (std::strcmp(argv[i], "--shape") == 0 && i + 1 < argc) shape = argv[++i];
     if (std::strcmp(argv[i], "--keep") == 0) keep = true;
+    if (std::strcmp(argv[i], "--no-reference") == 0) reference = false;
+    if (std::strcmp(argv[i], "--no-copy") == 0) copy = false;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ujson::SetActiveCodePage(ujson::CodePage::kUtf8);
@@ -264,6 +280,7 @@ int main(int argc, char* argv[]) {
       [&] { return !window.Loading() && window.View().Shown() != nullptr; }, window);
   const qint64 open_stall = stall;
   const double peak_open = static_cast<double>(PeakBytes()) / static_cast<double>(size);
+  const double anonymous_open = static_cast<double>(AnonymousBytes()) / static_cast<double>(size);
   std::printf("  indexed: %s\n", window.View().Indexed() ? "yes" : "no (parsed in full)");
 
   const QModelIndex largest = LargestArray(window);
@@ -291,14 +308,15 @@ int main(int argc, char* argv[]) {
   window.Elements->setFocus();
   bool copied = false;
   QObject::connect(&window.Clipboard(), &vantory::ClipboardWriter::Done, [&] { copied = true; });
-  const double copy = Step(
+  const double copy_seconds = !copy ? 0.0 : Step(
       probe, stall, [&] { window.Copies().CopySelectedNode(); },
       [&] { return copied || !window.Clipboard().Writing(); }, window);
   const qint64 copy_stall = stall;
   const double peak_all = static_cast<double>(PeakBytes()) / static_cast<double>(size);
+  const double anonymous_all = static_cast<double>(AnonymousBytes()) / static_cast<double>(size);
 
-  const double simdjson = SimdjsonWarmParse(path);
-  const double writer = LibraryCompactWrite(path);
+  const double simdjson = reference ? SimdjsonWarmParse(path) : 1.0;
+  const double writer = reference && copy ? LibraryCompactWrite(path) : 1.0;
   std::printf("simdjson DOM parse, warm parser: %.3f s\n", simdjson);
   std::printf("library compact writer on the parsed document: %.3f s\n", writer);
   Report("open until the root is shown", open, simdjson, open_stall);
@@ -306,9 +324,11 @@ int main(int argc, char* argv[]) {
   Report("select its item 2,999,999 (or the last)", select, simdjson, select_stall);
   Report("find \"green\" until every match is counted", find, simdjson, find_stall);
   std::printf("  %s\n", qPrintable(found));
-  Report("copy the root (Ctrl+C), against the writer", copy, writer, copy_stall);
+  if (copy) Report("copy the root (Ctrl+C), against the writer", copy_seconds, writer, copy_stall);
   std::printf("peak memory, root shown: %.3f x the file\n", peak_open);
   std::printf("peak memory, every step: %.3f x the file\n", peak_all);
+  std::printf("anonymous memory, root shown: %.3f x the file; after every step: %.3f x\n",
+              anonymous_open, anonymous_all);
   if (!keep) QFile::remove(QString::fromStdString(path));
   return 0;
 }

@@ -249,6 +249,15 @@ void FindBar::Restart() {
 // The last good results stay, and the match gone to with them, until the
 // new query's come.
 void FindBar::RestartQuery() {
+  // The query engine walks parsed values; an indexed text has none to walk.
+  if (indexed_ != nullptr && !Edit->text().isEmpty()) {
+    query_->SetQuery({});
+    Message->setText(
+        QStringLiteral("JSONPath queries are not available for a file opened in index mode."));
+    Message->show();
+    ShowStatus();
+    return;
+  }
   query_->SetQuery(Edit->text());
   ShowStatus();
 }

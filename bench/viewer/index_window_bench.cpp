@@ -9,10 +9,13 @@
 // child process of their own so that their memory does not count.
 //
 //   index_window_bench [--megabytes N] [--shape records|numbers|lines] [--keep]
+//                      [--file PATH] [--no-reference] [--no-copy]
 //
 // Peak memory is VmHWM from the open on (the mapped file's resident pages
 // included), as a multiple of the file. --keep keeps the generated file in
-// $TMPDIR for the next run.
+// $TMPDIR for the next run; --file runs on a file made elsewhere (kept), and
+// --no-reference and --no-copy leave out what needs several times the file
+// in memory, for files near the machine's memory.
 #include <simdjson.h>
 #include <sys/wait.h>
 #include <ujson/code_page.h>
@@ -235,6 +238,7 @@ int main(int argc, char* argv[]) {
   bool keep = false;
   bool reference = true;  // simdjson and the library's writer need several times the file
   bool copy = true;
+  std::string given;  // a file made elsewhere, kept
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--megabytes") == 0 && i + 1 < argc)
       megabytes = std::strtoull(argv[++i], nullptr, 10);
@@ -242,15 +246,19 @@ int main(int argc, char* argv[]) {
     if (std::strcmp(argv[i], "--keep") == 0) keep = true;
     if (std::strcmp(argv[i], "--no-reference") == 0) reference = false;
     if (std::strcmp(argv[i], "--no-copy") == 0) copy = false;
+    if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) given = argv[++i];
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ujson::SetActiveCodePage(ujson::CodePage::kUtf8);
 
-  const std::string path = QDir::temp()
-                               .filePath(QStringLiteral("vantory-index-window-%1-%2.json")
-                                             .arg(QString::fromStdString(shape))
-                                             .arg(megabytes))
-                               .toStdString();
+  if (!given.empty()) keep = true;
+  const std::string path = !given.empty()
+                               ? given
+                               : QDir::temp()
+                                     .filePath(QStringLiteral("vantory-index-window-%1-%2.json")
+                                                   .arg(QString::fromStdString(shape))
+                                                   .arg(megabytes))
+                                     .toStdString();
   std::size_t size = QFileInfo(QString::fromStdString(path)).size();
   if (size == 0) {
     const std::size_t target = megabytes << 20;
@@ -308,9 +316,11 @@ int main(int argc, char* argv[]) {
   window.Elements->setFocus();
   bool copied = false;
   QObject::connect(&window.Clipboard(), &vantory::ClipboardWriter::Done, [&] { copied = true; });
-  const double copy_seconds = !copy ? 0.0 : Step(
-      probe, stall, [&] { window.Copies().CopySelectedNode(); },
-      [&] { return copied || !window.Clipboard().Writing(); }, window);
+  const double copy_seconds =
+      !copy ? 0.0
+            : Step(
+                  probe, stall, [&] { window.Copies().CopySelectedNode(); },
+                  [&] { return copied || !window.Clipboard().Writing(); }, window);
   const qint64 copy_stall = stall;
   const double peak_all = static_cast<double>(PeakBytes()) / static_cast<double>(size);
   const double anonymous_all = static_cast<double>(AnonymousBytes()) / static_cast<double>(size);

@@ -27,14 +27,13 @@ LoadOutcome ShrunkOutcome(LoadOutcome outcome) {
   return shrunk;
 }
 
-// What the status bar says of a large text that had to be parsed in full.
-QString FullParseNote(std::string_view text, const ujson::JsonIndexOutcome& built) {
+// Why a large text was not indexed, as the end of a sentence.
+QString NotIndexedReason(std::string_view text, const ujson::JsonIndexOutcome& built) {
   if (built.stop == ujson::JsonIndexOutcome::Stop::kTooLarge) {
-    return QStringLiteral("Opened with a full parse: the text nests too deeply to index.");
+    return QStringLiteral("the text nests too deeply to index");
   }
   const TextPoint point = PointAt(text, built.stop_offset, ujson::ActiveCodePage());
-  return QStringLiteral(
-             "Opened with a full parse: the text is not strict JSON from line %1, column %2.")
+  return QStringLiteral("the text is not strict JSON from line %1, column %2")
       .arg(point.line)
       .arg(point.column);
 }
@@ -104,7 +103,9 @@ void BackgroundLoad::Run() {
       return;
     }
     // The file is mapped, not copied: its pages leave memory behind the parser.
-    MappedFileResult mapped = MappedFile::Open(path_);
+    // A file the parser cannot take whole may still be indexed.
+    MappedFileResult mapped =
+        MappedFile::Open(path_, index_from_ == kNeverIndex ? kMaxDocumentBytes : SIZE_MAX);
     if (!mapped.Ok()) {
       outcome_.read_failure = mapped.failure;
       return;
@@ -113,6 +114,13 @@ void BackgroundLoad::Run() {
     const std::string_view text = file->Bytes();
     // An index keeps the mapping for as long as it is shown; a parse lets it go.
     if (!Index(text, file, file->ReleasingProgress())) {
+      if (text.size() > kMaxDocumentBytes && !outcome_.cancelled) {
+        outcome_.read_failure =
+            SizeReason(text.size()) +
+            QStringLiteral(" Larger files open only as strict JSON or JSON Lines, and %1.")
+                .arg(not_indexed_);
+        return;
+      }
       Parse(text, file->ReleasingProgress());
       // Kept for "Show in source", which takes files up to that size.
       if (outcome_.failure && text.size() <= kMaxSourceWindowBytes) {
@@ -169,7 +177,8 @@ bool BackgroundLoad::Index(std::string_view text, std::shared_ptr<const void> ow
     return true;
   }
   if (built.stop != Stop::kNone) {
-    outcome_.note = FullParseNote(text, built);
+    not_indexed_ = NotIndexedReason(text, built);
+    outcome_.note = QStringLiteral("Opened with a full parse: %1.").arg(not_indexed_);
     return false;
   }
   outcome_.indexed = std::make_shared<IndexedDocument>(std::move(owner), std::move(built.index));

@@ -96,6 +96,7 @@ class BackgroundLoad final : public QObject {
   QByteArray shared_bytes_;
   TopLevel top_level_ = TopLevel::kAnyValue;
   std::size_t index_from_ = kNeverIndex;
+  QString not_indexed_;  // why the text was not indexed
   std::atomic<bool> cancel_{false};
   std::atomic<bool> done_{false};
   LoadOutcome outcome_;

@@ -61,7 +61,7 @@ QString TooLargeForMemoryReason() {
   return QStringLiteral("The file is too large for the memory available.");
 }
 
-OpenedFile OpenDocumentFile(const QString& path) {
+OpenedFile OpenDocumentFile(const QString& path, std::size_t max_bytes) {
   OpenedFile opened;
   platform::SystemError error;
   platform::File file = platform::File::Open(path.toStdString(), error);
@@ -75,7 +75,9 @@ OpenedFile OpenDocumentFile(const QString& path) {
     return opened;
   }
   opened.failure = KindReason(status->kind);
-  if (opened.failure.isEmpty()) opened.failure = SizeReason(static_cast<std::size_t>(status->size));
+  const auto size = static_cast<std::size_t>(status->size);
+  if (opened.failure.isEmpty() && (size == 0 || size > max_bytes))
+    opened.failure = SizeReason(size);
   if (!opened.failure.isEmpty()) return opened;
   opened.size = static_cast<std::size_t>(status->size);
   opened.file = std::move(file);

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "load/document_file.h"
+
 namespace vantory {
 
 // The reason for a failed system call.
@@ -28,6 +30,8 @@ struct OpenedFile {
   QString failure;  // empty on success
 };
 // Opens path without blocking (a FIFO would) and checks its kind and size.
-OpenedFile OpenDocumentFile(const QString& path);
+// Files over max_bytes are refused with SizeReason's words: only an index
+// reads more than the parser can.
+OpenedFile OpenDocumentFile(const QString& path, std::size_t max_bytes = kMaxDocumentBytes);
 
 }  // namespace vantory

@@ -18,8 +18,8 @@ MappedFileResult Failure(const QString& reason) { return {nullptr, reason}; }
 
 }  // namespace
 
-MappedFileResult MappedFile::Open(const QString& path) {
-  OpenedFile opened = OpenDocumentFile(path);
+MappedFileResult MappedFile::Open(const QString& path, std::size_t max_bytes) {
+  OpenedFile opened = OpenDocumentFile(path, max_bytes);
   if (!opened.failure.isEmpty()) return Failure(opened.failure);
   const std::size_t size = opened.size;
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "load/document_file.h"
+
 namespace vantory {
 
 class MappedFile;
@@ -26,7 +28,8 @@ class MappedFile {
  public:
   // Maps a regular file. A UTF-8 mark is skipped in place; UTF-16 and UTF-32
   // text is read and converted instead, as ReadDocumentFile does.
-  static MappedFileResult Open(const QString& path);
+  // Files over max_bytes are refused (see OpenDocumentFile).
+  static MappedFileResult Open(const QString& path, std::size_t max_bytes = kMaxDocumentBytes);
 
   ~MappedFile();
   MappedFile(const MappedFile&) = delete;

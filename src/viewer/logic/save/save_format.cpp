@@ -20,6 +20,14 @@ bool WriteValue(const ujson::TZAbstractObject* value, SaveFormat format,
   return ujson::WriteCompactText(value, sink);
 }
 
+bool WriteValue(const ShownDocument& document, ValueHandle value, SaveFormat format,
+                const ujson::TextSink& sink) {
+  if (format == SaveFormat::kIndented) {
+    return document.WriteIndented(value, kSaveIndentStep, sink, 0);
+  }
+  return document.WriteCompact(value, sink);
+}
+
 struct FormatFilter {
   SaveFormat format;
   const char* filter;
@@ -48,6 +56,26 @@ bool WriteSaveText(const SaveSource& source, SaveFormat format, const ujson::Tex
     if (format != SaveFormat::kJsonLines && index > 0 && !sink(kSequenceSeparator)) return false;
     if (!WriteValue(ujson::ChildAt(items, index), format, sink)) return false;
     if (format == SaveFormat::kJsonLines && !sink(kLineEnd)) return false;
+  }
+  return true;
+}
+
+bool CanSaveAs(const ShownSaveSource& source, SaveFormat format) {
+  if (format != SaveFormat::kJsonLines) return true;
+  return source.sequence || (!source.value.IsAbsent() &&
+                             source.document->Kind(source.value) == ujson::ValueKind::kArray);
+}
+
+// The document writes a sequence's root with CR LF between its values itself.
+bool WriteSaveText(const ShownSaveSource& source, SaveFormat format, const ujson::TextSink& sink) {
+  if (!CanSaveAs(source, format)) return false;
+  const ShownDocument& document = *source.document;
+  if (format != SaveFormat::kJsonLines) return WriteValue(document, source.value, format, sink);
+  const std::size_t count = document.Count(source.value);
+  ChildRef item;
+  for (std::size_t index = 0; index < count; ++index) {
+    item = index == 0 ? document.Child(source.value, 0) : document.NextChild(source.value, item);
+    if (!document.WriteCompact(item.value, sink) || !sink(kLineEnd)) return false;
   }
   return true;
 }

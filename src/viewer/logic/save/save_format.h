@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "document/shown_document.h"
+
 namespace vantory {
 
 enum class SaveFormat { kIndented, kCompact, kJsonLines };
@@ -21,8 +23,17 @@ struct SaveSource {
   bool sequence = false;
 };
 
+// The same named by a document's handle, written through the document, so
+// that an indexed document is written from its text.
+struct ShownSaveSource {
+  const ShownDocument* document = nullptr;
+  ValueHandle value;
+  bool sequence = false;
+};
+
 // JSON Lines needs items to put one a line: an array or a sequence.
 bool CanSaveAs(const SaveSource& source, SaveFormat format) noexcept;
+bool CanSaveAs(const ShownSaveSource& source, SaveFormat format);
 
 // Writes the text to sink: a value as TJSONObject::ValueText or
 // IndentedValueText writes it; a sequence as TJSONDocument::AsText or
@@ -30,6 +41,7 @@ bool CanSaveAs(const SaveSource& source, SaveFormat format) noexcept;
 // text followed by LF. False when the sink stopped it, or when the format
 // cannot write the source.
 bool WriteSaveText(const SaveSource& source, SaveFormat format, const ujson::TextSink& sink);
+bool WriteSaveText(const ShownSaveSource& source, SaveFormat format, const ujson::TextSink& sink);
 
 // The caption of a format in the save box, and the format of a caption.
 QString SaveFormatFilter(SaveFormat format);

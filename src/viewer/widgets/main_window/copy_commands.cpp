@@ -56,10 +56,9 @@ CopyCommands::CopyCommands(DocumentView& view, LazyTreeView& elements, LazyTreeV
 }
 
 bool CopyCommands::Copy(const DocumentPath& path, CopyKind kind) {
-  const std::shared_ptr<const ujson::TJSONDocument>& document = view_.Document();
-  if (document == nullptr) return false;
   const std::shared_ptr<const ShownDocument>& shown = view_.SharedShown();
-  const ValueHandle value = ParsedDocument::HandleOf(ValueAtPath(document->Root(), path));
+  if (shown == nullptr) return false;
+  const ValueHandle value = ValueAtPath(*shown, shown->Root(), path);
   const bool may_take_long = MayTakeLong(*shown, value, kind);
   // Measured first, so that the question about a large copy comes at once.
   return clipboard_.CopyMeasured(
@@ -97,7 +96,7 @@ void CopyCommands::AddCopyActions(QMenu& menu, const DocumentPath& path) {
 void CopyCommands::ShowTreeMenu(const QPoint& at) {
   const int32_t node = view_.Tree().NodeOf(elements_.indexAt(at));
   QMenu menu;
-  if (node >= 0 && view_.Document() != nullptr) {
+  if (node >= 0 && view_.Shown() != nullptr) {
     AddCopyActions(menu, NodePath(view_.Tree().Tree(), node));
     menu.addSeparator();
   }

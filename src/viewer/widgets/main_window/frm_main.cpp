@@ -312,6 +312,8 @@ void TfrmMain::BuildPanes() {
   Json = MakeJson();
   Splitter1 = Panes->AddLeftPane(Elements, 256);
   list_pane_ = new ListPane(*Values, *view_, clipboard_);
+  connect(list_pane_, &ListPane::Note, this,
+          [this](const QString& text) { StatusBar->showMessage(text, 5000); });
   Splitter2 = Panes->AddLeftPane(list_pane_, 302);
   Panes->SetFillPane(Json);
   setTabOrder(Elements, Json);
@@ -345,14 +347,14 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   const WaitCursor wait;
   ShowNodeText(value);
   values_model_->SetContainer(view_->Shown(), value);
-  list_pane_->ShowValue(view_->NodeValue());
+  list_pane_->ShowNode();
 }
 
 void TfrmMain::TopGrew() {
   if (view_->Node() != 0) return;
   const ValueHandle top = view_->NodeHandle();
   values_model_->GrowTo(view_->Shown(), top);
-  if (list_pane_->ShowsTable()) list_pane_->ShowValue(view_->NodeValue());
+  if (list_pane_->ShowsTable()) list_pane_->ShowNode();
   // The text's count starts again; the place and the caret in it stay, since
   // the text only grew at its end.
   const int scrolled = Json->verticalScrollBar()->value();
@@ -392,6 +394,9 @@ void TfrmMain::ShowNodeText(ValueHandle value) {
 void TfrmMain::PngSpeedButton1Click() {
   if (frmSource == nullptr) return;
   file_text_->Offer(*view_, *frmSource);
+  if (view_->Indexed()) {
+    StatusBar->showMessage(QStringLiteral("The file is too large for the source window."), 5000);
+  }
   if (frmSource->ShowModal(*this) != kOkResult) return;
   const WaitCursor wait;
   // Emptied before the memo is read, so the old document and the new text never meet.
@@ -487,7 +492,7 @@ void TfrmMain::DocumentChanged() {
   // The tree is the view's; what the other panes show is the window's to drop.
   ClearPanes();
   UpdateTitle();
-  if (FDocument() == nullptr) return;
+  if (view_->Shown() == nullptr) return;
   Elements->expand(view_->TopIndex());
   const QString& file = CurrentFile();
   if (!file.isEmpty()) {

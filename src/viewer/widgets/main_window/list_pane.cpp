@@ -9,6 +9,7 @@
 #include "app/error_guard.h"
 #include "table/record_columns.h"
 #include "table/record_table_view.h"
+#include "view/document_view.h"
 #include "views/lazy_tree_view.h"
 
 namespace vantory {
@@ -20,7 +21,10 @@ const QString kTableSetting = QStringLiteral("View/Table");
 
 ListPane::ListPane(LazyTreeView& list, DocumentView& view, ClipboardWriter& clipboard,
                    QWidget* parent)
-    : QStackedWidget(parent), list_(list), records_(new RecordTableView(view, clipboard, this)) {
+    : QStackedWidget(parent),
+      list_(list),
+      view_(view),
+      records_(new RecordTableView(view, clipboard, this)) {
   addWidget(&list_);
   addWidget(&records_->Table());
   setCurrentWidget(&list_);
@@ -41,10 +45,39 @@ ListPane::ListPane(LazyTreeView& list, DocumentView& view, ClipboardWriter& clip
   CopyTsvAction->setEnabled(false);
 }
 
-void ListPane::ShowValue(const ujson::TZAbstractObject* value) {
+void ListPane::ShowValue(const ujson::TZAbstractObject* value) { Present(value, nullptr); }
+
+void ListPane::ShowNode() {
+  if (view_.Indexed()) {
+    ShowIndexedNode();
+  } else {
+    ShowValue(view_.NodeValue());
+  }
+}
+
+void ListPane::ShowIndexedNode() {
+  const ShownDocument& document = *view_.Shown();
+  const ValueHandle node = view_.NodeHandle();
+  const bool array = !node.IsAbsent() && document.Kind(node) == ujson::ValueKind::kArray;
+  if (!TableAction->isChecked() || !array) {
+    Present(nullptr, nullptr);
+    return;
+  }
+  const std::optional<std::size_t> spanned = document.SpannedBytes(node);
+  if (!spanned || *spanned > kTableCopyBytes) {
+    Present(nullptr, nullptr);
+    emit Note(QStringLiteral("The array is too large to show as a table."));
+    return;
+  }
+  ValueHolder copy = document.ReadValue(node);
+  std::shared_ptr<const ujson::TJSONDocument> owner = std::move(copy.owned);
+  Present(copy.value, std::move(owner));
+}
+
+void ListPane::Present(const ujson::TZAbstractObject* value, std::shared_ptr<const void> owner) {
   value_ = value;
   const bool table = TableAction->isChecked() && IsRecordArray(value);
-  records_->Show(table ? value->AsArray() : nullptr);
+  records_->Show(table ? value->AsArray() : nullptr, table ? std::move(owner) : nullptr);
   QWidget* shown = table ? static_cast<QWidget*>(&records_->Table()) : &list_;
   if (currentWidget() != shown) {
     // The focus stays in the middle pane when it changes face.
@@ -60,7 +93,12 @@ bool ListPane::ShowsTable() const { return currentWidget() == &records_->Table()
 
 void ListPane::SetTableWanted(bool wanted) {
   QSettings().setValue(kTableSetting, wanted);
-  ShowValue(value_);
+  // An indexed node's copy is made only when a table is wanted.
+  if (view_.Indexed()) {
+    ShowNode();
+  } else {
+    ShowValue(value_);
+  }
 }
 
 }  // namespace vantory

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 #include <QStackedWidget>
+#include <cstddef>
+#include <memory>
 
 #include "table/delimited_text.h"
 
@@ -34,13 +36,24 @@ class ListPane final : public QStackedWidget {
 
   // Shows value as a table when it suits and the user wants one, else in the list.
   void ShowValue(const ujson::TZAbstractObject* value);
+  // The same for the view's selected node. An indexed node is read into a copy
+  // for the table, up to kTableCopyBytes of text; a larger one stays a list.
+  void ShowNode();
+  static constexpr std::size_t kTableCopyBytes = std::size_t{64} << 20;
   bool ShowsTable() const;
   RecordTableView& Records() const noexcept { return *records_; }
 
+ signals:
+  // A word for the status bar: why the table is not shown.
+  void Note(const QString& text);
+
  private:
   void SetTableWanted(bool wanted);
+  void ShowIndexedNode();
+  void Present(const ujson::TZAbstractObject* value, std::shared_ptr<const void> owner);
 
   LazyTreeView& list_;
+  DocumentView& view_;
   RecordTableView* records_;
   const ujson::TZAbstractObject* value_ = nullptr;
 };

@@ -83,8 +83,9 @@ RecordTableView::RecordTableView(DocumentView& view, ClipboardWriter& clipboard,
   table_->viewport()->installEventFilter(this);
 }
 
-void RecordTableView::Show(const ujson::TJSONArray* array) {
+void RecordTableView::Show(const ujson::TJSONArray* array, std::shared_ptr<const void> owner) {
   model_->SetArray(array);
+  owner_ = std::move(owner);
   // A new table starts in its items' order.
   const QSignalBlocker quiet(table_->header());
   table_->header()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -135,7 +136,7 @@ bool RecordTableView::CopyRows(Delimiter delimiter) {
   const bool may_take_long = items.size() > kRowsCopiedAtOnce;
   // The worker keeps the document alive while it writes.
   return clipboard_.Copy(
-      [document = view_.Document(), array, columns = model_->Columns(), items = std::move(items),
+      [document = view_.Document(), owner = owner_, array, columns = model_->Columns(), items = std::move(items),
        delimiter, format = DisplayFormat::FromUserLocale()]() -> std::optional<QByteArray> {
         return RecordText(*array, columns, items, delimiter, format);
       },

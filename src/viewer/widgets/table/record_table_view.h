@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <memory>
 
 #include "table/delimited_text.h"
 
@@ -27,8 +28,9 @@ class RecordTableView final : public QObject {
 
   LazyTreeView& Table() const noexcept { return *table_; }
   RecordTableModel& Model() const noexcept { return *model_; }
-  // Shows array's items in their own order; nullptr empties the table.
-  void Show(const ujson::TJSONArray* array);
+  // Shows array's items in their own order; nullptr empties the table. owner,
+  // when given, keeps the array alive as long as the table or a copy needs it.
+  void Show(const ujson::TJSONArray* array, std::shared_ptr<const void> owner = nullptr);
   // The selected rows, or the whole table when one row at most is selected,
   // on the clipboard. False when there is nothing to copy.
   bool CopyRows(Delimiter delimiter);
@@ -50,6 +52,7 @@ class RecordTableView final : public QObject {
   RecordTableModel* model_;
   LazyTreeView* table_;
   QTimer growth_;
+  std::shared_ptr<const void> owner_;
 };
 
 }  // namespace vantory

@@ -8,6 +8,7 @@
 namespace vantory {
 
 void FileSourceText::Offer(const DocumentView& view, TfrmSource& source) {
+  // An indexed file is too large to be held whole in the source window.
   const std::shared_ptr<const ujson::TJSONDocument>& shown = view.Document();
   if (shown == nullptr || view.File().isEmpty() || offered_for_.lock() == shown) return;
   offered_for_ = shown;

@@ -39,19 +39,21 @@ void SaveCommands::AddActions(QMenu& menu) {
 }
 
 void SaveCommands::UpdateActions() {
-  SaveAsAction->setEnabled(view_.Document() != nullptr);
-  ExportNodeAction->setEnabled(view_.Document() != nullptr && view_.Node() >= 0);
+  SaveAsAction->setEnabled(view_.Shown() != nullptr);
+  ExportNodeAction->setEnabled(view_.Shown() != nullptr && view_.Node() >= 0);
 }
 
-SaveSource SaveCommands::DocumentSource() const {
-  const auto& document = view_.Document();
+ShownSaveSource SaveCommands::DocumentSource() const {
+  const ShownDocument* document = view_.Shown();
   if (document == nullptr) return {};
-  return {&document->Root(), document->IsSequence()};
+  return SourceOf(document->Root());
 }
 
-SaveSource SaveCommands::NodeSource() const {
-  const ujson::TZAbstractObject* value = view_.NodeValue();
-  return {value, value != nullptr && view_.IsSequenceTop(value)};
+ShownSaveSource SaveCommands::NodeSource() const { return SourceOf(view_.NodeHandle()); }
+
+ShownSaveSource SaveCommands::SourceOf(ValueHandle value) const {
+  const ShownDocument* document = view_.Shown();
+  return {document, value, document->IsSequence() && value == document->Root()};
 }
 
 bool SaveCommands::SaveDocument(const QString& path, SaveFormat format) {
@@ -63,8 +65,8 @@ bool SaveCommands::ExportNode(const QString& path, SaveFormat format) {
   return Save(path, NodeSource(), format);
 }
 
-void SaveCommands::Ask(const SaveSource& source, const QString& title) {
-  if (view_.Document() == nullptr || Saving()) return;
+void SaveCommands::Ask(const ShownSaveSource& source, const QString& title) {
+  if (view_.Shown() == nullptr || Saving()) return;
   QStringList filters;
   for (SaveFormat format : {SaveFormat::kIndented, SaveFormat::kCompact, SaveFormat::kJsonLines}) {
     if (CanSaveAs(source, format)) filters << SaveFormatFilter(format);
@@ -88,8 +90,8 @@ void SaveCommands::Ask(const SaveSource& source, const QString& title) {
   Save(path, source, SaveFormatOfFilter(filter));
 }
 
-bool SaveCommands::Save(const QString& path, const SaveSource& source, SaveFormat format) {
-  const std::shared_ptr<const ujson::TJSONDocument> document = view_.Document();
+bool SaveCommands::Save(const QString& path, const ShownSaveSource& source, SaveFormat format) {
+  const std::shared_ptr<const ShownDocument> document = view_.SharedShown();
   if (document == nullptr || Saving() || !CanSaveAs(source, format)) return false;
   // The worker shares the document, so a document released meanwhile stays.
   save_ = std::make_unique<BackgroundSave>(path,

@@ -47,10 +47,11 @@ class SaveCommands final : public QObject {
   void Ended(const vantory::SaveResult& result);
 
  private:
-  SaveSource DocumentSource() const;
-  SaveSource NodeSource() const;
-  bool Save(const QString& path, const SaveSource& source, SaveFormat format);
-  void Ask(const SaveSource& source, const QString& title);
+  ShownSaveSource DocumentSource() const;
+  ShownSaveSource NodeSource() const;
+  ShownSaveSource SourceOf(ValueHandle value) const;
+  bool Save(const QString& path, const ShownSaveSource& source, SaveFormat format);
+  void Ask(const ShownSaveSource& source, const QString& title);
   void Finish();
   void UpdateActions();
 

@@ -113,8 +113,9 @@ void PaneLinks::OpenRow(const QModelIndex& row) {
   int32_t child = NodeForRow(view_.Tree().Tree(), view_.Node(), row.row());
   if (child < 0 && !view_.AllContainers() && show_all_containers_) {
     const DocumentPath path = view_.PathOfRow(row.row());
-    const ujson::TZAbstractObject* value = ValueAtPath(view_.Document()->Root(), path);
-    if (value == nullptr || value->AsArray() == nullptr) return;
+    const ShownDocument& document = *view_.Shown();
+    const ValueHandle value = ValueAtPath(document, document.Root(), path);
+    if (value.IsAbsent() || document.Kind(value) != ujson::ValueKind::kArray) return;
     // The tree is made afresh; the path's keys stay in the same document.
     show_all_containers_();
     child = NodeAtPath(view_.Tree().Tree(), path);

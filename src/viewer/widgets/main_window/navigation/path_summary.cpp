@@ -24,6 +24,10 @@ PathSummary::PathSummary(DocumentView& view, QWidget* parent) : QLabel(parent), 
 void PathSummary::Restart() {
   timer_.stop();
   size_.reset();
+  if (view_.Indexed() && view_.Node() >= 0) {
+    ShowIndexed();
+    return;
+  }
   document_ = view_.Document();
   if (document_ == nullptr || view_.Node() < 0) {
     document_.reset();
@@ -43,6 +47,17 @@ void PathSummary::Restart() {
     setText(SummaryText(value_, std::nullopt));
     timer_.start(0, this);
   }
+}
+
+void PathSummary::ShowIndexed() {
+  // Counting a value's compact text means writing it: done at once for a value
+  // of moderate size, and left out beyond that so that the window never stalls.
+  const ShownDocument& document = *view_.Shown();
+  const ValueHandle value = ValueAtPath(document, document.Root(), view_.Path());
+  std::optional<std::size_t> bytes;
+  const std::optional<std::size_t> spanned = document.SpannedBytes(value);
+  if (spanned && *spanned <= kIndexedCountBytes) bytes = document.CompactBytes(value);
+  setText(SummaryText(document, value, bytes));
 }
 
 void PathSummary::CountSlice() {

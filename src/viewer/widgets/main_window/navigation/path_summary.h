@@ -26,6 +26,9 @@ class PathSummary final : public QLabel {
   // Values visited in one slice: small values are counted at once.
   static constexpr std::size_t kSliceValues = 20000;
 
+  // The largest text of an indexed value whose compact size is counted.
+  static constexpr std::size_t kIndexedCountBytes = std::size_t{4} << 20;
+
   // Whether a size is still being counted.
   bool Counting() const noexcept { return timer_.isActive(); }
 
@@ -34,6 +37,8 @@ class PathSummary final : public QLabel {
 
  private:
   void Restart();
+  // The summary of a value of an indexed document, shown at once.
+  void ShowIndexed();
   // One slice of the count; shows the size once it is complete.
   void CountSlice();
 

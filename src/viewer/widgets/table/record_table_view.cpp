@@ -136,8 +136,9 @@ bool RecordTableView::CopyRows(Delimiter delimiter) {
   const bool may_take_long = items.size() > kRowsCopiedAtOnce;
   // The worker keeps the document alive while it writes.
   return clipboard_.Copy(
-      [document = view_.Document(), owner = owner_, array, columns = model_->Columns(), items = std::move(items),
-       delimiter, format = DisplayFormat::FromUserLocale()]() -> std::optional<QByteArray> {
+      [document = view_.Document(), owner = owner_, array, columns = model_->Columns(),
+       items = std::move(items), delimiter,
+       format = DisplayFormat::FromUserLocale()]() -> std::optional<QByteArray> {
         return RecordText(*array, columns, items, delimiter, format);
       },
       may_take_long);

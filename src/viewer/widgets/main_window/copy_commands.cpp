@@ -6,7 +6,6 @@
 
 #include "app/clipboard_writer.h"
 #include "app/error_guard.h"
-#include "document/parsed_document.h"
 #include "model/element_tree_model.h"
 #include "model/tree_navigation.h"
 #include "view/document_view.h"

@@ -45,14 +45,14 @@ void SaveCommands::UpdateActions() {
 
 ShownSaveSource SaveCommands::DocumentSource() const {
   const ShownDocument* document = view_.Shown();
-  if (document == nullptr) return {};
-  return SourceOf(document->Root());
+  return document == nullptr ? ShownSaveSource{} : SourceOf(document->Root());
 }
 
 ShownSaveSource SaveCommands::NodeSource() const { return SourceOf(view_.NodeHandle()); }
 
 ShownSaveSource SaveCommands::SourceOf(ValueHandle value) const {
   const ShownDocument* document = view_.Shown();
+  if (document == nullptr) return {};
   return {document, value, document->IsSequence() && value == document->Root()};
 }
 

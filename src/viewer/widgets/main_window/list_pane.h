@@ -39,7 +39,7 @@ class ListPane final : public QStackedWidget {
   // The same for the view's selected node. An indexed node is read into a copy
   // for the table, up to kTableCopyBytes of text; a larger one stays a list.
   void ShowNode();
-  static constexpr std::size_t kTableCopyBytes = std::size_t{64} << 20;
+  static constexpr std::size_t kTableCopyBytes = std::size_t{16} << 20;
   bool ShowsTable() const;
   RecordTableView& Records() const noexcept { return *records_; }
 

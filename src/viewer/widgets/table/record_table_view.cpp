@@ -83,6 +83,10 @@ RecordTableView::RecordTableView(DocumentView& view, ClipboardWriter& clipboard,
   table_->viewport()->installEventFilter(this);
 }
 
+// The model goes first: a sort still running on its worker reads the array
+// that owner_ may keep.
+RecordTableView::~RecordTableView() { delete model_; }
+
 void RecordTableView::Show(const ujson::TJSONArray* array, std::shared_ptr<const void> owner) {
   model_->SetArray(array);
   owner_ = std::move(owner);

@@ -25,6 +25,7 @@ class RecordTableView final : public QObject {
  public:
   // The table is a child of parent.
   RecordTableView(DocumentView& view, ClipboardWriter& clipboard, QWidget* parent);
+  ~RecordTableView() override;
 
   LazyTreeView& Table() const noexcept { return *table_; }
   RecordTableModel& Model() const noexcept { return *model_; }

@@ -272,6 +272,8 @@ int main(int argc, char* argv[]) {
   vantory::VantoryApplication app(argc, argv);
   vantory::MessageBoxes::SetRecorder([](const vantory::MessageBoxes::Box& box) {
     if (!box.extra_button.isEmpty()) vantory::MessageBoxes::SetNextExtraAnswer(true);
+    // A copy over 256 MB asks first: answered yes, as a user who wants it would.
+    vantory::MessageBoxes::SetNextQuestionAnswer(true);
     if (box.icon == vantory::MessageBoxes::Icon::kError)
       std::printf("error box: %s\n", qPrintable(box.text));
   });

@@ -22,45 +22,36 @@ DocumentView::~DocumentView() {
 
 void DocumentView::Show(std::unique_ptr<ujson::TJSONDocument> document, ElementTree tree,
                         const QString& file, bool reread) {
-  // What the panes still hold of the old document stays valid until they
-  // have heard of the new one.
-  const std::shared_ptr<const ujson::TJSONDocument> old_document =
-      std::exchange(document_, std::move(document));
-  const std::shared_ptr<const ShownDocument> old_shown =
-      std::exchange(shown_, std::make_shared<ParsedDocument>(document_));
-  const std::unique_ptr<IndentedLineIndex> old_index = std::move(line_index_);
-  const std::unique_ptr<IndexedLineIndex> old_indexed_lines = std::move(indexed_lines_);
-  ResetPlace();
-  const QString old_file = std::exchange(file_, file);
-  // A tree made under the other choice is made again, lazily: one node. One
-  // made beforehand walked another owner of the same values.
-  if (tree.Empty() || tree.AllContainers() != all_containers_ ||
-      tree.Node(0).value != shown_->Root()) {
-    tree = ElementTree(*shown_, shown_->Root(), all_containers_);
-  } else {
-    tree.Rebind(*shown_);
-  }
-  tree_model_.SetTree(RootCaption(*document_), std::move(tree));
-  if (reread && file == old_file) {
-    RetainHistory();
-  } else {
-    history_.Clear();
-  }
-  emit DocumentChanged();
-  emit HistoryChanged();
+  std::shared_ptr<const ujson::TJSONDocument> parsed(std::move(document));
+  auto shown = std::make_shared<ParsedDocument>(parsed);
+  Install(std::move(parsed), std::move(shown), std::move(tree), file, reread);
 }
 
 void DocumentView::ShowIndexed(std::shared_ptr<const ShownDocument> shown, ElementTree tree,
                                const QString& file, bool reread) {
-  const std::shared_ptr<const ujson::TJSONDocument> old_document = std::move(document_);
+  Install(nullptr, std::move(shown), std::move(tree), file, reread);
+}
+
+void DocumentView::Install(std::shared_ptr<const ujson::TJSONDocument> document,
+                           std::shared_ptr<const ShownDocument> shown, ElementTree tree,
+                           const QString& file, bool reread) {
+  // What the panes still hold of the old document stays valid until they
+  // have heard of the new one.
+  const std::shared_ptr<const ujson::TJSONDocument> old_document =
+      std::exchange(document_, std::move(document));
   const std::shared_ptr<const ShownDocument> old_shown = std::exchange(shown_, std::move(shown));
   const std::unique_ptr<IndentedLineIndex> old_index = std::move(line_index_);
   const std::unique_ptr<IndexedLineIndex> old_indexed_lines = std::move(indexed_lines_);
   ResetPlace();
   const QString old_file = std::exchange(file_, file);
-  // The tree was made on this very document while it loaded.
-  if (tree.Empty() || tree.AllContainers() != all_containers_) {
+  // A tree made under the other choice is made again, lazily: one node. One
+  // made beforehand walked another owner of the same values (a parsed
+  // document's handles are its values' addresses) or this very document.
+  if (tree.Empty() || tree.AllContainers() != all_containers_ ||
+      tree.Node(0).value != shown_->Root()) {
     tree = ElementTree(*shown_, shown_->Root(), all_containers_);
+  } else {
+    tree.Rebind(*shown_);
   }
   tree_model_.SetTree(RootCaption(*shown_), std::move(tree));
   if (reread && file == old_file) {

@@ -137,6 +137,10 @@ class DocumentView final : public QObject {
 
  private:
   ShownNodeLines* Lines();
+  // Shows shown (and the parsed document behind it, if any) with its tree.
+  void Install(std::shared_ptr<const ujson::TJSONDocument> document,
+               std::shared_ptr<const ShownDocument> shown, ElementTree tree, const QString& file,
+               bool reread);
   void ResetPlace();
   // Selects node as SelectNode does, without a place in the history; false
   // when it is the node selected already.

@@ -141,6 +141,19 @@ void CheckDocument(std::string_view source, const Outcome& object, int32_t objec
   }
 }
 
+// In UTF-8 a surrogate half in its 3-byte form (ED A0..BF ..) is read as
+// that code and written again as a \u escape, so that no escape is lost; in
+// Windows-1252 the same bytes are three characters written as they are.
+bool HoldsEncodedSurrogate(std::string_view text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) == 0xED &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0xA0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -162,9 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckDocument(source, direct, object_end);
     outcomes.push_back(direct);
   }
-  // Only \u escapes depend on the code page: keywords are ASCII and the
-  // writers keep the bytes as they are.
-  if (source.find("\\u") == std::string_view::npos) {
+  // Only \u escapes depend on the code page, and the surrogate halves they
+  // may stand for: keywords are ASCII and the writers keep other bytes as
+  // they are.
+  if (source.find("\\u") == std::string_view::npos && !HoldsEncodedSurrogate(source)) {
     fuzz::Require(outcomes[0] == outcomes[1], "code page changes a text without escapes");
   }
   return 0;

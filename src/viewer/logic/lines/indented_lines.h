@@ -40,8 +40,6 @@ class IndentedLines final : public LineSource {
   // kChunkBytes (a single longer line comes whole); count is cut at the end.
   // False when the sink stopped it.
   bool WriteLines(int64_t first, int64_t count, const TextSink& sink) const override;
-  // The same as UTF-8, whatever the active code page.
-  bool WriteUtf8Lines(int64_t first, int64_t count, const TextSink& sink) const;
 
   // Lines up to where the count in progress has reached, and no fewer than
   // every member's one line while they are few: lines found without a long walk.

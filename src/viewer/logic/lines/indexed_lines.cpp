@@ -5,12 +5,10 @@
 #include <ujson/code_page.h>
 #include <ujson/json_object.h>
 
-#include <QByteArray>
 #include <algorithm>
 
 #include "lines/indented_lines.h"
 #include "lines/line_output.h"
-#include "text/text_conversion.h"
 
 namespace vantory {
 
@@ -237,15 +235,6 @@ bool IndexedLines::WriteLines(int64_t first, int64_t count, const TextSink& sink
   walk.Run();
   out.Flush();
   return !out.Stopped();
-}
-
-bool IndexedLines::WriteUtf8Lines(int64_t first, int64_t count, const TextSink& sink) const {
-  if (ujson::ActiveCodePage() == ujson::CodePage::kUtf8) return WriteLines(first, count, sink);
-  // A single-byte code page: every chunk converts on its own.
-  return WriteLines(first, count, [&sink](std::string_view chunk) {
-    const QByteArray utf8 = FromDocumentText(chunk).toUtf8();
-    return sink(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-  });
 }
 
 }  // namespace vantory

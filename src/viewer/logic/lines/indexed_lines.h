@@ -29,8 +29,6 @@ class IndexedLines final : public LineSource {
   void AppendLines(int64_t first, int64_t count, std::size_t max_bytes,
                    std::vector<std::string>& lines) const override;
   bool WriteLines(int64_t first, int64_t count, const TextSink& sink) const override;
-  // The same as UTF-8, whatever the active code page.
-  bool WriteUtf8Lines(int64_t first, int64_t count, const TextSink& sink) const;
 
   int64_t LinesSoFar() const override;
   bool CountSome(int64_t work) override;

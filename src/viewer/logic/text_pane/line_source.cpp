@@ -1,7 +1,12 @@
 // What a text pane reads: a text as numbered lines, made on demand.
 #include "text_pane/line_source.h"
 
+#include <ujson/code_page.h>
+
+#include <QByteArray>
 #include <algorithm>
+
+#include "text/text_conversion.h"
 
 namespace vantory {
 
@@ -23,6 +28,15 @@ bool LineSource::WriteLines(int64_t first, int64_t count, const TextSink& sink) 
     if (!sink(View(line, buffer))) return false;
   }
   return true;
+}
+
+bool LineSource::WriteUtf8Lines(int64_t first, int64_t count, const TextSink& sink) const {
+  if (ujson::ActiveCodePage() == ujson::CodePage::kUtf8) return WriteLines(first, count, sink);
+  // A single-byte code page: every chunk converts on its own.
+  return WriteLines(first, count, [&sink](std::string_view chunk) {
+    const QByteArray utf8 = FromDocumentText(chunk).toUtf8();
+    return sink(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  });
 }
 
 }  // namespace vantory

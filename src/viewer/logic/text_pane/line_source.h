@@ -45,6 +45,8 @@ class LineSource {
   // Lines [first, first + count) with their breaks between them, in chunks;
   // false when the sink stopped it.
   virtual bool WriteLines(int64_t first, int64_t count, const TextSink& sink) const;
+  // The same as UTF-8, whatever the active code page.
+  bool WriteUtf8Lines(int64_t first, int64_t count, const TextSink& sink) const;
   // The bytes that end line index (a break between it and the next line).
   virtual std::string_view BreakAfter(int64_t /*index*/) const { return "\r\n"; }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/generated_texts.h"
 #include "copy/path_copy.h"
 #include "document/indexed_document.h"
 #include "document/parsed_document.h"
@@ -23,22 +24,8 @@ using vantory::ValueHandle;
 
 namespace {
 
-std::string NumberArray(int count) {
-  std::string text = "[";
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) text += ',';
-    text += std::to_string(i * 7 - 300);
-  }
-  return text + "]";
-}
-
-std::string Deep(int levels) {
-  std::string text;
-  for (int i = 0; i < levels; ++i) text += i % 2 == 0 ? R"({"k":)" : "[";
-  text += "0";
-  for (int i = levels - 1; i >= 0; --i) text += i % 2 == 0 ? "}" : "]";
-  return text;
-}
+using vantory::testing::Deep;
+using vantory::testing::NumberArray;
 
 // Checkpoints at every child and every container recorded, some of both, and
 // the window's own settings.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/generated_texts.h"
 #include "document/indexed_document.h"
 #include "document/parsed_document.h"
 #include "lines/indented_lines.h"
@@ -25,14 +26,9 @@
 namespace vantory {
 namespace {
 
-std::string NumberArray(int count) {
-  std::string text = "[";
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) text += ',';
-    text += std::to_string(i * 7 - 300);
-  }
-  return text + "]";
-}
+using vantory::testing::NumberArray;
+
+std::string Deep(int levels) { return vantory::testing::Deep(levels, "[0,1]"); }
 
 // Items of several lines each, so that marks and kept counts are of lines, not items.
 std::string PairArray(int count) {
@@ -44,14 +40,6 @@ std::string PairArray(int count) {
                        : std::string("{\"a\":[").append(n).append("]}");
   }
   return text + "]";
-}
-
-std::string Deep(int levels) {
-  std::string text;
-  for (int i = 0; i < levels; ++i) text += i % 2 == 0 ? R"({"k":)" : "[";
-  text += "[0,1]";
-  for (int i = levels - 1; i >= 0; --i) text += i % 2 == 0 ? "}" : "]";
-  return text;
 }
 
 std::string Records(int count) {

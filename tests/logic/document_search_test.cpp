@@ -3,10 +3,12 @@
 #include <ujson/ujson.h>
 
 #include <QTest>
+#include <memory>
 #include <string>
 
 #include "document/indexed_document.h"
 #include "find/indexed_search.h"
+#include "find/regex_pattern.h"
 #include "find/text_matcher.h"
 #include "find/value_search.h"
 #include "logic_test_support.h"
@@ -120,6 +122,22 @@ class ValueSearchTest : public QObject {
                                         << "NEEDLE" << false << QStringList{"$ value"};
     QTest::newRow("containers never match by their text") << R"({"a":{},"b":[]})"
                                                           << "{" << false << QStringList{};
+    // Plain strings: moc misreads a backslash in a raw string literal.
+    QTest::newRow("a needle seen only once its escapes are read")
+        << "{\"a\":\"gr\\u0065en\",\"b\":\"gre\\nen\",\"c\":\"x\\\"green\\\"\",\"\\\"\":\"green\"}"
+        << "green" << false << QStringList{"$.a value", "$.c value", "$['\"'] value"};
+    QTest::newRow("one match for many in a string, case ignored")
+        << R"({"a":"Green GREEN green","b":["greenish"]})"
+        << "GREEN" << false << QStringList{"$.a value", "$.b[0] value"};
+    QTest::newRow("non-ASCII with match case") << R"({"x":"été","y":"ÉTÉ"})"
+                                               << "été" << true << QStringList{"$.x value"};
+    QTest::newRow("a character that folds into an ASCII letter")
+        << "{\"a\":\"\u212Aelvin\",\"b\":\"KELVIN\"}"
+        << "kelvin" << false << QStringList{"$.a value", "$.b value"};
+    QTest::newRow("a needle holding a quote") << "{\"a\":\"say \\\"hi\\\"\",\"b\":\"hi\"}"
+                                              << "\"hi\"" << false << QStringList{"$.a value"};
+    QTest::newRow("a needle holding a backslash") << "{\"a\":\"C:\\\\dir\",\"b\":\"C:dir\"}"
+                                                  << ":\\d" << false << QStringList{"$.a value"};
     QTest::newRow("no match") << R"({"a":"b","c":[1,2,{"d":null}]})"
                               << "needle" << false << QStringList{};
     QTest::newRow("an empty needle matches nothing") << R"({"a":"b"})"
@@ -190,6 +208,52 @@ class ValueSearchTest : public QObject {
     QCOMPARE(sliced.Count(), 1000);
     QCOMPARE(vantory::JsonPathText(sliced.Match(999).path), QStringLiteral("$[999].k"));
     QVERIFY(!sliced.Reach(1000));
+  }
+
+  // Needles, escapes and quotes at every place around the 64-byte blocks the
+  // indexed search scans, found in slices of several sizes as the parsed
+  // walk finds them.
+  void anIndexedSearchAgreesAcrossBlockEdges() {
+    std::string json = "[";
+    for (int shift = 0; shift < 70; ++shift) {
+      const std::string pad(static_cast<std::size_t>(shift), 'x');
+      json += "{\"" + pad + "green\":\"" + pad + "\\\"green\", \"b\":\"" + pad +
+              "\\\\\", \"c\":[\"gr\", \"" + pad + "GrEeN\"]},";
+    }
+    json += "\"green\"]";
+    const ujson::ValuePtr document = ujson::JSONTokener(json).ReadValue();
+    ValueSearch parsed = MakeSearch(*document, QStringLiteral("green"), false);
+    parsed.Finish();
+    QCOMPARE(parsed.Count(), 70 * 3 + 1);
+
+    ujson::JsonIndexOutcome built = ujson::JsonIndex::Build(json, {4, 16, 0, {}});
+    QVERIFY(built.index != nullptr);
+    const vantory::IndexedDocument indexed(nullptr, std::move(built.index));
+    for (const int64_t budget : {1, 3, 64, 1 << 20}) {
+      vantory::IndexedSearch search(
+          indexed, ValueMatcher(TextMatcher(QStringLiteral("green"), false), DisplayFormat(".")));
+      QVERIFY(search.FindsByBytes());
+      while (!search.Step(budget)) {
+      }
+      QCOMPARE(Matches(search), Matches(parsed));
+    }
+  }
+
+  // Needles a number or a keyword may show, or a pattern, are read token by token.
+  void theIndexedSearchFindsByBytesOnlyWhereStringsAloneMatch() {
+    ujson::JsonIndexOutcome built = ujson::JsonIndex::Build(R"({"a":[1,true]})", {4, 16, 0, {}});
+    const vantory::IndexedDocument indexed(nullptr, std::move(built.index));
+    const auto by_bytes = [&](TextMatcher text) {
+      return vantory::IndexedSearch(indexed, ValueMatcher(std::move(text), DisplayFormat(".")))
+          .FindsByBytes();
+    };
+    QVERIFY(by_bytes(TextMatcher(QStringLiteral("Green"), true)));
+    QVERIFY(by_bytes(TextMatcher(QStringLiteral("été"), true)));
+    QVERIFY(!by_bytes(TextMatcher(QStringLiteral("12"), false)));
+    QVERIFY(!by_bytes(TextMatcher(QStringLiteral("ru"), false)));
+    QVERIFY(!by_bytes(TextMatcher(QStringLiteral("a\\b"), false)));
+    QVERIFY(!by_bytes(TextMatcher(
+        std::make_shared<const vantory::RegexPattern>(QStringLiteral("green"), false))));
   }
 
   void textMatcherInWindows1252() {

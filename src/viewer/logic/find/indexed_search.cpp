@@ -37,19 +37,44 @@ IndexedSearch::IndexedSearch(const IndexedDocument& document, ValueMatcher match
   true_matches_ = matcher_.Matches(ujson::JsonTrue);
   false_matches_ = matcher_.Matches(ujson::JsonFalse);
   null_matches_ = matcher_.Matches(ujson::JsonNull);
+  if (done_ || numbers_may_match_ || true_matches_ || false_matches_ || null_matches_) return;
+  // Strings alone can match: their bytes are searched instead of every token.
+  if (const std::optional<PlainNeedle> plain = text.Plain();
+      plain && ujson::IndexedFind::Findable(plain->bytes)) {
+    find_.emplace(document.Index().Text(), plain->bytes, plain->ignore_ascii_case);
+  }
 }
 
 bool IndexedSearch::Step(int64_t budget) {
   if (done_) return true;
+  if (find_) {
+    StepBytes(budget);
+  } else {
+    StepTokens(budget);
+  }
+  return done_;
+}
+
+void IndexedSearch::StepTokens(int64_t budget) {
   ujson::IndexedToken token;
   for (; budget > 0; --budget) {
     if (!tokens_.Next(token)) {
       done_ = true;
-      break;
+      return;
     }
-    if (Matches(token)) hits_.push_back(token.offset * 2 + (token.kind == Kind::kKey ? 1 : 0));
+    if (Matches(token)) AddHit(token.offset, token.kind == Kind::kKey);
   }
-  return done_;
+}
+
+void IndexedSearch::StepBytes(int64_t budget) {
+  const int64_t bytes = budget > INT64_MAX / kBytesPerStep ? INT64_MAX : budget * kBytesPerStep;
+  found_.clear();
+  done_ = find_->Scan(static_cast<std::size_t>(bytes), found_);
+  for (const ujson::FoundString& string : found_) {
+    // A string holding an escape is read as the library reads it.
+    if (!string.escaped || matcher_.Text().Matches(document_.Index().Key({string.offset, {}})))
+      AddHit(string.offset, string.key);
+  }
 }
 
 bool IndexedSearch::Matches(const ujson::IndexedToken& token) const {

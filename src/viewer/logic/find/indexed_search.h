@@ -3,10 +3,13 @@
 // byte only when the match is gone to.
 #pragma once
 
+#include <ujson/indexed_find.h>
 #include <ujson/indexed_tokens.h>
 
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <vector>
 
 #include "document/indexed_document.h"
 #include "find/document_search.h"
@@ -16,9 +19,18 @@ namespace vantory {
 
 // Matches as a walk of the same document parsed finds them, in the same
 // order; each costs eight bytes until it is gone to.
+//
+// A needle that only strings can hold, and that matches by its bytes, is
+// looked for in the text's bytes (IndexedFind), a unit of Step's budget being
+// kBytesPerStep bytes; any other search reads the text token by token, a unit
+// being a token.
 class IndexedSearch final : public DocumentSearch {
  public:
   IndexedSearch(const IndexedDocument& document, ValueMatcher matcher);
+
+  // Whether this search looks for the needle by its bytes.
+  bool FindsByBytes() const noexcept { return find_.has_value(); }
+  static constexpr int64_t kBytesPerStep = 16;
 
   bool Step(int64_t budget) override;
   bool Done() const noexcept override { return done_; }
@@ -26,6 +38,9 @@ class IndexedSearch final : public DocumentSearch {
   SearchMatch Match(int64_t index) const override;
 
  private:
+  void StepTokens(int64_t budget);
+  void StepBytes(int64_t budget);
+  void AddHit(std::size_t offset, bool key) { hits_.push_back(offset * 2 + (key ? 1 : 0)); }
   bool Matches(const ujson::IndexedToken& token) const;
   bool StringMatches(const ujson::IndexedToken& token) const;
   bool NumberMatches(const ujson::IndexedToken& token) const;
@@ -33,6 +48,8 @@ class IndexedSearch final : public DocumentSearch {
   const IndexedDocument& document_;
   ValueMatcher matcher_;
   ujson::IndexedTokens tokens_;
+  std::optional<ujson::IndexedFind> find_;
+  std::vector<ujson::FoundString> found_;  // one step's, reused
   bool done_ = false;
   // Strings whose bytes are the library's as they stand.
   bool utf8_ = true;

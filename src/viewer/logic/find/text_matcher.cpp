@@ -22,6 +22,41 @@ std::string NeedleBytes(const QString& needle, ujson::CodePage code_page) {
   return bytes;
 }
 
+void AppendUtf8(std::string& out, char32_t code_point) {
+  if (code_point < 0x800) {
+    out += static_cast<char>(0xC0 | (code_point >> 6));
+  } else if (code_point < 0x10000) {
+    out += static_cast<char>(0xE0 | (code_point >> 12));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code_point >> 18));
+    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (code_point & 0x3F));
+}
+
+// The ASCII bytes that some other character folds into in UTF-8 (the Kelvin
+// sign into "k", say), from the system's case tables: a search that ignores
+// case by ASCII alone would miss those. Unicode has cased letters in its first
+// two planes only, and folding those once takes a few milliseconds.
+const std::array<bool, 128>& AsciiFoldedFromOthers() {
+  static const std::array<bool, 128> folded_into = [] {
+    constexpr char32_t kLastCased = 0x1FFFF;
+    std::string all;
+    all.reserve(std::size_t{4} * kLastCased);
+    for (char32_t code_point = 0x80; code_point <= kLastCased; ++code_point) {
+      if (code_point < 0xD800 || code_point > 0xDFFF) AppendUtf8(all, code_point);
+    }
+    std::array<bool, 128> ascii{};
+    for (const char c : ujson::FoldKey(all, ujson::CodePage::kUtf8)) {
+      if (static_cast<unsigned char>(c) < 0x80) ascii[static_cast<unsigned char>(c)] = true;
+    }
+    return ascii;
+  }();
+  return folded_into;
+}
+
 }  // namespace
 
 TextMatcher::TextMatcher(const QString& needle, bool match_case, ujson::CodePage code_page)
@@ -63,6 +98,18 @@ bool TextMatcher::MayMatchWithin(std::string_view alphabet) const {
       return (match_case_ ? byte : fold_[byte]) == static_cast<unsigned char>(wanted);
     });
   });
+}
+
+std::optional<PlainNeedle> TextMatcher::Plain() const {
+  if (pattern_ != nullptr || needle_.empty() || code_page_ != ujson::CodePage::kUtf8) return {};
+  if (match_case_) return PlainNeedle{needle_, false};
+  if (!ujson::IsAsciiText(needle_)) return {};
+  const std::array<bool, 128>& folded_into = AsciiFoldedFromOthers();
+  if (std::any_of(needle_.begin(), needle_.end(),
+                  [&](char c) { return folded_into[static_cast<unsigned char>(c)]; })) {
+    return {};
+  }
+  return PlainNeedle{needle_, true};
 }
 
 bool TextMatcher::FoldedTableMatch(std::string_view text) const {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,13 @@
 #include "text/display_format.h"
 
 namespace vantory {
+
+// A needle that matches exactly where its bytes stand in a text, with ASCII
+// letters of either case when case is ignored.
+struct PlainNeedle {
+  std::string bytes;
+  bool ignore_ascii_case = false;
+};
 
 class TextMatcher {
  public:
@@ -32,6 +40,10 @@ class TextMatcher {
   // Whether a text made of these bytes alone could hold the needle, so that a
   // search may pass over texts that cannot; a pattern may match anything.
   bool MayMatchWithin(std::string_view alphabet) const;
+  // The needle, when Matches is a plain search for its bytes in UTF-8 text:
+  // no pattern, and where case is ignored an ASCII needle that no other
+  // character folds into.
+  std::optional<PlainNeedle> Plain() const;
 
  private:
   bool FoldedTableMatch(std::string_view text) const;

@@ -109,6 +109,11 @@ bool IndexedFind::Scan(std::size_t bytes, std::vector<FoundString>& found) {
     }
     ScanBlock(tail_.data() + (pos_ - tail_start_), found);
   }
+  // A string whose closing quote lies beyond the scan is followed there.
+  if (key_pending_) {
+    found.back().key = KeyFollows(detail::StringEnd(text_, found.back().offset) - 1);
+    key_pending_ = false;
+  }
   pos_ = std::min(pos_, text_.size());
   if (Done()) std::string().swap(tail_);
   return Done();
@@ -128,6 +133,12 @@ void IndexedFind::ScanBlock(const char* p, std::vector<FoundString>& found) {
   const uint64_t inside = PrefixXor(quotes) ^ (in_string_ ? ~uint64_t{0} : 0);
   in_string_ = (inside >> 63) != 0;
   const uint64_t opening = quotes & inside;
+  const uint64_t closing = quotes & ~inside;
+  // The string found last closes at the first closing quote after it.
+  if (key_pending_ && closing != 0) {
+    found.back().key = KeyFollows(pos_ + static_cast<std::size_t>(std::countr_zero(closing)));
+    key_pending_ = false;
+  }
   // A string decides at its first backslash or its first match, whichever
   // comes first: bytes before the first backslash read as written.
   for (uint64_t events = (masks.starts | masks.backslashes) & inside; events != 0;
@@ -139,7 +150,13 @@ void IndexedFind::ScanBlock(const char* p, std::vector<FoundString>& found) {
     const bool escape = ((masks.backslashes >> at) & 1) != 0;
     if (!escape && !HoldsNeedleAt(p + at)) continue;
     decided_ = quote;
-    found.push_back({quote, IsKey(quote), escape});
+    found.push_back({quote, false, escape});
+    if (const uint64_t closing_after = closing & (~uint64_t{1} << at); closing_after != 0) {
+      found.back().key =
+          KeyFollows(pos_ + static_cast<std::size_t>(std::countr_zero(closing_after)));
+    } else {
+      key_pending_ = true;
+    }
   }
   if (opening != 0) open_quote_ = pos_ + HighestBit(opening);
   pos_ += kBlockBytes;
@@ -153,8 +170,8 @@ bool IndexedFind::HoldsNeedleAt(const char* p) const noexcept {
   return true;
 }
 
-bool IndexedFind::IsKey(std::size_t quote) const noexcept {
-  const std::size_t after = detail::SkipStrictBlanks(text_, detail::StringEnd(text_, quote));
+bool IndexedFind::KeyFollows(std::size_t closing_quote) const noexcept {
+  const std::size_t after = detail::SkipStrictBlanks(text_, closing_quote + 1);
   return after < text_.size() && text_[after] == ':';
 }
 

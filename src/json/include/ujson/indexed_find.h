@@ -50,7 +50,8 @@ class IndexedFind {
   // of its end).
   void ScanBlock(const char* p, std::vector<FoundString>& found);
   bool HoldsNeedleAt(const char* p) const noexcept;
-  bool IsKey(std::size_t quote) const noexcept;
+  // Whether the string closing at closing_quote is a member's key.
+  bool KeyFollows(std::size_t closing_quote) const noexcept;
 
   std::string_view text_;
   std::string needle_;  // lower-cased when ASCII case is ignored
@@ -61,6 +62,7 @@ class IndexedFind {
   bool escape_pending_ = false;  // the last byte was a backslash that escapes the next
   std::size_t open_quote_ = 0;   // the opening quote of the last string begun
   std::size_t decided_ = std::string_view::npos;  // the last string found
+  bool key_pending_ = false;                      // whether it is a key is known once it closes
   std::string tail_;                              // the text's last bytes, padded for whole blocks
   std::size_t tail_start_ = 0;
 };

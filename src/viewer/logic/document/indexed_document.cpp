@@ -12,8 +12,8 @@
 namespace vantory {
 
 IndexedDocument::IndexedDocument(std::shared_ptr<const void> text_owner,
-                                 std::unique_ptr<ujson::JsonIndex> index)
-    : text_owner_(std::move(text_owner)), index_(std::move(index)) {}
+                                 std::unique_ptr<ujson::JsonIndex> index, const TextPaging* paging)
+    : text_owner_(std::move(text_owner)), index_(std::move(index)), paging_(paging) {}
 
 ujson::ValueKind IndexedDocument::Kind(ValueHandle value) const {
   switch (index_->Kind(NodeOf(value))) {

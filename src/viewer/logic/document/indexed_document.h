@@ -12,14 +12,16 @@
 #include <unordered_map>
 
 #include "document/shown_document.h"
+#include "document/text_paging.h"
 
 namespace vantory {
 
 class IndexedDocument final : public ShownDocument {
  public:
   // text_owner keeps the text the index views (a mapped file, say) for as long
-  // as this document lives.
-  IndexedDocument(std::shared_ptr<const void> text_owner, std::unique_ptr<ujson::JsonIndex> index);
+  // as this document lives; paging, when the owner offers it, is part of it.
+  IndexedDocument(std::shared_ptr<const void> text_owner, std::unique_ptr<ujson::JsonIndex> index,
+                  const TextPaging* paging = nullptr);
 
   static ValueHandle HandleOf(ujson::IndexedNode node) noexcept { return {node.offset}; }
   static ujson::IndexedNode NodeOf(ValueHandle handle) noexcept { return {handle.bits}; }
@@ -39,6 +41,8 @@ class IndexedDocument final : public ShownDocument {
   const ujson::TJSONDocument* Parsed() const noexcept override { return nullptr; }
 
   const ujson::JsonIndex& Index() const noexcept { return *index_; }
+  // Hints for reading the whole text in turn; none for a text held in memory.
+  const TextPaging* Paging() const noexcept { return paging_; }
 
  private:
   static ChildRef RefOf(std::size_t index, const ujson::IndexedMember& member) noexcept;
@@ -46,6 +50,7 @@ class IndexedDocument final : public ShownDocument {
 
   std::shared_ptr<const void> text_owner_;
   std::unique_ptr<ujson::JsonIndex> index_;
+  const TextPaging* paging_;
   // Keys written with escapes, resolved when first asked for: few documents
   // have many, and only those looked at are kept. Deque: views into its
   // strings stay valid as it grows.

@@ -28,6 +28,7 @@ IndexedSearch::IndexedSearch(const IndexedDocument& document, ValueMatcher match
     : document_(document),
       matcher_(std::move(matcher)),
       tokens_(document.Index().Text()),
+      pages_(document.Paging()),
       utf8_(ujson::ActiveCodePage() == ujson::CodePage::kUtf8) {
   const TextMatcher& text = matcher_.Text();
   if (text.MatchesNothing()) done_ = true;
@@ -57,6 +58,7 @@ bool IndexedSearch::Step(int64_t budget) {
 
 void IndexedSearch::StepTokens(int64_t budget) {
   ujson::IndexedToken token;
+  pages_.At(tokens_.Position());
   for (; budget > 0; --budget) {
     if (!tokens_.Next(token)) {
       done_ = true;
@@ -69,6 +71,7 @@ void IndexedSearch::StepTokens(int64_t budget) {
 void IndexedSearch::StepBytes(int64_t budget) {
   const int64_t bytes = budget > INT64_MAX / kBytesPerStep ? INT64_MAX : budget * kBytesPerStep;
   found_.clear();
+  pages_.At(find_->Position());
   done_ = find_->Scan(static_cast<std::size_t>(bytes), found_);
   for (const ujson::FoundString& string : found_) {
     // A string holding an escape is read as the library reads it.

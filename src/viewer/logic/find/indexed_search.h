@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/indexed_document.h"
+#include "document/sequential_pages.h"
 #include "find/document_search.h"
 #include "find/text_matcher.h"
 
@@ -50,6 +51,7 @@ class IndexedSearch final : public DocumentSearch {
   ujson::IndexedTokens tokens_;
   std::optional<ujson::IndexedFind> find_;
   std::vector<ujson::FoundString> found_;  // one step's, reused
+  SequentialPages pages_;
   bool done_ = false;
   // Strings whose bytes are the library's as they stand.
   bool utf8_ = true;

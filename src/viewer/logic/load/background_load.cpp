@@ -113,7 +113,7 @@ void BackgroundLoad::Run() {
     const std::shared_ptr<MappedFile> file = std::move(mapped.file);
     const std::string_view text = file->Bytes();
     // An index keeps the mapping for as long as it is shown; a parse lets it go.
-    if (!Index(text, file, file->ReleasingProgress())) {
+    if (!Index(text, file, file->ReleasingProgress(), file.get())) {
       if (text.size() > kMaxDocumentBytes && !outcome_.cancelled) {
         outcome_.read_failure =
             SizeReason(text.size()) +
@@ -164,7 +164,7 @@ ujson::ParseProgress BackgroundLoad::Reporting(std::size_t total,
 }
 
 bool BackgroundLoad::Index(std::string_view text, std::shared_ptr<const void> owner,
-                           const ujson::ParseProgress& also) {
+                           const ujson::ParseProgress& also, const TextPaging* paging) {
   // The source window's text must be one object, which only a parse checks.
   if (text.size() < index_from_ || top_level_ != TopLevel::kAnyValue) return false;
   ujson::JsonIndexOptions options;
@@ -181,7 +181,8 @@ bool BackgroundLoad::Index(std::string_view text, std::shared_ptr<const void> ow
     outcome_.note = QStringLiteral("Opened with a full parse: %1.").arg(not_indexed_);
     return false;
   }
-  outcome_.indexed = std::make_shared<IndexedDocument>(std::move(owner), std::move(built.index));
+  outcome_.indexed =
+      std::make_shared<IndexedDocument>(std::move(owner), std::move(built.index), paging);
   // The large arrays near the top get their nodes here rather than when the
   // user first opens one: numbering them reads their whole text.
   outcome_.tree = ElementTree(*outcome_.indexed, outcome_.indexed->Root());

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "document/shown_document.h"
+#include "document/text_paging.h"
 #include "load/document_load.h"
 #include "model/element_tree.h"
 
@@ -85,9 +86,9 @@ class BackgroundLoad final : public QObject {
   void Run();
   void Parse(std::string_view text, const ujson::ParseProgress& also);
   // Indexes text when it is large enough and strict; false when it is to be
-  // parsed instead (outcome_.note says why).
+  // parsed instead (outcome_.note says why). paging, when given, belongs to owner.
   bool Index(std::string_view text, std::shared_ptr<const void> owner,
-             const ujson::ParseProgress& also);
+             const ujson::ParseProgress& also, const TextPaging* paging = nullptr);
   ujson::ParseProgress Reporting(std::size_t total, const ujson::ParseProgress& also);
 
   QString path_;

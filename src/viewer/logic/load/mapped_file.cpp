@@ -58,9 +58,21 @@ MappedFile::~MappedFile() = default;
 
 bool MappedFile::Shrunk() const noexcept { return mapping_ != nullptr && mapping_->Shrunk(); }
 
+std::size_t MappedFile::MappingOffset() const noexcept {
+  return static_cast<std::size_t>(bytes_.data() - mapping_->Bytes().data());
+}
+
+void MappedFile::ReadAhead(std::size_t offset, std::size_t size) const noexcept {
+  if (mapping_ != nullptr) mapping_->ReadAhead(MappingOffset() + offset, size);
+}
+
+void MappedFile::LetGo(std::size_t offset, std::size_t size) const noexcept {
+  if (mapping_ != nullptr) mapping_->Release(MappingOffset() + offset, size);
+}
+
 void MappedFile::ReleaseBefore(std::size_t offset) noexcept {
   if (mapping_ == nullptr) return;
-  const std::size_t start = static_cast<std::size_t>(bytes_.data() - mapping_->Bytes().data());
+  const std::size_t start = MappingOffset();
   const std::size_t page = platform::PageSize();
   const std::size_t end = std::min(start + offset, mapping_->Bytes().size()) / page * page;
   if (end <= released_) return;

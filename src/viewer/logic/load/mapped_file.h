@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/text_paging.h"
 #include "load/document_file.h"
 
 namespace vantory {
@@ -24,14 +25,14 @@ struct MappedFileResult {
   bool Ok() const noexcept { return failure.isEmpty(); }
 };
 
-class MappedFile {
+class MappedFile final : public TextPaging {
  public:
   // Maps a regular file. A UTF-8 mark is skipped in place; UTF-16 and UTF-32
   // text is read and converted instead, as ReadDocumentFile does.
   // Files over max_bytes are refused (see OpenDocumentFile).
   static MappedFileResult Open(const QString& path, std::size_t max_bytes = kMaxDocumentBytes);
 
-  ~MappedFile();
+  ~MappedFile() override;
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
 
@@ -46,6 +47,9 @@ class MappedFile {
   // A progress callback for the parser that releases the pages it has left
   // behind, then asks next (when given) whether to go on.
   ujson::ParseProgress ReleasingProgress(ujson::ParseProgress next = {});
+  // Offsets of Bytes(); nothing for converted bytes.
+  void ReadAhead(std::size_t offset, std::size_t size) const noexcept override;
+  void LetGo(std::size_t offset, std::size_t size) const noexcept override;
 
   // True when the file is now shorter than when it was mapped (cut while
   // read). The bytes past its new end read as NUL instead of ending the
@@ -54,6 +58,8 @@ class MappedFile {
 
  private:
   MappedFile() = default;
+  // Where Bytes() starts in the mapping.
+  std::size_t MappingOffset() const noexcept;
 
   std::unique_ptr<platform::FileMapping> mapping_;
   std::string converted_;

@@ -39,25 +39,35 @@ std::vector<std::string> Find(std::string_view text, std::string_view needle, bo
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-// What the scan must report, read token by token: a string decides at its
-// first backslash or its first match as written, whichever comes first.
+// What the scan must report, read token by token: a string decides at the
+// first of a match as written (not begun by an escape's letter) and an escape
+// that may write a needle's byte (\u, \/).
 std::vector<std::string> Expected(std::string_view text, std::string needle, bool ignore_case) {
+  if (ignore_case) std::transform(needle.begin(), needle.end(), needle.begin(), Lower);
   std::vector<std::string> expected;
   IndexedTokens tokens(text);
   IndexedToken token;
   while (tokens.Next(token)) {
     if (token.kind != IndexedToken::Kind::kKey && token.kind != IndexedToken::Kind::kString)
       continue;
-    std::string bytes(token.text);
-    if (ignore_case) {
-      std::transform(bytes.begin(), bytes.end(), bytes.begin(), Lower);
-      std::transform(needle.begin(), needle.end(), needle.begin(), Lower);
-    }
-    const std::size_t match = bytes.find(needle);
-    const std::size_t backslash = bytes.find('\\');
-    if (match == std::string::npos && backslash == std::string::npos) continue;
+    const std::string_view bytes = token.text;
     const std::string key = token.kind == IndexedToken::Kind::kKey ? "key " : "";
-    expected.push_back(key + (match < backslash ? "" : "escaped ") + std::string(token.text));
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      if (bytes[at] == '\\') {
+        if (bytes[at + 1] == 'u' || bytes[at + 1] == '/') {
+          expected.push_back(key + "escaped " + std::string(bytes));
+          break;
+        }
+        ++at;  // the escape's letter
+        continue;
+      }
+      std::string here(bytes.substr(at, needle.size()));
+      if (ignore_case) std::transform(here.begin(), here.end(), here.begin(), Lower);
+      if (here == needle) {
+        expected.push_back(key + std::string(bytes));
+        break;
+      }
+    }
   }
   return expected;
 }
@@ -90,21 +100,27 @@ TEST(IndexedFindTest, FindsTheStringsThatHoldTheNeedle) {
        true,
        {"GREEN", "GrEeN-1"}},
       {"case kept", R"(["GREEN","green"])", "green", false, {"green"}},
-      {"an escape decides before a later match",
-       R"(["a\nb green","\u0067reen","green\n","x\"green"])",
+      {"escapes that write no needle byte are stepped over",
+       R"(["a\nb green","gre\ten","\ngreen","x\"green","green\u0020"])",
        "green",
        false,
-       {"escaped a\\nb green", "escaped \\u0067reen", "green\\n", "escaped x\\\"green"}},
+       {"a\\nb green", "\\ngreen", "x\\\"green", "green\\u0020"}},
+      {"a match begun by an escape's letter is none", R"(["\ngreen","a\n"])", "ngreen", false, {}},
+      {"an escape that may write the needle decides first",
+       R"(["\u0067reen","x\/green","\u0020green"])",
+       "green",
+       false,
+       {"escaped \\u0067reen", "escaped x\\/green", "escaped \\u0020green"}},
       {"an escaped quote does not end the string",
        R"(["\"", "x green"])",
        "green",
        false,
-       {"escaped \\\"", "x green"}},
+       {"x green"}},
       {"an escaped backslash before the closing quote",
        R"(["x\\","green"])",
        "green",
        false,
-       {"escaped x\\\\", "green"}},
+       {"green"}},
       {"non-ASCII bytes as written",
        "[\"\xC3\xA9t\xC3\xA9\",\"ete\"]",
        "\xC3\xA9t",
@@ -139,9 +155,9 @@ TEST(IndexedFindTest, NeedlesOnlyAnEscapeCanWriteAreNotFindable) {
 // both cases, escapes of every kind and runs of backslashes, so that each
 // falls across block edges somewhere.
 std::string GeneratedText(std::mt19937& random) {
-  static const std::vector<std::string> pieces = {"gr",  "een",     "green",    "GREEN", "Gr",
-                                                  "x",   " ",       "\\\"",     "\\\\",  "\\\\\\\\",
-                                                  "\\n", "\\u0065", "\xC3\xA9", "e",     "n"};
+  static const std::vector<std::string> pieces = {
+      "gr",       "een", "green", "GREEN", "Gr",      "x",        " ", "\\\"", "\\\\",
+      "\\\\\\\\", "\\n", "\\t",   "\\/",   "\\u0065", "\xC3\xA9", "e", "n"};
   const auto string = [&] {
     std::string text = "\"";
     const int count = static_cast<int>(random() % 12);
@@ -171,8 +187,13 @@ TEST(IndexedFindTest, GeneratedTextsAgreeWithReadingTokenByToken) {
   std::mt19937 random(29);
   for (int round = 0; round < 300; ++round) {
     const std::string text = GeneratedText(random);
-    for (const auto& [needle, ignore_case] : std::vector<std::pair<std::string, bool>>{
-             {"green", false}, {"green", true}, {"n", false}, {"een", true}, {"\xC3\xA9", false}}) {
+    for (const auto& [needle, ignore_case] :
+         std::vector<std::pair<std::string, bool>>{{"green", false},
+                                                   {"green", true},
+                                                   {"n", false},
+                                                   {"ngr", false},
+                                                   {"een", true},
+                                                   {"\xC3\xA9", false}}) {
       SCOPED_TRACE(text + " / " + needle);
       const std::vector<std::string> expected = Expected(text, needle, ignore_case);
       for (const std::size_t slice : {std::size_t{1}, std::size_t{100}, text.size()})

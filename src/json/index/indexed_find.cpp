@@ -73,6 +73,11 @@ uint64_t EscapedBytes(uint64_t backslashes, bool& escape_pending) noexcept {
   return escaped;
 }
 
+// Whether the escape with this letter may write a byte a needle holds.
+bool MayWriteNeedle(char escape_letter) noexcept {
+  return escape_letter == 'u' || escape_letter == '/';
+}
+
 std::size_t HighestBit(uint64_t bits) noexcept {
   return static_cast<std::size_t>(63 - std::countl_zero(bits));
 }
@@ -139,16 +144,23 @@ void IndexedFind::ScanBlock(const char* p, std::vector<FoundString>& found) {
     found.back().key = KeyFollows(pos_ + static_cast<std::size_t>(std::countr_zero(closing)));
     key_pending_ = false;
   }
-  // A string decides at its first backslash or its first match, whichever
-  // comes first: bytes before the first backslash read as written.
-  for (uint64_t events = (masks.starts | masks.backslashes) & inside; events != 0;
+  // A string decides at the first of: the needle as written (not begun by an
+  // escape's letter), which the string read holds as well; or an escape
+  // that may write one of the needle's bytes (\u or \/), after which only a
+  // read of the string can tell. Every other escape writes a quote, a
+  // backslash or a control code, which no needle holds.
+  const uint64_t escapes = masks.backslashes & ~escaped;
+  for (uint64_t events = ((masks.starts & ~escaped) | escapes) & inside; events != 0;
        events &= events - 1) {
     const int at = std::countr_zero(events);
     const uint64_t opening_so_far = opening & (~uint64_t{0} >> (63 - at));
     const std::size_t quote = opening_so_far != 0 ? pos_ + HighestBit(opening_so_far) : open_quote_;
     if (quote == decided_) continue;
-    const bool escape = ((masks.backslashes >> at) & 1) != 0;
-    if (!escape && !HoldsNeedleAt(p + at)) continue;
+    const bool escape = ((escapes >> at) & 1) != 0;
+    if (escape ? !MayWriteNeedle(text_[pos_ + static_cast<std::size_t>(at) + 1])
+               : !HoldsNeedleAt(p + at)) {
+      continue;
+    }
     decided_ = quote;
     found.push_back({quote, false, escape});
     if (const uint64_t closing_after = closing & (~uint64_t{1} << at); closing_after != 0) {

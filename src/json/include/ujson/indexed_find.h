@@ -1,7 +1,7 @@
 // Finding a plain needle in a strict text by its bytes, without reading the
 // text token by token: the strings that hold the needle as written, and the
-// strings that hold an escape (whose text only the reader can tell), in the
-// order of the text.
+// strings whose escapes may write it (whose text only the reader can tell),
+// in the order of the text.
 #pragma once
 
 #include <cstddef>
@@ -16,9 +16,10 @@ struct FoundString {
   std::size_t offset = 0;
   // Whether the string is an object member's key.
   bool key = false;
-  // True when the string holds an escape: it may or may not hold the needle
-  // once read, which the caller decides. False when it holds the needle as
-  // written.
+  // True when an escape that may write a byte of the needle (\u or \/)
+  // comes before any match as written: the string may or may not hold the
+  // needle once read, which the caller decides. False when it holds the
+  // needle as written.
   bool escaped = false;
 };
 

@@ -58,8 +58,9 @@ bool IndexedSearch::Step(int64_t budget) {
 
 void IndexedSearch::StepTokens(int64_t budget) {
   ujson::IndexedToken token;
-  pages_.At(tokens_.Position());
   for (; budget > 0; --budget) {
+    // Often enough for the paging hints to keep up with a long step (Finish).
+    if (budget % 1024 == 0) pages_.At(tokens_.Position());
     if (!tokens_.Next(token)) {
       done_ = true;
       return;
@@ -69,14 +70,25 @@ void IndexedSearch::StepTokens(int64_t budget) {
 }
 
 void IndexedSearch::StepBytes(int64_t budget) {
-  const int64_t bytes = budget > INT64_MAX / kBytesPerStep ? INT64_MAX : budget * kBytesPerStep;
-  found_.clear();
-  pages_.At(find_->Position());
-  done_ = find_->Scan(static_cast<std::size_t>(bytes), found_);
-  for (const ujson::FoundString& string : found_) {
-    // A string holding an escape is read as the library reads it.
-    if (!string.escaped || matcher_.Text().Matches(document_.Index().Key({string.offset, {}})))
-      AddHit(string.offset, string.key);
+  // In stretches, for the paging hints to keep up with a long step (Finish).
+  constexpr std::size_t kStretch = std::size_t{1} << 20;
+  std::size_t left = 0;
+  if (budget > INT64_MAX / kBytesPerStep) {
+    left = SIZE_MAX;
+  } else if (budget > 0) {
+    left = static_cast<std::size_t>(budget * kBytesPerStep);
+  }
+  while (!done_ && left > 0) {
+    const std::size_t bytes = std::min(left, kStretch);
+    left -= bytes;
+    pages_.At(find_->Position());
+    found_.clear();
+    done_ = find_->Scan(bytes, found_);
+    for (const ujson::FoundString& string : found_) {
+      // A string whose escapes may write the needle is read as the library reads it.
+      if (!string.escaped || matcher_.Text().Matches(document_.Index().Key({string.offset, {}})))
+        AddHit(string.offset, string.key);
+    }
   }
 }
 

@@ -1,6 +1,5 @@
-// A read of a whole text in order asks for the stretch ahead of it before
-// coming to it, and lets go of what lies well behind it, but never of what it
-// has just read.
+// A read of a whole text in order lets go of what lies well behind it, all of
+// it in turn, but never of what it has just read.
 #include <QTest>
 #include <cstddef>
 #include <utility>
@@ -17,13 +16,9 @@ using Range = std::pair<std::size_t, std::size_t>;  // [first, second)
 
 class RecordedPaging final : public vantory::TextPaging {
  public:
-  void ReadAhead(std::size_t offset, std::size_t size) const noexcept override {
-    asked.emplace_back(offset, offset + size);
-  }
   void LetGo(std::size_t offset, std::size_t size) const noexcept override {
     let_go.emplace_back(offset, offset + size);
   }
-  mutable std::vector<Range> asked;
   mutable std::vector<Range> let_go;
 };
 
@@ -43,24 +38,18 @@ class SequentialPagesTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void asksAheadAndLetsGoBehind() {
+  void letsGoBehindTheRead() {
     RecordedPaging paging;
     SequentialPages pages(&paging);
     constexpr std::size_t kStep = std::size_t{3} << 20;
     for (std::size_t position = 0; position < (std::size_t{400} << 20); position += kStep) {
       pages.At(position);
-      // Before the read comes to a byte, it has been asked for.
-      QVERIFY(Covers(paging.asked, position + kStep));
-      // What is let go lies behind what the read keeps, and all of it goes in turn.
-      if (!paging.let_go.empty()) {
-        QVERIFY(paging.let_go.back().second + SequentialPages::kBehindBytes <= position);
-        QVERIFY(Covers(paging.let_go, position - SequentialPages::kBehindBytes -
-                                          SequentialPages::kAheadBytes / 2));
-      }
+      if (paging.let_go.empty()) continue;
+      QVERIFY(paging.let_go.back().second + SequentialPages::kBehindBytes <= position);
+      QVERIFY(Covers(paging.let_go,
+                     position - SequentialPages::kBehindBytes - SequentialPages::kStepBytes));
     }
     QVERIFY(!paging.let_go.empty());
-    // A hint every few megabytes, not at every step.
-    QVERIFY(paging.asked.size() < 400 / 10);
   }
 };
 

@@ -101,14 +101,6 @@ class PosixFileMapping final : public FileMapping {
     ::madvise(static_cast<char*>(mapping_) + first, last - first, MADV_DONTNEED);
   }
 
-  void ReadAhead(std::size_t offset, std::size_t size) noexcept override {
-    const std::size_t page = PageSize();
-    const std::size_t first = offset / page * page;
-    const std::size_t end = std::min(offset + size, size_);
-    if (end <= first) return;
-    ::madvise(static_cast<char*>(mapping_) + first, end - first, MADV_WILLNEED);
-  }
-
   bool Shrunk() const noexcept override {
     if (guard_slot_ >= 0 && g_guard_slots[guard_slot_].hit.load()) return true;
     struct stat info {};

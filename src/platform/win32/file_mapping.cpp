@@ -36,15 +36,6 @@ class Win32FileMapping final : public FileMapping {
     ::VirtualUnlock(const_cast<char*>(static_cast<const char*>(view_)) + first, last - first);
   }
 
-  void ReadAhead(std::size_t offset, std::size_t size) noexcept override {
-    const std::size_t end = std::min(offset + size, size_);
-    if (end <= offset) return;
-    WIN32_MEMORY_RANGE_ENTRY range{const_cast<char*>(static_cast<const char*>(view_)) + offset,
-                                   end - offset};
-    // Only a hint: where it fails, pages are read when first touched.
-    ::PrefetchVirtualMemory(::GetCurrentProcess(), 1, &range, 0);
-  }
-
   // Windows refuses to cut a file while a view of it is mapped, so this only
   // tells of a file that was shorter all along.
   bool Shrunk() const noexcept override {

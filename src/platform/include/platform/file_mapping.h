@@ -24,9 +24,6 @@ class FileMapping {
   // Lets the whole pages inside [offset, offset + size) go from memory;
   // touched again, they are read again from the file.
   virtual void Release(std::size_t offset, std::size_t size) noexcept = 0;
-  // Asks the system to start reading the pages of [offset, offset + size)
-  // from the file now, so that a reader coming to them does not wait.
-  virtual void ReadAhead(std::size_t offset, std::size_t size) noexcept = 0;
   // True when the file is now shorter than the mapping. Where a system lets a
   // mapped file be cut, the bytes past its new end read as NUL instead of
   // ending the program.

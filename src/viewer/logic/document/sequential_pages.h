@@ -1,6 +1,9 @@
-// Paging hints for a read of a whole text from its start to its end: the next
-// stretch is asked for before the read comes to it, and what lies well behind
-// the read is let go.
+// Paging for a read of a whole text from its start to its end: what lies
+// well behind the read is let go, so that the pages the read has passed leave
+// memory first when the system needs it. Reading ahead is the system's: the
+// file is mapped for reading in order, which the system reads ahead of; asking
+// for each stretch ahead besides (madvise WILLNEED) made a read of a file out
+// of the page cache two to three times slower.
 #pragma once
 
 #include <cstddef>
@@ -17,14 +20,13 @@ class SequentialPages {
   // The read has come to position.
   void At(std::size_t position) noexcept;
 
-  // Asked for ahead of the read, in steps of half of it.
-  static constexpr std::size_t kAheadBytes = std::size_t{32} << 20;
   // Kept behind the read (a match just found is shown from there).
   static constexpr std::size_t kBehindBytes = std::size_t{8} << 20;
+  // Let go of at once.
+  static constexpr std::size_t kStepBytes = std::size_t{4} << 20;
 
  private:
   const TextPaging* paging_;
-  std::size_t asked_until_ = 0;
   std::size_t let_go_until_ = 0;
 };
 

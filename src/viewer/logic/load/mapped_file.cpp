@@ -62,10 +62,6 @@ std::size_t MappedFile::MappingOffset() const noexcept {
   return static_cast<std::size_t>(bytes_.data() - mapping_->Bytes().data());
 }
 
-void MappedFile::ReadAhead(std::size_t offset, std::size_t size) const noexcept {
-  if (mapping_ != nullptr) mapping_->ReadAhead(MappingOffset() + offset, size);
-}
-
 void MappedFile::LetGo(std::size_t offset, std::size_t size) const noexcept {
   if (mapping_ != nullptr) mapping_->Release(MappingOffset() + offset, size);
 }

@@ -48,7 +48,6 @@ class MappedFile final : public TextPaging {
   // behind, then asks next (when given) whether to go on.
   ujson::ParseProgress ReleasingProgress(ujson::ParseProgress next = {});
   // Offsets of Bytes(); nothing for converted bytes.
-  void ReadAhead(std::size_t offset, std::size_t size) const noexcept override;
   void LetGo(std::size_t offset, std::size_t size) const noexcept override;
 
   // True when the file is now shorter than when it was mapped (cut while

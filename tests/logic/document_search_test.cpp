@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/code_page_scope.h"
 #include "document/indexed_document.h"
 #include "find/indexed_search.h"
 #include "find/regex_pattern.h"
@@ -234,6 +235,36 @@ class ValueSearchTest : public QObject {
           indexed, ValueMatcher(TextMatcher(QStringLiteral("green"), false), DisplayFormat(".")));
       QVERIFY(search.FindsByBytes());
       while (!search.Step(budget)) {
+      }
+      QCOMPARE(Matches(search), Matches(parsed));
+    }
+  }
+
+  // Under Windows-1252 a string's bytes are matched as written, with that code
+  // page's case table; an escape writes its character in that code page.
+  void anIndexedSearchAgreesInWindows1252() {
+    const ujson::CodePageScope windows(ujson::CodePage::kWindows1252);
+    const std::string json =
+        "{\"\xC9T\xC9\":\"green \xE9t\xE9\",\"b\":[\"GREEN\",\"\\u00e9t\\u00c9\",\"gr\\u0065en\"]}";
+    const ujson::ValuePtr document = ujson::JSONTokener(json).ReadValue();
+    ujson::JsonIndexOutcome built = ujson::JsonIndex::Build(json, {4, 16, 0, {}});
+    QVERIFY(built.index != nullptr);
+    const vantory::IndexedDocument indexed(nullptr, std::move(built.index));
+    struct Row {
+      QString needle;
+      bool match_case;
+      bool by_bytes;
+    };
+    for (const Row& row :
+         {Row{QStringLiteral("green"), false, true}, Row{QStringLiteral("été"), true, true},
+          Row{QStringLiteral("été"), false, false}}) {
+      ValueSearch parsed = MakeSearch(*document, row.needle, row.match_case);
+      parsed.Finish();
+      QVERIFY(parsed.Count() > 0);
+      vantory::IndexedSearch search(
+          indexed, ValueMatcher(TextMatcher(row.needle, row.match_case), DisplayFormat(".")));
+      QCOMPARE(search.FindsByBytes(), row.by_bytes);
+      while (!search.Step(1)) {
       }
       QCOMPARE(Matches(search), Matches(parsed));
     }

@@ -101,13 +101,21 @@ bool TextMatcher::MayMatchWithin(std::string_view alphabet) const {
 }
 
 std::optional<PlainNeedle> TextMatcher::Plain() const {
-  if (pattern_ != nullptr || needle_.empty() || code_page_ != ujson::CodePage::kUtf8) return {};
+  if (pattern_ != nullptr || needle_.empty()) return {};
   if (match_case_) return PlainNeedle{needle_, false};
   if (!ujson::IsAsciiText(needle_)) return {};
-  const std::array<bool, 128>& folded_into = AsciiFoldedFromOthers();
-  if (std::any_of(needle_.begin(), needle_.end(),
-                  [&](char c) { return folded_into[static_cast<unsigned char>(c)]; })) {
-    return {};
+  const auto folded_into_needle = [&](unsigned char folded) {
+    return needle_.find(static_cast<char>(folded)) != std::string::npos;
+  };
+  if (code_page_ == ujson::CodePage::kUtf8) {
+    const std::array<bool, 128>& folded_into = AsciiFoldedFromOthers();
+    for (unsigned char c = 0; c < 0x80; ++c) {
+      if (folded_into[c] && folded_into_needle(c)) return {};
+    }
+  } else {
+    for (std::size_t byte = 0x80; byte < fold_.size(); ++byte) {
+      if (fold_[byte] < 0x80 && folded_into_needle(fold_[byte])) return {};
+    }
   }
   return PlainNeedle{needle_, true};
 }

@@ -40,9 +40,9 @@ class TextMatcher {
   // Whether a text made of these bytes alone could hold the needle, so that a
   // search may pass over texts that cannot; a pattern may match anything.
   bool MayMatchWithin(std::string_view alphabet) const;
-  // The needle, when Matches is a plain search for its bytes in UTF-8 text:
-  // no pattern, and where case is ignored an ASCII needle that no other
-  // character folds into.
+  // The needle, when Matches is a plain search for its bytes: no pattern,
+  // and where case is ignored an ASCII needle that no other character folds
+  // into.
   std::optional<PlainNeedle> Plain() const;
 
  private:

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -16,6 +17,7 @@
 #include "main_window/copy_commands.h"
 #include "main_window/files/follow_commands.h"
 #include "main_window/files/save_commands.h"
+#include "main_window/find/find_bar.h"
 #include "main_window/frm_main.h"
 #include "main_window/list_pane.h"
 #include "main_window/navigation/pane_links.h"
@@ -163,6 +165,30 @@ class IndexedWindowTest : public QObject {
     }
     QVERIFY(paths.contains(QStringLiteral("$.deep.list[1]")));
     QVERIFY(paths.contains(QStringLiteral("$.deep.esc")));
+  }
+
+  // Find, next and previous go to the same matches, keys and values, in the
+  // same order.
+  void findGoesToTheSameMatches() {
+    for (TfrmMain* window : {parsed_.get(), indexed_.get()}) {
+      window->Find->Open();
+      window->Find->Edit->setText(QStringLiteral("i"));
+      QTRY_VERIFY(!window->Find->Counting());
+    }
+    QCOMPARE(indexed_->Find->StatusText(), parsed_->Find->StatusText());
+    QStringList paths;
+    for (int step = 0; step < 6; ++step) {
+      QCOMPARE(ShownPath(*indexed_), ShownPath(*parsed_));
+      paths << ShownPath(*indexed_);
+      for (TfrmMain* window : {parsed_.get(), indexed_.get()}) {
+        if (step < 4) {
+          window->Find->FindNext();
+        } else {
+          window->Find->FindPrevious();
+        }
+      }
+    }
+    QVERIFY(paths.contains(QStringLiteral("$.deep.list")));
   }
 
   void recordTableShowsTheArraysCopy() {

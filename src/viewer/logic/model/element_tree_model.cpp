@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "document/parsed_document.h"
 #include "model/value_rows.h"
 #include "text/text_conversion.h"
 #include "text/visible_text.h"
@@ -199,7 +198,7 @@ QString ElementTreeModel::CountText(int32_t node) const {
 // Query results are values of a parsed document; an indexed one has none yet.
 QVariant ElementTreeModel::MarkData(int32_t node, int role) const {
   if (tree_.Document()->Parsed() == nullptr) return {};
-  return marks_.Data(ParsedDocument::ValueOf(tree_.Node(node).value), role);
+  return marks_.Data(tree_.Node(node).value, role);
 }
 
 }  // namespace vantory

@@ -195,9 +195,8 @@ QString ElementTreeModel::CountText(int32_t node) const {
   return {};
 }
 
-// Query results are values of a parsed document; an indexed one has none yet.
+// Results name their nodes by handle, in either kind of document.
 QVariant ElementTreeModel::MarkData(int32_t node, int role) const {
-  if (tree_.Document()->Parsed() == nullptr) return {};
   return marks_.Data(tree_.Node(node).value, role);
 }
 

@@ -55,8 +55,6 @@ QVariant ValueListModel::CountData(const ShownRow& row, int role) const {
 }
 
 QVariant ValueListModel::MarkData(const ShownRow& row, int role) const {
-  // Query results are values of a parsed document; an indexed one has none yet.
-  if (rows_.Document()->Parsed() == nullptr) return {};
   return marks_.Data(row.child.value, role);
 }
 

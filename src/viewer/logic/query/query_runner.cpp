@@ -25,10 +25,9 @@ struct FinishedOnExit {
 };
 
 // The query's results over whichever document is given; nullptr once cancelled.
-std::shared_ptr<const QueryResults> Select(const ujson::query::Query& query,
-                                           const std::shared_ptr<const ujson::TJSONDocument>& document,
-                                           const std::shared_ptr<const IndexedDocument>& indexed,
-                                           const std::atomic<bool>& cancel) {
+std::shared_ptr<const QueryResults> Select(
+    const ujson::query::Query& query, const std::shared_ptr<const ujson::TJSONDocument>& document,
+    const std::shared_ptr<const IndexedDocument>& indexed, const std::atomic<bool>& cancel) {
   if (indexed != nullptr) {
     std::optional<ujson::query::IndexedNodeList> nodes = query.Select(indexed->Index(), cancel);
     if (!nodes) return nullptr;
@@ -120,25 +119,25 @@ void QueryRunner::Launch() {
   worker_ = std::make_unique<Worker>();
   running_ = true;
   const uint64_t run = run_;
-  worker_->thread = std::thread([this, run, query, document = document_, indexed = indexed_,
-                                 worker = worker_.get()] {
-    const FinishedOnExit finish{worker->finished};
-    std::shared_ptr<const QueryResults> results;
-    QString failure;
-    try {
-      results = Select(*query, document, indexed, worker->cancel);
-      if (results == nullptr) return;
-    } catch (const std::bad_alloc&) {
-      failure = QStringLiteral("Out of memory.");
-    } catch (const std::exception& error) {
-      failure = QString::fromUtf8(error.what());
-    }
-    // Queued: it runs on the user-interface thread, and not at all once this
-    // object is gone (which joins every worker first).
-    QMetaObject::invokeMethod(
-        this, [this, run, results, failure] { Deliver(run, results, failure); },
-        Qt::QueuedConnection);
-  });
+  worker_->thread = std::thread(
+      [this, run, query, document = document_, indexed = indexed_, worker = worker_.get()] {
+        const FinishedOnExit finish{worker->finished};
+        std::shared_ptr<const QueryResults> results;
+        QString failure;
+        try {
+          results = Select(*query, document, indexed, worker->cancel);
+          if (results == nullptr) return;
+        } catch (const std::bad_alloc&) {
+          failure = QStringLiteral("Out of memory.");
+        } catch (const std::exception& error) {
+          failure = QString::fromUtf8(error.what());
+        }
+        // Queued: it runs on the user-interface thread, and not at all once this
+        // object is gone (which joins every worker first).
+        QMetaObject::invokeMethod(
+            this, [this, run, results, failure] { Deliver(run, results, failure); },
+            Qt::QueuedConnection);
+      });
   emit Started();
 }
 

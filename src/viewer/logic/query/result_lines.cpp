@@ -42,8 +42,8 @@ bool LineShowsResult(const ujson::TZAbstractObject& value, bool sequence, Indent
 }
 
 // As above, step for step, with the indexed text's line index.
-bool LineShowsResult(ujson::IndexedNode value, bool sequence, IndexedLineIndex& index,
-                     int64_t line, const QueryResults& results) {
+bool LineShowsResult(ujson::IndexedNode value, bool sequence, IndexedLineIndex& index, int64_t line,
+                     const QueryResults& results) {
   if (line < 0) return false;
   const ujson::JsonIndex& text = index.Index();
   const auto marked = [&results](ujson::IndexedNode node) {

@@ -19,7 +19,7 @@ namespace vantory {
 bool LineShowsResult(const ujson::TZAbstractObject& value, bool sequence, IndentedLineIndex& index,
                      int64_t line, const QueryResults& results);
 // The same for a value of an indexed text, whose results are named by offset.
-bool LineShowsResult(ujson::IndexedNode value, bool sequence, IndexedLineIndex& index,
-                     int64_t line, const QueryResults& results);
+bool LineShowsResult(ujson::IndexedNode value, bool sequence, IndexedLineIndex& index, int64_t line,
+                     const QueryResults& results);
 
 }  // namespace vantory

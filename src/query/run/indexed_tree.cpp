@@ -90,7 +90,10 @@ std::string_view IndexedTree::TextOf(NodeRef node, Holder& holder) const {
 }
 
 bool IndexedTree::Equal(NodeRef a, NodeRef b) const {
-  if (a == b || index_.ValueText(a) == index_.ValueText(b)) return true;
+  if (a == b) return true;
+  // Kinds and counts settle most comparisons without reading either side.
+  if (index_.Kind(a) != index_.Kind(b) || index_.Count(a) != index_.Count(b)) return false;
+  if (index_.ValueText(a) == index_.ValueText(b)) return true;
   // Two containers are read whole only when their texts differ.
   const auto first = index_.ReadValue(a);
   const auto second = index_.ReadValue(b);

@@ -29,6 +29,7 @@
 #include "main_window/find/find_bar.h"
 #include "main_window/frm_main.h"
 #include "mixed_documents.h"
+#include "view/document_view.h"
 #include "views/text_view.h"
 
 namespace {
@@ -144,7 +145,8 @@ int main(int argc, char* argv[]) {
     vantory::TfrmMain window;
     window.show();
     window.OpenFile(path);
-    while (window.Loading() || window.Document() == nullptr) {
+    // A file of 64 MB or more opens indexed: Document() stays nullptr then.
+    while (window.Loading() || window.View().Shown() == nullptr) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     // The text pane counts the root's lines in slices after the open; that

@@ -28,7 +28,9 @@ IndexedTree::IndexedTree(const JsonIndex& index) noexcept
 IndexedTree::Container IndexedTree::Open(NodeRef value) const {
   const IndexedKind kind = index_.Kind(value);
   if (kind != IndexedKind::kObject && kind != IndexedKind::kArray) return {value};
-  return {value, kind == IndexedKind::kObject, static_cast<Index>(index_.Count(value))};
+  Counted& slot = counted_[value.offset % kCountedSlots];
+  if (slot.offset != value.offset) slot = {value.offset, static_cast<Index>(index_.Count(value))};
+  return {value, kind == IndexedKind::kObject, slot.count};
 }
 
 const IndexedMember& IndexedTree::Seek(const Container& container, Index index,

@@ -6,6 +6,8 @@
 #include <ujson/json_index.h>
 #include <ujson/query/indexed_node_list.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -15,6 +17,9 @@
 namespace ujson::query::detail {
 
 class IndexedTree {
+  // An offset at which no value starts (the sequence root has the last one).
+  static constexpr std::size_t kNoOffset = IndexedNode::kSequenceRoot - 1;
+
  public:
   using NodeRef = IndexedNode;
   using Index = int64_t;
@@ -38,6 +43,7 @@ class IndexedTree {
     bool IsArray() const noexcept { return !object && count > 0; }
   };
 
+  // One tree serves one run on one thread: it keeps counts it has read.
   explicit IndexedTree(const JsonIndex& index) noexcept;
 
   Container Open(NodeRef value) const;
@@ -49,7 +55,7 @@ class IndexedTree {
   static Index FirstWalked(const Container&) noexcept { return 0; }
   // Strict JSON leaves no item out, so no child is ever missing.
   // What a query that selects no node comes to: no value starts there.
-  static NodeRef None() noexcept { return {IndexedNode::kSequenceRoot - 1}; }
+  static NodeRef None() noexcept { return {kNoOffset}; }
   static bool IsAbsent(NodeRef) noexcept { return false; }
   static NodeRef OrNull(NodeRef child) noexcept { return child; }
 
@@ -64,8 +70,19 @@ class IndexedTree {
   // Whether text without escapes reads as its own bytes: in UTF-8 it does.
   bool Plain(std::string_view text) const noexcept;
 
+  // Counts read lately, by the container's offset: a filter asks its
+  // candidate's count for each query it runs from @, and a descendant walk
+  // asks again when it reaches the candidate, and a small container's count
+  // is a scan of its text.
+  struct Counted {
+    std::size_t offset = kNoOffset;
+    Index count = 0;
+  };
+  static constexpr std::size_t kCountedSlots = 256;
+
   const JsonIndex& index_;
   bool utf8_;
+  mutable std::array<Counted, kCountedSlots> counted_{};
 };
 
 }  // namespace ujson::query::detail

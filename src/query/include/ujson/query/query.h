@@ -43,7 +43,6 @@
 #include "query_error.h"
 
 namespace ujson {
-class JsonIndex;
 class TZAbstractObject;
 }  // namespace ujson
 

@@ -1,9 +1,11 @@
 // JSONPath queries on a generated file of mixed shape (about 100 MB, or
-// 1 GB): each query against the library's parse of the same bytes, the
+// 1 GB): each query against the library's parse of the same bytes, run over
+// the parsed values and over the same bytes indexed (as index mode runs it), the
 // memory a query takes, the window's longest stall while the find bar runs
 // one, the command line's whole process, and jq 1.6 on the same file.
 #include <ujson/code_page.h>
 #include <ujson/json_document.h>
+#include <ujson/json_index.h>
 #include <ujson/query/query.h>
 
 #include <QAction>
@@ -27,6 +29,7 @@
 #include "main_window/find/find_bar.h"
 #include "main_window/frm_main.h"
 #include "mixed_documents.h"
+#include "view/document_view.h"
 #include "views/text_view.h"
 
 namespace {
@@ -106,17 +109,35 @@ int main(int argc, char* argv[]) {
         ujson::TJSONDocument::Parse(std::string_view(bytes.constData(), bytes.size()));
     parse = Seconds(start);
     std::printf("%-58s %8.3f s\n", "library: parse of the bytes in memory", parse);
-    for (const char* text : kQueries) {
+    // Each query's time, results and the memory it took at its peak.
+    const auto measure = [parse](const char* label, const char* text, const auto& select) {
       const ujson::query::Query query = ujson::query::Query::Parse(text);
       const std::size_t before = StatusBytes("VmRSS:");
       ResetPeak();
       const auto query_start = Clock::now();
-      const ujson::query::NodeList nodes = query.Select(document->Root());
+      const std::size_t results = select(query);
       const double seconds = Seconds(query_start);
       const std::size_t grown = StatusBytes("VmHWM:") - std::min(before, StatusBytes("VmHWM:"));
-      std::printf("query %-52s %8.3f s  %6.3f x parse  %9zu results  +%.1f MB peak\n", text,
-                  seconds, seconds / parse, nodes.Size(), Megabytes(grown));
+      std::printf("%s %-*s %8.3f s  %6.3f x parse  %9zu results  +%.1f MB peak\n", label,
+                  static_cast<int>(57 - std::strlen(label)), text, seconds, seconds / parse,
+                  results, Megabytes(grown));
       std::fflush(stdout);
+    };
+    for (const char* text : kQueries) {
+      measure("query", text, [&document](const ujson::query::Query& query) {
+        return query.Select(document->Root()).Size();
+      });
+    }
+    // The same bytes indexed, as index mode shows a file of 64 MB or more.
+    const auto index_start = Clock::now();
+    const auto index =
+        ujson::JsonIndex::Build(std::string_view(bytes.constData(), bytes.size())).index;
+    const double indexing = Seconds(index_start);
+    std::printf("%-58s %8.3f s  %6.3f x parse\n", "library: index of the bytes in memory", indexing,
+                indexing / parse);
+    for (const char* text : kQueries) {
+      measure("indexed", text,
+              [&index](const ujson::query::Query& query) { return query.Select(*index).Size(); });
     }
   }
 
@@ -124,7 +145,8 @@ int main(int argc, char* argv[]) {
     vantory::TfrmMain window;
     window.show();
     window.OpenFile(path);
-    while (window.Loading() || window.Document() == nullptr) {
+    // A file of 64 MB or more opens indexed: Document() stays nullptr then.
+    while (window.Loading() || window.View().Shown() == nullptr) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     // The text pane counts the root's lines in slices after the open; that

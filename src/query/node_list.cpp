@@ -4,8 +4,7 @@
 #include <ujson/json_object.h>
 #include <ujson/values.h>
 
-#include <algorithm>
-#include <charconv>
+#include "text/path_text.h"
 
 namespace ujson::query {
 
@@ -49,34 +48,19 @@ void AppendNormalizedName(std::string_view name, std::string& out) {
 }
 
 void NodeList::AppendPath(std::size_t i, std::string& out) const {
-  // The steps run from the node up. Each is written, then turned around, and
-  // at the end the whole path is turned around: root first, and nothing but
-  // out is ever allocated.
-  const std::size_t start = out.size();
-  for (uint32_t at = nodes_[i].step; at != kRootStep; at = steps_[at].parent) {
-    const PathStep& step = steps_[at];
-    const std::size_t segment = out.size();
-    out += '[';
-    if (const auto* object = step.container->As<TJSONObject>()) {
-      AppendNormalizedName(object->KeyAt(step.index), out);
-    } else {
-      char digits[16];
-      const auto written = std::to_chars(digits, digits + sizeof digits, step.index);
-      out.append(digits, written.ptr);
-    }
-    out += ']';
-    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(segment), out.end());
-  }
-  out += '$';
-  std::reverse(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+  detail::AppendStepsPath(
+      steps_, nodes_[i].step,
+      [](const PathStep& step, std::string& text) {
+        const auto* object = step.container->As<TJSONObject>();
+        if (object != nullptr) AppendNormalizedName(object->KeyAt(step.index), text);
+        return object != nullptr;
+      },
+      out);
 }
 
 std::vector<int32_t> NodeList::Positions(std::size_t i) const {
   std::vector<int32_t> positions;
-  for (uint32_t at = nodes_[i].step; at != kRootStep; at = steps_[at].parent) {
-    positions.push_back(steps_[at].index);
-  }
-  std::reverse(positions.begin(), positions.end());
+  detail::AppendStepsPositions(steps_, nodes_[i].step, positions);
   return positions;
 }
 

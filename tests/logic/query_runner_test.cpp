@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "document/indexed_document.h"
 #include "logic_test_support.h"
+#include "model/document_path.h"
 #include "query/query_runner.h"
 
 using vantory::QueryRunner;
@@ -17,6 +19,15 @@ namespace {
 
 std::shared_ptr<const ujson::TJSONDocument> Document(const std::string& json) {
   return ujson::TJSONDocument::Parse(json);
+}
+
+// The text indexed with checkpoints even at this size; the text must outlive it.
+std::shared_ptr<const vantory::IndexedDocument> Indexed(const std::string& json) {
+  ujson::JsonIndexOptions options;
+  options.checkpoint_step = 4;
+  options.smallest_recorded = 16;
+  return std::make_shared<const vantory::IndexedDocument>(
+      nullptr, ujson::JsonIndex::Build(json, options).index);
 }
 
 QStringList Paths(const QueryRunner& runner) {
@@ -127,6 +138,34 @@ class QueryRunnerTest : public QObject {
     runner.SetQuery({});
     QVERIFY(runner.Results() == nullptr);
     QCOMPARE(held->Path(0), QStringLiteral("$['a'][1]"));
+  }
+
+  // An indexed text gives the parsed text's results: their paths, their text,
+  // the place each leads to, and marks by handle.
+  void indexed_document_gives_the_parsed_results() {
+    const std::string json = R"({"a":[{"id":1,"k":"x"},{"id":2,"k":"y\n"}],"b":{"id":3}})";
+    QueryRunner runner;
+    runner.SetDocument(Document(json));
+    runner.SetQuery(QStringLiteral("$..[?@.id >= 2]"));
+    runner.RunNow();
+    QTRY_VERIFY(runner.Results() != nullptr);
+    const QStringList parsed_paths = Paths(runner);
+    const std::string parsed_text = runner.Results()->JsonArray();
+    QCOMPARE(parsed_paths, (QStringList{"$['b']", "$['a'][1]"}));
+
+    const auto indexed = Indexed(json);
+    runner.SetIndexedDocument(indexed);
+    QVERIFY(runner.Results() == nullptr);
+    QTRY_VERIFY(runner.Results() != nullptr);
+    const vantory::QueryResults& results = *runner.Results();
+    QCOMPARE(results.Indexed(), indexed.get());
+    QCOMPARE(Paths(runner), parsed_paths);
+    QCOMPARE(results.JsonArray(), parsed_text);
+    QCOMPARE(vantory::JsonPathText(results.Match(1).path), QStringLiteral("$.a[1]"));
+    const vantory::ValueHandle root = indexed->Root();
+    QVERIFY(results.Contains(indexed->Child(root, 1).value));
+    QVERIFY(!results.Contains(root));
+    QVERIFY(!results.Contains(indexed->Child(root, 0).value));
   }
 };
 

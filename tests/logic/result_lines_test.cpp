@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "document/indexed_document.h"
 #include "lines/indented_line_index.h"
+#include "lines/indexed_line_index.h"
 #include "logic_test_support.h"
 #include "query/query_results.h"
 #include "query/result_lines.h"
@@ -46,8 +48,8 @@ class ResultLinesTest : public QObject {
     QFETCH(QString, query);
     QFETCH(int, lines);
     QFETCH(QList<int>, marked);
-    std::shared_ptr<const ujson::TJSONDocument> document =
-        ujson::TJSONDocument::Parse(json.toStdString());
+    const std::string text = json.toStdString();
+    std::shared_ptr<const ujson::TJSONDocument> document = ujson::TJSONDocument::Parse(text);
     const QueryResults results(
         document, ujson::query::Query::Parse(query.toStdString()).Select(document->Root()));
     vantory::IndentedLineIndex index;
@@ -55,6 +57,23 @@ class ResultLinesTest : public QObject {
     QList<int> found;
     for (int line = 0; line < lines; ++line) {
       if (vantory::LineShowsResult(root, document->IsSequence(), index, line, results))
+        found << line;
+    }
+    QCOMPARE(found, marked);
+
+    // The same text indexed marks the same lines.
+    ujson::JsonIndexOptions options;
+    options.checkpoint_step = 4;
+    options.smallest_recorded = 16;
+    auto indexed = std::make_shared<const vantory::IndexedDocument>(
+        nullptr, ujson::JsonIndex::Build(text, options).index);
+    const QueryResults indexed_results(
+        indexed, ujson::query::Query::Parse(query.toStdString()).Select(indexed->Index()));
+    vantory::IndexedLineIndex indexed_lines(indexed->Index());
+    found.clear();
+    for (int line = 0; line < lines; ++line) {
+      if (vantory::LineShowsResult(indexed->Index().Root(), indexed->IsSequence(), indexed_lines,
+                                   line, indexed_results))
         found << line;
     }
     QCOMPARE(found, marked);

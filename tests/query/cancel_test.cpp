@@ -2,6 +2,7 @@
 // selects what a plain run selects.
 #include <gtest/gtest.h>
 #include <ujson/json_document.h>
+#include <ujson/json_index.h>
 #include <ujson/query/query.h>
 
 #include <atomic>
@@ -16,7 +17,10 @@ TEST(QueryCancel, SetFlagStopsEveryKindOfWalk) {
   // A descendant walk, a plain segment, and a filter whose own query walks the document.
   for (const char* text : {"$..id", "$.a[*]", "$.a[?count($..id) > 1]"}) {
     SCOPED_TRACE(text);
-    EXPECT_FALSE(ujson::query::Query::Parse(text).Select(document->Root(), cancel).has_value());
+    const auto query = ujson::query::Query::Parse(text);
+    EXPECT_FALSE(query.Select(document->Root(), cancel).has_value());
+    const auto index = ujson::JsonIndex::Build(kDocument).index;
+    EXPECT_FALSE(query.Select(*index, cancel).has_value());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -18,12 +19,15 @@
 #include "main_window/files/follow_commands.h"
 #include "main_window/files/save_commands.h"
 #include "main_window/find/find_bar.h"
+#include "main_window/find/query_results_panel.h"
 #include "main_window/frm_main.h"
 #include "main_window/list_pane.h"
 #include "main_window/navigation/pane_links.h"
 #include "main_window/navigation/path_summary.h"
 #include "model/document_path.h"
 #include "model/element_tree_model.h"
+#include "model/value_list_model.h"
+#include "query/query_results_model.h"
 #include "table/record_table_model.h"
 #include "table/record_table_view.h"
 #include "view/document_view.h"
@@ -87,6 +91,38 @@ QString Copied(CopyCommand copy) {
   if (!copy()) return QStringLiteral("<not copied>");
   if (!QTest::qWaitFor([] { return !Clipboard().isEmpty(); })) return QStringLiteral("<none>");
   return Clipboard();
+}
+
+// Captions of the tree's rows in sight that are marked bold, as results are.
+QStringList BoldCaptions(const TfrmMain& window, const QModelIndex& parent = {}) {
+  QStringList captions;
+  const QAbstractItemModel& model = window.ElementsModel();
+  for (int row = 0; row < model.rowCount(parent); ++row) {
+    const QModelIndex index = model.index(row, 0, parent);
+    if (index.data(Qt::FontRole).value<QFont>().bold()) captions << index.data().toString();
+    if (window.Elements->isExpanded(index)) captions << BoldCaptions(window, index);
+  }
+  return captions;
+}
+
+// What a window shows of a query's results: the find bar's count, the place
+// gone to, the Query Results rows, and the marks in the tree, the list and
+// the text pane.
+QStringList QueryShown(const TfrmMain& window) {
+  QStringList shown{window.Find->Status->text(), ShownPath(window)};
+  const vantory::QueryResultsModel& results = window.QueryResults->Model();
+  for (int row = 0; row < results.rowCount(); ++row)
+    shown << results.index(row, 0).data().toString() + " " +
+                 results.index(row, 1).data().toString();
+  shown << "tree:" << BoldCaptions(window) << "list:";
+  const vantory::ValueListModel& list = window.ValuesModel();
+  for (int row = 0; row < list.rowCount(); ++row)
+    if (list.data(list.index(row, 0), Qt::FontRole).value<QFont>().bold())
+      shown << list.index(row, 0).data().toString();
+  shown << "lines:";
+  for (int64_t line = 0; line < window.Json->Lines().LineCount(); ++line)
+    if (window.Json->LineMarked(line)) shown << QString::number(line);
+  return shown;
 }
 
 }  // namespace
@@ -242,6 +278,41 @@ class IndexedWindowTest : public QObject {
     QTRY_VERIFY(!indexed_->Loading());
     QVERIFY(indexed_->View().Indexed());
     QCOMPARE(ShownPath(*indexed_), QStringLiteral("$.deep"));
+  }
+
+  void queriesSelectAndMarkAsForTheParsedText_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("filter") << QByteArray(kDocument) << "$..[?@.id >= 2 || @.k]"
+                            << "1 of 3";
+    QTest::newRow("names with escapes")
+        << QByteArray(kDocument) << "$..[?@.name == 'a, \"q\"' || @ == 'é\\n']"
+        << "1 of 2";
+    QTest::newRow("sequence") << QByteArray(kSequence) << "$[?@.a == 1 || @ == 's']"
+                              << "1 of 2";
+  }
+  void queriesSelectAndMarkAsForTheParsedText() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, query);
+    QFETCH(QString, status);
+    Open(text);
+    for (TfrmMain* window : {parsed_.get(), indexed_.get()}) {
+      window->OpenFind();
+      window->Find->SetMode(vantory::FindMode::kQuery);
+      window->QueryResultsAction->setChecked(true);
+      window->Find->Edit->setText(query);
+      QTRY_COMPARE(window->Find->Status->text(), status);
+    }
+    QCOMPARE(QueryShown(*indexed_), QueryShown(*parsed_));
+    // The next result, and the whole text's marks from the top node.
+    for (TfrmMain* window : {parsed_.get(), indexed_.get()}) {
+      QTest::keyClick(window->Find->Edit, Qt::Key_Return);
+      window->View().SelectNode(ChildNode(*window, -1));
+    }
+    QCOMPARE(QueryShown(*indexed_), QueryShown(*parsed_));
+    QVERIFY(QueryShown(*indexed_).indexOf(QStringLiteral("lines:")) + 1 <
+            QueryShown(*indexed_).size());
   }
 
   void followAndSourceSayTheyCannot() {

@@ -2,14 +2,12 @@
 #include "run/filter_evaluator.h"
 
 #include <re2/re2.h>
-#include <ujson/json_array.h>
-#include <ujson/json_object.h>
-#include <ujson/values.h>
 
 #include <vector>
 
-#include "compare/json_equality.h"
 #include "compare/number_value.h"
+#include "run/indexed_tree.h"
+#include "run/parsed_tree.h"
 #include "run/path_runner.h"
 #include "text/iregexp.h"
 #include "text/utf8.h"
@@ -18,35 +16,40 @@ namespace ujson::query::detail {
 
 // What an operand comes to: nothing (an empty nodelist), a scalar, or a
 // container of the document.
-struct FilterEvaluator::Value {
+template <typename Tree>
+struct FilterEvaluator<Tree>::Value {
   enum class Kind : uint8_t { kNothing, kNull, kBoolean, kNumber, kString, kContainer };
   Kind kind = Kind::kNothing;
   bool boolean = false;
   NumberValue number;
   std::string_view text;
-  const TZAbstractObject* container = nullptr;
+  NodeRef container{};
+  // Keeps what number and text point into, for a leaf read from elsewhere.
+  [[no_unique_address]] typename Tree::Holder holder{};
 
-  static Value OfNode(const TZAbstractObject* node) {
+  static Value OfNode(const Tree& tree, NodeRef node) {
     Value value;
-    if (node == nullptr) return value;
-    switch (node->Kind()) {
-      case ValueKind::kNull:
+    if (node == Tree::None()) return value;
+    using Leaf = typename Tree::Leaf;
+    const auto leaf = tree.LeafOf(node);
+    switch (leaf) {
+      case Leaf::kNull:
         value.kind = Kind::kNull;
         break;
-      case ValueKind::kBoolean:
+      case Leaf::kTrue:
+      case Leaf::kFalse:
         value.kind = Kind::kBoolean;
-        value.boolean = static_cast<const Boolean*>(node)->Value();
+        value.boolean = leaf == Leaf::kTrue;
         break;
-      case ValueKind::kInteger:
-      case ValueKind::kDouble:
+      case Leaf::kNumber:
         value.kind = Kind::kNumber;
-        value.number = NumberValue::Of(*static_cast<const Number*>(node));
+        value.number = tree.NumberOf(node, value.holder);
         break;
-      case ValueKind::kString:
+      case Leaf::kString:
         value.kind = Kind::kString;
-        value.text = static_cast<const String*>(node)->Value();
+        value.text = tree.TextOf(node, value.holder);
         break;
-      default:
+      case Leaf::kContainer:
         value.kind = Kind::kContainer;
         value.container = node;
     }
@@ -84,7 +87,8 @@ struct FilterEvaluator::Value {
   }
 };
 
-bool FilterEvaluator::Test(const LogicalExpr& filter, const TZAbstractObject& current) {
+template <typename Tree>
+bool FilterEvaluator<Tree>::Test(const LogicalExpr& filter, NodeRef current) {
   switch (filter.kind) {
     case LogicalExpr::Kind::kOr:
       for (const LogicalExpr& term : filter.children)
@@ -110,19 +114,19 @@ bool FilterEvaluator::Test(const LogicalExpr& filter, const TZAbstractObject& cu
 // nothing else: a side that comes to nothing against a literal settles the
 // comparison without the literal. Most candidates of a filter lack the member
 // it compares, so this is its commonest case.
-bool FilterEvaluator::CompareOperands(const LogicalExpr& comparison,
-                                      const TZAbstractObject& current) {
+template <typename Tree>
+bool FilterEvaluator<Tree>::CompareOperands(const LogicalExpr& comparison, NodeRef current) {
   const Operand& left = *comparison.left;
   const Operand& right = *comparison.right;
   const bool only_not_equal = comparison.op == CompareOp::kNotEqual;
   // A query's node is found before any value is made of it.
-  const TZAbstractObject* left_node = nullptr;
+  NodeRef left_node = Tree::None();
   if (left.kind == Operand::Kind::kQuery) {
     left_node = SingularNode(*left.query, current);
-    if (left_node == nullptr && right.kind == Operand::Kind::kLiteral) return only_not_equal;
+    if (left_node == Tree::None() && right.kind == Operand::Kind::kLiteral) return only_not_equal;
   }
-  const Value left_value =
-      left.kind == Operand::Kind::kQuery ? Value::OfNode(left_node) : Evaluate(left, current);
+  const Value left_value = left.kind == Operand::Kind::kQuery ? Value::OfNode(tree_, left_node)
+                                                              : Evaluate(left, current);
   const Value right_value = Evaluate(right, current);
   if (right_value.kind == Value::Kind::kNothing && left.kind == Operand::Kind::kLiteral) {
     return only_not_equal;
@@ -130,30 +134,28 @@ bool FilterEvaluator::CompareOperands(const LogicalExpr& comparison,
   return Compare(comparison.op, left_value, right_value);
 }
 
-FilterEvaluator::Value FilterEvaluator::Evaluate(const Operand& operand,
-                                                 const TZAbstractObject& current) {
+template <typename Tree>
+auto FilterEvaluator<Tree>::Evaluate(const Operand& operand, NodeRef current) -> Value {
   switch (operand.kind) {
     case Operand::Kind::kLiteral:
       return Value::OfLiteral(operand.literal);
     case Operand::Kind::kQuery:
-      return Value::OfNode(SingularNode(*operand.query, current));
+      return Value::OfNode(tree_, SingularNode(*operand.query, current));
     case Operand::Kind::kFunction:
       return CallForValue(*operand.function, current);
   }
   return {};
 }
 
-FilterEvaluator::Value FilterEvaluator::CallForValue(const FunctionCall& call,
-                                                     const TZAbstractObject& current) {
+template <typename Tree>
+auto FilterEvaluator<Tree>::CallForValue(const FunctionCall& call, NodeRef current) -> Value {
   const Argument& argument = call.arguments.front();
   switch (call.kind) {
     case FunctionKind::kLength: {
       const Value value = Evaluate(*argument.operand, current);
       if (value.kind == Value::Kind::kString) return Value::OfCount(CountScalars(value.text));
       if (value.kind == Value::Kind::kContainer) {
-        const TZAbstractObject& container = *value.container;
-        const TJSONObject* object = container.AsObject();
-        const int32_t count = object != nullptr ? object->Count() : container.AsArray()->Count();
+        const auto count = tree_.Open(value.container).count;
         return Value::OfCount(static_cast<std::size_t>(count));
       }
       return {};
@@ -161,9 +163,9 @@ FilterEvaluator::Value FilterEvaluator::CallForValue(const FunctionCall& call,
     case FunctionKind::kCount:
       return Value::OfCount(CountNodes(*argument.operand->query, current, nullptr));
     case FunctionKind::kValue: {
-      const TZAbstractObject* only = nullptr;
+      NodeRef only = Tree::None();
       if (CountNodes(*argument.operand->query, current, &only) != 1) return {};
-      return Value::OfNode(only);
+      return Value::OfNode(tree_, only);
     }
     case FunctionKind::kMatch:
     case FunctionKind::kSearch:
@@ -172,7 +174,8 @@ FilterEvaluator::Value FilterEvaluator::CallForValue(const FunctionCall& call,
   return {};
 }
 
-bool FilterEvaluator::CallForTest(const FunctionCall& call, const TZAbstractObject& current) {
+template <typename Tree>
+bool FilterEvaluator<Tree>::CallForTest(const FunctionCall& call, NodeRef current) {
   // match and search are the only functions with a logical result.
   const Value subject = Evaluate(*call.arguments[0].operand, current);
   if (subject.kind != Value::Kind::kString) return false;
@@ -188,7 +191,8 @@ bool FilterEvaluator::CallForTest(const FunctionCall& call, const TZAbstractObje
                                            : re2::RE2::PartialMatch(input, *pattern);
 }
 
-const re2::RE2* FilterEvaluator::Pattern(std::string_view pattern) {
+template <typename Tree>
+const re2::RE2* FilterEvaluator<Tree>::Pattern(std::string_view pattern) {
   constexpr std::size_t kMostPatterns = 64;  // each may hold some megabytes of RE2 state
   const std::string key(pattern);
   if (const auto found = patterns_.find(key); found != patterns_.end()) return found->second.get();
@@ -196,9 +200,10 @@ const re2::RE2* FilterEvaluator::Pattern(std::string_view pattern) {
   return patterns_.emplace(key, CompileIRegexp(pattern)).first->second.get();
 }
 
-bool FilterEvaluator::Compare(CompareOp op, const Value& left, const Value& right) const {
-  using Kind = Value::Kind;
-  const auto equal = [](const Value& a, const Value& b) {
+template <typename Tree>
+bool FilterEvaluator<Tree>::Compare(CompareOp op, const Value& left, const Value& right) const {
+  using Kind = typename Value::Kind;
+  const auto equal = [this](const Value& a, const Value& b) {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
       case Kind::kNothing:
@@ -211,7 +216,7 @@ bool FilterEvaluator::Compare(CompareOp op, const Value& left, const Value& righ
       case Kind::kString:
         return a.text == b.text;
       case Kind::kContainer:
-        return JsonEqual(*a.container, *b.container);
+        return tree_.Equal(a.container, b.container);
     }
     return false;
   };
@@ -240,44 +245,48 @@ bool FilterEvaluator::Compare(CompareOp op, const Value& left, const Value& righ
 }
 
 // A singular query goes straight down, one member or item at a time.
-const TZAbstractObject* FilterEvaluator::SingularNode(const QueryPath& query,
-                                                      const TZAbstractObject& current) {
-  const TZAbstractObject* node = query.absolute ? &root_ : &current;
+template <typename Tree>
+auto FilterEvaluator<Tree>::SingularNode(const QueryPath& query, NodeRef current) -> NodeRef {
+  NodeRef node = query.absolute ? root_ : current;
   for (const Segment& segment : query.segments) {
     const Selector& selector = segment.selectors.front();
+    const typename Tree::Container container = tree_.Open(node);
+    typename Tree::Cursor cursor{};
     if (selector.kind == Selector::Kind::kName) {
-      const TJSONObject* object = node->As<TJSONObject>();
-      if (object == nullptr) return nullptr;
-      const TZAbstractObject* member = nullptr;
-      for (int32_t i = 0; i < object->Count() && member == nullptr; ++i)
-        if (object->KeyAt(i) == selector.name) member = object->ValueAt(i);
+      if (!container.IsObject()) return Tree::None();
+      NodeRef member = Tree::None();
+      for (typename Tree::Index i = 0; i < container.count && member == Tree::None(); ++i)
+        if (tree_.KeyIs(container, i, cursor, selector.name))
+          member = tree_.ChildAt(container, i, cursor);
       node = member;
     } else {
-      const TJSONArray* array = node->As<TJSONArray>();
-      if (array == nullptr) return nullptr;
-      const int64_t count = array->Count();
+      if (!container.IsArray()) return Tree::None();
+      const int64_t count = container.count;
       const int64_t at = selector.index < 0 ? count + selector.index : selector.index;
-      if (at < 0 || at >= count) return nullptr;
-      node = array->Find(static_cast<int32_t>(at));
-      if (node == nullptr) node = JsonNull;
+      if (at < 0 || at >= count) return Tree::None();
+      node = Tree::OrNull(tree_.ChildAt(container, static_cast<typename Tree::Index>(at), cursor));
     }
-    if (node == nullptr) return nullptr;
+    if (node == Tree::None()) return Tree::None();
   }
   return node;
 }
 
-std::size_t FilterEvaluator::CountNodes(const QueryPath& query, const TZAbstractObject& current,
-                                        const TZAbstractObject** only) {
+template <typename Tree>
+std::size_t FilterEvaluator<Tree>::CountNodes(const QueryPath& query, NodeRef current,
+                                              NodeRef* only) {
   if (query.IsSingular()) {
-    const TZAbstractObject* node = SingularNode(query, current);
+    const NodeRef node = SingularNode(query, current);
     if (only != nullptr) *only = node;
-    return node != nullptr ? 1 : 0;
+    return node != Tree::None() ? 1 : 0;
   }
-  FlatList<PathRunner::Node> nodes;
-  PathRunner runner(*this, nullptr, cancel_);
-  runner.Run(query, {query.absolute ? &root_ : &current, kRootStep}, nodes);
+  FlatList<typename Tree::ListNode> nodes;
+  PathRunner<Tree> runner(tree_, *this, nullptr, cancel_);
+  runner.Run(query, {query.absolute ? root_ : current, kRootStep}, nodes);
   if (only != nullptr && nodes.size() == 1) *only = nodes.front().value;
   return nodes.size();
 }
+
+template class FilterEvaluator<ParsedTree>;
+template class FilterEvaluator<IndexedTree>;
 
 }  // namespace ujson::query::detail

@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "document/parsed_document.h"
 #include "model/value_rows.h"
 #include "text/text_conversion.h"
 #include "text/visible_text.h"
@@ -196,10 +195,9 @@ QString ElementTreeModel::CountText(int32_t node) const {
   return {};
 }
 
-// Query results are values of a parsed document; an indexed one has none yet.
+// Results name their nodes by handle, in either kind of document.
 QVariant ElementTreeModel::MarkData(int32_t node, int role) const {
-  if (tree_.Document()->Parsed() == nullptr) return {};
-  return marks_.Data(ParsedDocument::ValueOf(tree_.Node(node).value), role);
+  return marks_.Data(tree_.Node(node).value, role);
 }
 
 }  // namespace vantory

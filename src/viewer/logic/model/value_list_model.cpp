@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "document/parsed_document.h"
 #include "model/node_summary.h"
 #include "model/value_rows.h"
 #include "text/visible_text.h"
@@ -56,9 +55,7 @@ QVariant ValueListModel::CountData(const ShownRow& row, int role) const {
 }
 
 QVariant ValueListModel::MarkData(const ShownRow& row, int role) const {
-  // Query results are values of a parsed document; an indexed one has none yet.
-  if (rows_.Document()->Parsed() == nullptr) return {};
-  return marks_.Data(ParsedDocument::ValueOf(row.child.value), role);
+  return marks_.Data(row.child.value, role);
 }
 
 int ValueListModel::rowCount(const QModelIndex& parent) const {

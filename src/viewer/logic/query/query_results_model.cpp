@@ -45,7 +45,7 @@ QVariant QueryResultsModel::headerData(int section, Qt::Orientation orientation,
 QString QueryResultsModel::Preview(int64_t row) const {
   std::string text;
   const auto enough = static_cast<std::size_t>(kPreviewChars) * 4;
-  ujson::WriteCompactText(&results_->Value(row), [&](std::string_view piece) {
+  results_->WriteCompact(row, [&](std::string_view piece) {
     text.append(piece.substr(0, enough - std::min(enough, text.size())));
     return text.size() < enough;
   });

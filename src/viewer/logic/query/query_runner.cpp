@@ -24,6 +24,20 @@ struct FinishedOnExit {
   ~FinishedOnExit() { finished = true; }
 };
 
+// The query's results over whichever document is given; nullptr once cancelled.
+std::shared_ptr<const QueryResults> Select(
+    const ujson::query::Query& query, const std::shared_ptr<const ujson::TJSONDocument>& document,
+    const std::shared_ptr<const IndexedDocument>& indexed, const std::atomic<bool>& cancel) {
+  if (indexed != nullptr) {
+    std::optional<ujson::query::IndexedNodeList> nodes = query.Select(indexed->Index(), cancel);
+    if (!nodes) return nullptr;
+    return std::make_shared<const QueryResults>(indexed, std::move(*nodes));
+  }
+  std::optional<ujson::query::NodeList> nodes = query.Select(document->Root(), cancel);
+  if (!nodes) return nullptr;
+  return std::make_shared<const QueryResults>(document, std::move(*nodes));
+}
+
 }  // namespace
 
 QueryRunner::QueryRunner(QObject* parent) : QObject(parent) {
@@ -40,6 +54,18 @@ QueryRunner::~QueryRunner() {
 void QueryRunner::SetDocument(std::shared_ptr<const ujson::TJSONDocument> document) {
   CancelRun();
   document_ = std::move(document);
+  indexed_ = nullptr;
+  DocumentChanged();
+}
+
+void QueryRunner::SetIndexedDocument(std::shared_ptr<const IndexedDocument> document) {
+  CancelRun();
+  document_ = nullptr;
+  indexed_ = std::move(document);
+  DocumentChanged();
+}
+
+void QueryRunner::DocumentChanged() {
   SetResults(nullptr);
   if (!text_.isEmpty()) RunNow();
 }
@@ -81,7 +107,7 @@ void QueryRunner::JoinFinished() {
 
 void QueryRunner::Launch() {
   CancelRun();
-  if (document_ == nullptr || text_.isEmpty()) return;
+  if ((document_ == nullptr && indexed_ == nullptr) || text_.isEmpty()) return;
   std::shared_ptr<const ujson::query::Query> query;
   try {
     query = std::make_shared<const ujson::query::Query>(
@@ -93,25 +119,25 @@ void QueryRunner::Launch() {
   worker_ = std::make_unique<Worker>();
   running_ = true;
   const uint64_t run = run_;
-  worker_->thread = std::thread([this, run, query, document = document_, worker = worker_.get()] {
-    const FinishedOnExit finish{worker->finished};
-    std::shared_ptr<const QueryResults> results;
-    QString failure;
-    try {
-      std::optional<ujson::query::NodeList> nodes = query->Select(document->Root(), worker->cancel);
-      if (!nodes) return;
-      results = std::make_shared<const QueryResults>(document, std::move(*nodes));
-    } catch (const std::bad_alloc&) {
-      failure = QStringLiteral("Out of memory.");
-    } catch (const std::exception& error) {
-      failure = QString::fromUtf8(error.what());
-    }
-    // Queued: it runs on the user-interface thread, and not at all once this
-    // object is gone (which joins every worker first).
-    QMetaObject::invokeMethod(
-        this, [this, run, results, failure] { Deliver(run, results, failure); },
-        Qt::QueuedConnection);
-  });
+  worker_->thread = std::thread(
+      [this, run, query, document = document_, indexed = indexed_, worker = worker_.get()] {
+        const FinishedOnExit finish{worker->finished};
+        std::shared_ptr<const QueryResults> results;
+        QString failure;
+        try {
+          results = Select(*query, document, indexed, worker->cancel);
+          if (results == nullptr) return;
+        } catch (const std::bad_alloc&) {
+          failure = QStringLiteral("Out of memory.");
+        } catch (const std::exception& error) {
+          failure = QString::fromUtf8(error.what());
+        }
+        // Queued: it runs on the user-interface thread, and not at all once this
+        // object is gone (which joins every worker first).
+        QMetaObject::invokeMethod(
+            this, [this, run, results, failure] { Deliver(run, results, failure); },
+            Qt::QueuedConnection);
+      });
   emit Started();
 }
 

@@ -33,6 +33,8 @@ class QueryRunner final : public QObject {
   // The document to query (nullptr for none). Results of the last one go;
   // the query text runs again over the new document.
   void SetDocument(std::shared_ptr<const ujson::TJSONDocument> document);
+  // The same for an indexed text: queries walk it through its index.
+  void SetIndexedDocument(std::shared_ptr<const IndexedDocument> document);
   // The same document grown at its end (a followed file): the next run reads
   // it, and the results stay, since every node they name is still there.
   void SetGrownDocument(std::shared_ptr<const ujson::TJSONDocument> document) noexcept {
@@ -66,10 +68,12 @@ class QueryRunner final : public QObject {
   void JoinFinished();
   void Deliver(uint64_t run, std::shared_ptr<const QueryResults> results, const QString& failure);
   void SetResults(std::shared_ptr<const QueryResults> results);
+  void DocumentChanged();
   void Release(std::shared_ptr<const QueryResults> results);
 
   QString text_;
   std::shared_ptr<const ujson::TJSONDocument> document_;
+  std::shared_ptr<const IndexedDocument> indexed_;
   std::shared_ptr<const QueryResults> results_;
   QTimer pause_;
   std::unique_ptr<Worker> worker_;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "lines/indented_line_index.h"
+#include "lines/indexed_line_index.h"
 #include "query/query_results.h"
 
 namespace vantory {
@@ -17,5 +18,8 @@ namespace vantory {
 // that line: one line lookup and one search of the results a level.
 bool LineShowsResult(const ujson::TZAbstractObject& value, bool sequence, IndentedLineIndex& index,
                      int64_t line, const QueryResults& results);
+// The same for a value of an indexed text, whose results are named by offset.
+bool LineShowsResult(ujson::IndexedNode value, bool sequence, IndexedLineIndex& index, int64_t line,
+                     const QueryResults& results);
 
 }  // namespace vantory

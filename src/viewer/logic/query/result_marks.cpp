@@ -5,11 +5,11 @@
 
 namespace vantory {
 
-bool ResultMarks::Marked(const ujson::TZAbstractObject* value) const {
-  return results_ != nullptr && value != nullptr && results_->Contains(value);
+bool ResultMarks::Marked(ValueHandle value) const {
+  return results_ != nullptr && results_->Contains(value);
 }
 
-QVariant ResultMarks::Data(const ujson::TZAbstractObject* value, int role) const {
+QVariant ResultMarks::Data(ValueHandle value, int role) const {
   if ((role != Qt::FontRole && role != Qt::BackgroundRole) || !Marked(value)) return {};
   if (role == Qt::BackgroundRole) return Background();
   QFont bold;

@@ -38,6 +38,7 @@
 #include <optional>
 #include <string_view>
 
+#include "indexed_node_list.h"
 #include "node_list.h"
 #include "query_error.h"
 
@@ -72,6 +73,12 @@ class Query {
   // The same, given up soon after cancel is set (from any thread): nothing then.
   std::optional<NodeList> Select(const TZAbstractObject& root,
                                  const std::atomic<bool>& cancel) const;
+  // The same nodes, in the same order and at the same paths, in an indexed
+  // text: containers are walked through the index and only the leaves that
+  // filters compare are read, so no value is made for the whole text.
+  IndexedNodeList Select(const JsonIndex& index) const;
+  std::optional<IndexedNodeList> Select(const JsonIndex& index,
+                                        const std::atomic<bool>& cancel) const;
 
  private:
   explicit Query(std::unique_ptr<detail::QueryPath> path) noexcept;

@@ -161,12 +161,19 @@ void FindBar::SetDocument(std::shared_ptr<const ujson::TJSONDocument> document) 
 
 void FindBar::Follow(DocumentView& view) {
   connect(&view, &DocumentView::DocumentChanged, this, [this, &view] {
-    indexed_ = dynamic_cast<const IndexedDocument*>(view.Shown());
-    SetDocument(view.Document());
+    auto indexed = std::dynamic_pointer_cast<const IndexedDocument>(view.SharedShown());
+    indexed_ = indexed.get();
+    if (indexed == nullptr) {
+      SetDocument(view.Document());
+      return;
+    }
+    SetDocument(static_cast<const ujson::TZAbstractObject*>(nullptr));
+    query_->SetIndexedDocument(std::move(indexed));
   });
   // A grown document is searched from the next search on; the one under way
   // and the results shown stay, since growth only appends.
   connect(&view, &DocumentView::DocumentGrew, this, [this, &view] {
+    if (indexed_ != nullptr) return;  // an indexed text is never followed
     const std::shared_ptr<const ujson::TJSONDocument> document = view.Document();
     root_ = document == nullptr ? nullptr : &document->Root();
     query_->SetGrownDocument(document);
@@ -249,15 +256,6 @@ void FindBar::Restart() {
 // The last good results stay, and the match gone to with them, until the
 // new query's come.
 void FindBar::RestartQuery() {
-  // The query engine walks parsed values; an indexed text has none to walk.
-  if (indexed_ != nullptr && !Edit->text().isEmpty()) {
-    query_->SetQuery({});
-    Message->setText(
-        QStringLiteral("JSONPath queries are not available for a file opened in index mode."));
-    Message->show();
-    ShowStatus();
-    return;
-  }
   query_->SetQuery(Edit->text());
   ShowStatus();
 }

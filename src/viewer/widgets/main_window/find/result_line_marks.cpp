@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include "document/indexed_document.h"
 #include "main_window/find/find_bar.h"
 #include "query/query_results.h"
 #include "query/query_runner.h"
@@ -23,12 +24,19 @@ ResultLineMarks::ResultLineMarks(DocumentView& view, FindBar& find, TextView& te
 
 bool ResultLineMarks::Marked(int64_t line) const {
   const QueryResults* results = find_.Query().Results().get();
-  const ujson::TZAbstractObject* node = view_.NodeValue();
+  if (results == nullptr || results->Size() == 0) return false;
   // Results of a document no longer shown mark nothing in this one.
-  if (results == nullptr || results->Size() == 0 || node == nullptr ||
-      results->Document() != view_.Document()) {
-    return false;
+  if (view_.Indexed()) {
+    const IndexedDocument* indexed = results->Indexed();
+    const ValueHandle node = view_.NodeHandle();
+    IndexedLineIndex* lines = view_.IndexedLines();
+    if (indexed == nullptr || indexed != view_.Shown() || node.IsAbsent() || lines == nullptr)
+      return false;
+    const bool sequence = indexed->IsSequence() && node == indexed->Root();
+    return LineShowsResult(IndexedDocument::NodeOf(node), sequence, *lines, line, *results);
   }
+  const ujson::TZAbstractObject* node = view_.NodeValue();
+  if (node == nullptr || results->Document() != view_.Document()) return false;
   return LineShowsResult(*node, view_.IsSequenceTop(node), view_.LineIndex(), line, *results);
 }
 

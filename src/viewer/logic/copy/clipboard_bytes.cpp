@@ -1,6 +1,7 @@
 // The bytes a copy from the text pane puts on the clipboard.
 #include "copy/clipboard_bytes.h"
 
+#include <platform/memory.h>
 #include <ujson/code_page.h>
 #include <ujson/text_output.h>
 
@@ -12,6 +13,23 @@
 #include "text/text_conversion.h"
 
 namespace vantory {
+namespace {
+
+// Below this a buffer grows as text comes: mapping it ahead gains nothing.
+constexpr std::size_t kMapAheadBytes = std::size_t{4} << 20;
+// Room left over after the text that is worth giving back.
+constexpr qsizetype kSpareToGiveBack = qsizetype{1} << 20;
+
+}  // namespace
+
+void ClipboardBytes::Reserve(std::size_t bytes) {
+  const qsizetype room = bytes_.size() + static_cast<qsizetype>(bytes) + 1;
+  if (room <= bytes_.capacity()) return;
+  bytes_.reserve(room);
+  if (bytes < kMapAheadBytes) return;
+  char* const fresh = bytes_.data() + bytes_.size();
+  platform::PrefaultForWriting(fresh, static_cast<std::size_t>(bytes_.capacity() - bytes_.size()));
+}
 
 void ClipboardBytes::Append(std::string_view chunk) {
   if (chunk.empty()) return;
@@ -63,8 +81,10 @@ QByteArray ClipboardBytes::FromDocument(std::string_view text) {
   return bytes.TakeBytes();
 }
 
-QByteArray ClipboardBytes::Written(const std::function<bool(const Sink&)>& write) {
+QByteArray ClipboardBytes::Written(const std::function<bool(const Sink&)>& write,
+                                   std::size_t expected_bytes) {
   ClipboardBytes bytes;
+  bytes.Reserve(expected_bytes);
   write([&bytes](std::string_view piece) {
     bytes.Append(piece);
     return true;
@@ -91,6 +111,9 @@ QByteArray ClipboardBytes::UpTo(qint64 limit, const std::function<bool(const Sin
 QByteArray ClipboardBytes::TakeBytes() {
   if (held_cr_) bytes_.append('\r');
   held_cr_ = false;
+  // A text shorter than reserved for (blanks dropped) does not keep the rest
+  // of its memory on the clipboard.
+  if (bytes_.capacity() - bytes_.size() > kSpareToGiveBack) bytes_.squeeze();
   return std::exchange(bytes_, QByteArray());
 }
 

@@ -24,7 +24,7 @@ constexpr qsizetype kSpareToGiveBack = qsizetype{1} << 20;
 
 void ClipboardBytes::Reserve(std::size_t bytes) {
   const qsizetype room = bytes_.size() + static_cast<qsizetype>(bytes) + 1;
-  if (room <= bytes_.capacity()) return;
+  if (bytes == 0 || room <= bytes_.capacity()) return;
   bytes_.reserve(room);
   if (bytes < kMapAheadBytes) return;
   char* const fresh = bytes_.data() + bytes_.size();

@@ -1,7 +1,6 @@
 // The bytes a copy from the text pane puts on the clipboard.
 #include "copy/clipboard_bytes.h"
 
-#include <platform/memory.h>
 #include <ujson/code_page.h>
 #include <ujson/text_output.h>
 
@@ -27,8 +26,8 @@ void ClipboardBytes::Reserve(std::size_t bytes) {
   if (bytes == 0 || room <= bytes_.capacity()) return;
   bytes_.reserve(room);
   if (bytes < kMapAheadBytes) return;
-  char* const fresh = bytes_.data() + bytes_.size();
-  platform::PrefaultForWriting(fresh, static_cast<std::size_t>(bytes_.capacity() - bytes_.size()));
+  prefault_.Start(bytes_.data() + bytes_.size(),
+                  static_cast<std::size_t>(bytes_.capacity() - bytes_.size()));
 }
 
 void ClipboardBytes::Append(std::string_view chunk) {
@@ -45,6 +44,8 @@ void ClipboardBytes::Append(std::string_view chunk) {
 // start a CR LF into it.
 void ClipboardBytes::AppendUtf8(std::string_view utf8) {
   const qsizetype start = bytes_.size();
+  // Growing moves the buffer: the mapping ahead stops first.
+  if (start + static_cast<qsizetype>(utf8.size()) + 1 > bytes_.capacity()) prefault_.Stop();
   bytes_.resize(start + static_cast<qsizetype>(utf8.size()) + 1);
   char* out = bytes_.data() + start;
   if (held_cr_ && utf8.front() != '\n') *out++ = '\r';
@@ -109,6 +110,7 @@ QByteArray ClipboardBytes::UpTo(qint64 limit, const std::function<bool(const Sin
 }
 
 QByteArray ClipboardBytes::TakeBytes() {
+  prefault_.Stop();
   if (held_cr_) bytes_.append('\r');
   held_cr_ = false;
   // A text shorter than reserved for (blanks dropped) does not keep the rest

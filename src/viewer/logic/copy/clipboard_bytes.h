@@ -9,6 +9,8 @@
 #include <functional>
 #include <string_view>
 
+#include "copy/prefault_ahead.h"
+
 class QMimeData;
 
 namespace ujson {
@@ -39,9 +41,9 @@ class ClipboardBytes {
   static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
   // Makes room for about bytes at once, rather than growing as text comes,
-  // and maps a large buffer's pages in a few calls: fresh memory faulted
-  // page by page as it is written costs a third more than mapping it ahead.
-  // Room left over goes back when the bytes are taken.
+  // and maps a large buffer's pages ahead of the text on another thread:
+  // fresh memory faulted page by page as it is written costs a third more
+  // than mapping it ahead. Room left over goes back when the bytes are taken.
   void Reserve(std::size_t bytes);
 
   // Appends document text in the active code page; a CR LF becomes LF, also
@@ -57,7 +59,8 @@ class ClipboardBytes {
   void AppendUtf8(std::string_view utf8);
 
   QByteArray bytes_;
-  bool held_cr_ = false;  // a CR that ended the last chunk
+  PrefaultAhead prefault_;  // after bytes_, so that it stops before they go
+  bool held_cr_ = false;    // a CR that ended the last chunk
 };
 
 }  // namespace vantory

@@ -24,10 +24,11 @@ constexpr qsizetype kSpareToGiveBack = qsizetype{1} << 20;
 void ClipboardBytes::Reserve(std::size_t bytes) {
   const qsizetype room = bytes_.size() + static_cast<qsizetype>(bytes) + 1;
   if (bytes == 0 || room <= bytes_.capacity()) return;
+  prefault_.Stop();
   bytes_.reserve(room);
   if (bytes < kMapAheadBytes) return;
-  prefault_.Start(bytes_.data() + bytes_.size(),
-                  static_cast<std::size_t>(bytes_.capacity() - bytes_.size()));
+  prefault_.Start(bytes_.data(), static_cast<std::size_t>(bytes_.size()),
+                  static_cast<std::size_t>(bytes_.capacity()));
 }
 
 void ClipboardBytes::Append(std::string_view chunk) {
@@ -44,9 +45,14 @@ void ClipboardBytes::Append(std::string_view chunk) {
 // start a CR LF into it.
 void ClipboardBytes::AppendUtf8(std::string_view utf8) {
   const qsizetype start = bytes_.size();
+  const qsizetype grown = start + static_cast<qsizetype>(utf8.size()) + 1;
   // Growing moves the buffer: the mapping ahead stops first.
-  if (start + static_cast<qsizetype>(utf8.size()) + 1 > bytes_.capacity()) prefault_.Stop();
-  bytes_.resize(start + static_cast<qsizetype>(utf8.size()) + 1);
+  if (grown > bytes_.capacity()) {
+    prefault_.Stop();
+  } else {
+    prefault_.Reach(static_cast<std::size_t>(grown) + 1);  // and the terminating null
+  }
+  bytes_.resize(grown);
   char* out = bytes_.data() + start;
   if (held_cr_ && utf8.front() != '\n') *out++ = '\r';
   held_cr_ = false;

@@ -42,8 +42,8 @@ class ClipboardBytes {
 
   // Makes room for about bytes at once, rather than growing as text comes,
   // and maps a large buffer's pages ahead of the text on another thread:
-  // fresh memory faulted page by page as it is written costs a third more
-  // than mapping it ahead. Room left over goes back when the bytes are taken.
+  // fresh memory costs the writing half as much again. Room left over goes
+  // back when the bytes are taken.
   void Reserve(std::size_t bytes);
 
   // Appends document text in the active code page; a CR LF becomes LF, also

@@ -4,30 +4,42 @@
 #include <platform/memory.h>
 
 #include <algorithm>
-#include <stop_token>
 
 namespace vantory {
 namespace {
 
-// Small enough that Stop waits little, large enough that the calls cost
-// nothing beside the mapping.
-constexpr std::size_t kStretchBytes = std::size_t{4} << 20;
+// What the writer maps itself while the thread starts, and how far the thread
+// goes before the writer may use what it mapped.
+constexpr std::size_t kLeadBytes = std::size_t{2} << 20;
+constexpr std::size_t kStretchBytes = std::size_t{1} << 20;
 
 }  // namespace
 
-void PrefaultAhead::Start(char* bytes, std::size_t size) {
+void PrefaultAhead::Start(char* bytes, std::size_t from, std::size_t size) {
   Stop();
-  mapper_ = std::jthread([bytes, size](const std::stop_token& stop) {
-    for (std::size_t at = 0; at < size && !stop.stop_requested(); at += kStretchBytes) {
-      platform::PrefaultForWriting(bytes + at, std::min(kStretchBytes, size - at));
+  const std::size_t first = std::min(size, from + kLeadBytes);
+  mapped_.store(first, std::memory_order_relaxed);
+  stopping_.store(false, std::memory_order_relaxed);
+  mapper_ = std::jthread([this, bytes, first, size] {
+    const std::size_t page = platform::PageSize();
+    for (std::size_t at = first; at < size; at += kStretchBytes) {
+      if (stopping_.load(std::memory_order_relaxed)) return;
+      const std::size_t end = std::min(size, at + kStretchBytes);
+      // The writer is below mapped_, so these pages are still this thread's.
+      for (std::size_t byte = at; byte < end; byte += page) {
+        static_cast<volatile char*>(bytes)[byte] = 0;
+      }
+      mapped_.store(end, std::memory_order_release);
     }
   });
 }
 
 void PrefaultAhead::Stop() noexcept {
   if (!mapper_.joinable()) return;
-  mapper_.request_stop();
+  stopping_.store(true, std::memory_order_relaxed);
   mapper_.join();
+  // Everything is the writer's now.
+  mapped_.store(~std::size_t{0}, std::memory_order_relaxed);
 }
 
 }  // namespace vantory

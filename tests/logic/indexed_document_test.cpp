@@ -166,6 +166,38 @@ class IndexedDocumentTest : public QObject {
     }
   }
 
+  // Copies of megabytes, whose clipboard buffer is made ahead for the text
+  // the value spans: the same bytes where the copy is far shorter than that
+  // text, longer than it, and where the top is a sequence of lines.
+  void LargeCopiesAgreeWithTheFullParse_data() {
+    QTest::addColumn<QByteArray>("json");
+    constexpr int kItems = 200'000;
+    std::string blanks = "[\n";
+    std::string longer = "[";
+    std::string lines;
+    for (int i = 0; i < kItems; ++i) {
+      blanks += "  { \"id\" : " + std::to_string(i) + " ,  \"tags\" : [ \"a\" , \"b\" ] },\n";
+      // The writer escapes a slash after '<': each "</" is written "<\/".
+      longer += "\"</</</</</</</</</</</</\",";
+      lines += "{\"id\":" + std::to_string(i) + ",\"ok\":true}\r\n";
+    }
+    AddRow("blanks dropped", blanks + "null]");
+    AddRow("written longer than the text", longer + "null]");
+    AddRow("JSON Lines ending in CR LF", lines);
+  }
+  void LargeCopiesAgreeWithTheFullParse() {
+    QFETCH(QByteArray, json);
+    const std::string text = json.toStdString();
+    const ParsedDocument parsed(ujson::TJSONDocument::Parse(text));
+    ujson::JsonIndexOutcome outcome = ujson::JsonIndex::Build(text);
+    const IndexedDocument indexed(nullptr, std::move(outcome.index));
+    const auto format = vantory::DisplayFormat::FromUserLocale();
+    for (const vantory::CopyKind kind : {vantory::CopyKind::kJson, vantory::CopyKind::kIndented}) {
+      const auto copied = vantory::PathCopyBytes(indexed, {}, indexed.Root(), kind, format);
+      QVERIFY(copied == vantory::PathCopyBytes(parsed, {}, parsed.Root(), kind, format));
+    }
+  }
+
   void ResolvedKeysStayWhereTheyWere() {
     const auto text = std::make_shared<const std::string>(R"({"a\u0062":1,"c\td":2})");
     ujson::JsonIndexOutcome outcome = ujson::JsonIndex::Build(*text);

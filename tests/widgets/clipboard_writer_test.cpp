@@ -107,6 +107,25 @@ class ClipboardWriterTest : public QObject {
     QCOMPARE(boxes_.size(), std::size_t{2});
   }
 
+  // A large text goes on the clipboard without a copy of its bytes, and once
+  // something replaces it there, neither the clipboard nor the writer holds
+  // on to them: they are freed, on a thread of their own.
+  void aReplacedLargeTextIsLetGo() {
+    for (const bool by_the_writer : {false, true}) {
+      ClipboardWriter writer(window_);
+      const QByteArray large(qsizetype{16} << 20, 'x');
+      QVERIFY(writer.Copy(Text(large), false));
+      QVERIFY(!large.isDetached());
+      if (by_the_writer) {
+        QVERIFY(writer.Copy(Text("small"), false));
+      } else {
+        QApplication::clipboard()->setText(QStringLiteral("small"));
+      }
+      QTRY_VERIFY(large.isDetached());
+      QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("small"));
+    }
+  }
+
   void runningOutOfMemoryShowsTheErrorBox() {
     QApplication::clipboard()->setText(QStringLiteral("before"));
     for (const bool background : {false, true}) {

@@ -84,8 +84,12 @@ bool IsNumberAsWritten(std::string_view number) noexcept {
   constexpr std::size_t kLongestFraction = 15;
   constexpr std::size_t kMostLeadingZeros = 3;  // 0.0001
   const std::string_view digits = number.substr(number.front() == '-' ? 1 : 0);
-  if (digits.find_first_of("eE") != std::string_view::npos) return false;
-  const std::size_t point = digits.find('.');
+  // One pass over the few bytes: find_first_of would call memchr per byte.
+  std::size_t point = std::string_view::npos;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (digits[i] == '.') point = i;
+    if (digits[i] == 'e' || digits[i] == 'E') return false;
+  }
   if (point == std::string_view::npos) return digits.size() <= kLongestInteger && number != "-0";
   if (digits.back() == '0') return false;
   const std::string_view whole = digits.substr(0, point);

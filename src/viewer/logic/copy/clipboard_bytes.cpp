@@ -12,6 +12,24 @@
 #include "text/text_conversion.h"
 
 namespace vantory {
+namespace {
+
+// Below this a buffer grows as text comes: mapping it ahead gains nothing.
+constexpr std::size_t kMapAheadBytes = std::size_t{4} << 20;
+// Room left over after the text that is worth giving back.
+constexpr qsizetype kSpareToGiveBack = qsizetype{1} << 20;
+
+}  // namespace
+
+void ClipboardBytes::Reserve(std::size_t bytes) {
+  const qsizetype room = bytes_.size() + static_cast<qsizetype>(bytes) + 1;
+  if (bytes == 0 || room <= bytes_.capacity()) return;
+  prefault_.Stop();
+  bytes_.reserve(room);
+  if (bytes < kMapAheadBytes) return;
+  prefault_.Start(bytes_.data(), static_cast<std::size_t>(bytes_.size()),
+                  static_cast<std::size_t>(bytes_.capacity()));
+}
 
 void ClipboardBytes::Append(std::string_view chunk) {
   if (chunk.empty()) return;
@@ -27,7 +45,14 @@ void ClipboardBytes::Append(std::string_view chunk) {
 // start a CR LF into it.
 void ClipboardBytes::AppendUtf8(std::string_view utf8) {
   const qsizetype start = bytes_.size();
-  bytes_.resize(start + static_cast<qsizetype>(utf8.size()) + 1);
+  const qsizetype grown = start + static_cast<qsizetype>(utf8.size()) + 1;
+  // Growing moves the buffer: the mapping ahead stops first.
+  if (grown > bytes_.capacity()) {
+    prefault_.Stop();
+  } else {
+    prefault_.Reach(static_cast<std::size_t>(grown) + 1);  // and the terminating null
+  }
+  bytes_.resize(grown);
   char* out = bytes_.data() + start;
   if (held_cr_ && utf8.front() != '\n') *out++ = '\r';
   held_cr_ = false;
@@ -63,8 +88,10 @@ QByteArray ClipboardBytes::FromDocument(std::string_view text) {
   return bytes.TakeBytes();
 }
 
-QByteArray ClipboardBytes::Written(const std::function<bool(const Sink&)>& write) {
+QByteArray ClipboardBytes::Written(const std::function<bool(const Sink&)>& write,
+                                   std::size_t expected_bytes) {
   ClipboardBytes bytes;
+  bytes.Reserve(expected_bytes);
   write([&bytes](std::string_view piece) {
     bytes.Append(piece);
     return true;
@@ -89,8 +116,12 @@ QByteArray ClipboardBytes::UpTo(qint64 limit, const std::function<bool(const Sin
 }
 
 QByteArray ClipboardBytes::TakeBytes() {
+  prefault_.Stop();
   if (held_cr_) bytes_.append('\r');
   held_cr_ = false;
+  // A text shorter than reserved for (blanks dropped) does not keep the rest
+  // of its memory on the clipboard.
+  if (bytes_.capacity() - bytes_.size() > kSpareToGiveBack) bytes_.squeeze();
   return std::exchange(bytes_, QByteArray());
 }
 

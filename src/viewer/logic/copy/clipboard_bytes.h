@@ -9,6 +9,8 @@
 #include <functional>
 #include <string_view>
 
+#include "copy/prefault_ahead.h"
+
 class QMimeData;
 
 namespace ujson {
@@ -27,14 +29,22 @@ class ClipboardBytes {
   static QByteArray FromDocument(std::string_view text);
   using Sink = ujson::TextSink;
   // All that write hands its sink, written straight into the bytes in
-  // pieces, never held whole in between.
-  static QByteArray Written(const std::function<bool(const Sink&)>& write);
+  // pieces, never held whole in between. expected_bytes, when known, is
+  // about how many (see Reserve).
+  static QByteArray Written(const std::function<bool(const Sink&)>& write,
+                            std::size_t expected_bytes = 0);
   // A value's compact JSON (null for none) so.
   static QByteArray CompactJson(const ujson::TZAbstractObject* value);
   // What write hands its sink, until the bytes pass limit: writing then
   // stops within a piece of kPieceBytes, so a large text is found out early.
   static QByteArray UpTo(qint64 limit, const std::function<bool(const Sink&)>& write);
   static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+  // Makes room for about bytes at once, rather than growing as text comes,
+  // and maps a large buffer's pages ahead of the text on another thread:
+  // fresh memory costs the writing half as much again. Room left over goes
+  // back when the bytes are taken.
+  void Reserve(std::size_t bytes);
 
   // Appends document text in the active code page; a CR LF becomes LF, also
   // when a chunk ends between the two.
@@ -49,7 +59,8 @@ class ClipboardBytes {
   void AppendUtf8(std::string_view utf8);
 
   QByteArray bytes_;
-  bool held_cr_ = false;  // a CR that ended the last chunk
+  PrefaultAhead prefault_;  // after bytes_, so that it stops before they go
+  bool held_cr_ = false;    // a CR that ended the last chunk
 };
 
 }  // namespace vantory

@@ -42,11 +42,15 @@ QByteArray CopyValueBytes(const ujson::TZAbstractObject* value, const DisplayFor
 
 QByteArray CopyValueBytes(const ShownDocument& document, ValueHandle value,
                           const DisplayFormat& format) {
-  if (IsContainer(document.Kind(value))) {
-    return ClipboardBytes::Written(
-        [&](const ClipboardBytes::Sink& sink) { return document.WriteCompact(value, sink); });
-  }
+  if (IsContainer(document.Kind(value))) return CopyCompactBytes(document, value);
   return CopyValueText(document.ReadValue(value).value, format).toUtf8();
+}
+
+QByteArray CopyCompactBytes(const ShownDocument& document, ValueHandle value) {
+  // The text a value spans is about its compact text's size, known at once.
+  return ClipboardBytes::Written(
+      [&](const ClipboardBytes::Sink& sink) { return document.WriteCompact(value, sink); },
+      document.SpannedBytes(value).value_or(0));
 }
 
 std::optional<QString> CopyKeyText(const ujson::TZAbstractObject& container, int32_t row) {
@@ -65,9 +69,12 @@ QString CopyIndentedText(const ujson::TZAbstractObject* value) {
 }
 
 QByteArray CopyIndentedBytes(const ShownDocument& document, ValueHandle value) {
-  return ClipboardBytes::Written([&](const ClipboardBytes::Sink& sink) {
-    return document.WriteIndented(value, kIndentStep, sink, 0);
-  });
+  // The indented text is at least about the size of the text it spans.
+  return ClipboardBytes::Written(
+      [&](const ClipboardBytes::Sink& sink) {
+        return document.WriteIndented(value, kIndentStep, sink, 0);
+      },
+      document.SpannedBytes(value).value_or(0));
 }
 
 }  // namespace vantory

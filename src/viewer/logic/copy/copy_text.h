@@ -26,6 +26,9 @@ QByteArray CopyValueBytes(const ujson::TZAbstractObject* value, const DisplayFor
 QByteArray CopyValueBytes(const ShownDocument& document, ValueHandle value,
                           const DisplayFormat& format);
 
+// A value's compact JSON, as the library writes it.
+QByteArray CopyCompactBytes(const ShownDocument& document, ValueHandle value);
+
 // "Copy key": the key of row's member in container; none for an array's item
 // or anything that is no object.
 std::optional<QString> CopyKeyText(const ujson::TZAbstractObject& container, int32_t row);

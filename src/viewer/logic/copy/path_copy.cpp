@@ -1,7 +1,6 @@
 // What each copy command puts on the clipboard for a member, item or node.
 #include "copy/path_copy.h"
 
-#include "copy/clipboard_bytes.h"
 #include "copy/copy_text.h"
 #include "document/parsed_document.h"
 #include "model/compact_size.h"
@@ -23,8 +22,7 @@ std::optional<QByteArray> PathCopyBytes(const ShownDocument& document,
     case CopyKind::kValue:
       return CopyValueBytes(document, value, format);
     case CopyKind::kJson:
-      return ClipboardBytes::Written(
-          [&](const ClipboardBytes::Sink& sink) { return document.WriteCompact(value, sink); });
+      return CopyCompactBytes(document, value);
     case CopyKind::kIndented:
       break;
   }

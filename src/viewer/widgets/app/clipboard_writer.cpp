@@ -8,6 +8,7 @@
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "app/message_boxes.h"
 #include "copy/clipboard_bytes.h"
@@ -18,6 +19,8 @@ namespace vantory {
 namespace {
 
 constexpr qint64 kNoLimit = std::numeric_limits<qint64>::max();
+// Texts from this size on are freed off the window's thread.
+constexpr qsizetype kLetGoOffThreadBytes = qsizetype{16} << 20;
 
 QString Megabytes(qint64 bytes) {
   return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', 0);
@@ -147,8 +150,27 @@ bool ClipboardWriter::Deliver(const Job& job, Outcome outcome) {
     return Start(std::move(whole), false);
   }
   if (!job.ask_early && !job.asked && size > ask_above_ && !AskAfter(size)) return false;
-  QApplication::clipboard()->setMimeData(Utf8TextMimeData(*outcome.text));
+  PutOnClipboard(*outcome.text);
   return true;
+}
+
+void ClipboardWriter::PutOnClipboard(const QByteArray& bytes) {
+  QMimeData* const data = Utf8TextMimeData(bytes);
+  if (bytes.size() >= kLetGoOffThreadBytes) {
+    // The clipboard deletes its data here when anything replaces it, or it
+    // is cleared, or another program copies: a share of the bytes kept until
+    // then is the last one, let go once the data is gone.
+    connect(data, &QObject::destroyed, this, [this, kept = bytes] {
+      QMetaObject::invokeMethod(
+          this, [this, kept]() mutable { LetGo(std::move(kept)); }, Qt::QueuedConnection);
+    });
+  }
+  QApplication::clipboard()->setMimeData(data);
+}
+
+void ClipboardWriter::LetGo(QByteArray bytes) {
+  if (letting_go_.joinable()) letting_go_.join();
+  letting_go_ = std::jthread([bytes = std::move(bytes)]() mutable { bytes = QByteArray(); });
 }
 
 bool ClipboardWriter::AskEarly(qint64 limit) {

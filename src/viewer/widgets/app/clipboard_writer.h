@@ -87,6 +87,10 @@ class ClipboardWriter final : public QObject {
   bool Deliver(const Job& job, Outcome outcome);
   bool AskEarly(qint64 limit);
   bool AskAfter(qint64 size);
+  void PutOnClipboard(const QByteArray& bytes);
+  // Frees bytes on a thread of its own: a gigabyte freed here would hold the
+  // window for a fifth of a second.
+  void LetGo(QByteArray bytes);
 
   QWidget& window_;
   qint64 ask_above_;
@@ -98,6 +102,7 @@ class ClipboardWriter final : public QObject {
   Outcome outcome_;
   bool cancelled_ = false;  // the running copy's text is dropped
   bool shown_ = false;      // Started was signalled, Ended not yet
+  std::jthread letting_go_;
 };
 
 }  // namespace vantory

@@ -392,6 +392,30 @@ std::string Lines(const std::string& open, const std::string& item, const std::s
   return text + close;
 }
 
+// Recorded containers and a sequence know how many of their children are
+// objects and arrays; a short one is left to a walk. (The agreement checks
+// compare the counts of every recorded container with the full parse.)
+TEST(JsonIndex, CountsTheContainersAmongAContainersChildren) {
+  const std::string mixed = R"({"a":[1,[],{}],"b":{},"c":[[]],"d":"x"})";
+  const JsonIndexOptions recorded{4, 16, 0, {}};
+  struct Case {
+    std::string text;
+    ContainerChildren root;
+  };
+  const Case cases[] = {
+      {NumberArray(100), {0, 0}},
+      {"{\"a\":1}\n{\"b\":2}\n[3]\n{}\n4\n", {3, 1}},
+      {mixed, {1, 2}},
+  };
+  for (const Case& tested : cases) {
+    const auto index = JsonIndex::Build(tested.text, recorded).index;
+    ASSERT_NE(index, nullptr) << tested.text;
+    EXPECT_EQ(index->ChildContainers(index->Root()), tested.root) << tested.text;
+  }
+  const auto index = JsonIndex::Build(mixed, recorded).index;
+  EXPECT_EQ(index->ChildContainers(index->Child(index->Root(), 1).value), std::nullopt);
+}
+
 // A second thread scans from a line break past the middle: in an array of
 // records, among an object's members, between JSON Lines; its part is taken
 // over and the index agrees with the full parse.

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,6 +58,13 @@ struct IndexedStep {
   IndexedNode container;
   std::size_t index = 0;
   IndexedMember member;
+};
+
+// How many children of a container are themselves objects, and arrays.
+struct ContainerChildren {
+  std::size_t objects = 0;
+  std::size_t arrays = 0;
+  friend bool operator==(const ContainerChildren&, const ContainerChildren&) = default;
 };
 
 struct JsonIndexOptions {
@@ -103,6 +111,10 @@ class JsonIndex {
   IndexedKind Kind(IndexedNode node) const noexcept;
   // Items or members of a container; 0 for a leaf.
   std::size_t Count(IndexedNode node) const;
+  // A recorded container's (or a sequence's) object and array children, at
+  // once; nothing for a container that is not recorded: it is short enough to
+  // walk.
+  std::optional<ContainerChildren> ChildContainers(IndexedNode container) const noexcept;
   // Child index of a container, index below Count.
   IndexedMember Child(IndexedNode container, std::size_t index) const;
   // The child after child, which must not be the container's last: rows in
@@ -138,6 +150,8 @@ class JsonIndex {
     uint64_t count;        // items or members
     uint32_t parent;       // index of the enclosing recorded container, or kNoParent
     uint32_t checkpoints;  // index of its first checkpoint
+    uint64_t objects = 0;  // children that are objects
+    uint64_t arrays = 0;   // children that are arrays
   };
   static constexpr uint32_t kNoParent = ~uint32_t{0};
 

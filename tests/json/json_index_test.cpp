@@ -440,6 +440,31 @@ TEST(JsonIndex, TakesOverAPartScannedByASecondThread) {
   }
 }
 
+// The second thread says which of its part's bytes it has read, for a mapped
+// file to let their pages go: ranges inside its part, behind its progress.
+TEST(JsonIndex, TheSecondThreadSaysWhatItHasRead) {
+  std::string text;
+  for (int i = 0; text.size() < (std::size_t{24} << 20); ++i) {
+    text += R"({"id":)" + std::to_string(i) +
+            R"(,"name":"some text to make a line longer"})"
+            "\n";
+  }
+  std::size_t least_from = text.size();
+  std::size_t most_to = 0;
+  JsonIndexOptions options = TwoThreads({});
+  // Called on the second thread only, and joined before Build returns.
+  options.part_read = [&](std::size_t from, std::size_t to) {
+    least_from = std::min(least_from, from);
+    most_to = std::max(most_to, to);
+  };
+  const JsonIndexOutcome outcome = JsonIndex::Build(text, options);
+  ASSERT_NE(outcome.index, nullptr);
+  ASSERT_EQ(outcome.index->Parts(), 2u);
+  EXPECT_GE(least_from, text.size() / 2);
+  EXPECT_GT(most_to, least_from);
+  EXPECT_LE(most_to, text.size());
+}
+
 // The second thread guesses a top-level value after "key":, and scans the
 // array there; the main scan passes by inside the object and drops it.
 TEST(JsonIndex, DropsAPartGuessedWrong) {

@@ -20,6 +20,8 @@ struct Stopped {
 };
 
 constexpr std::size_t kProgressStep = std::size_t{4} << 20;
+// What a part's scan keeps behind it when it says what it has read.
+constexpr std::size_t kKeptBehind = std::size_t{1} << 20;
 constexpr std::size_t kLeastMemoryLimit = std::size_t{1} << 20;
 
 bool IsBlank(char c) noexcept { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
@@ -358,6 +360,10 @@ void StructuralScan::CheckProgress(const char* p) {
   }
   if (abandon_ != nullptr) {
     if (abandon_->load(std::memory_order_relaxed)) throw Stopped{Stop::kCancelled, Offset(p)};
+    const std::size_t part_begin = frames_.front().begin;
+    if (options_.part_read && Offset(p) > part_begin + kKeptBehind) {
+      options_.part_read(part_begin, Offset(p) - kKeptBehind);
+    }
   } else if (options_.progress && !options_.progress(Offset(p), Offset(end_))) {
     throw Stopped{Stop::kCancelled, Offset(p)};
   }

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,10 @@ struct JsonIndexOptions {
   // from there, and the main scan takes its part over on reaching it.
   std::size_t threads = 1;
   std::size_t parallel_from = std::size_t{16} << 20;
+  // Hears from the second thread, every few megabytes, of a range [from, to)
+  // of its part that it has read and will not read again, so that a mapped
+  // file can let those pages go as it does behind the main scan's progress.
+  std::function<void(std::size_t from, std::size_t to)> part_read;
 };
 
 class JsonIndex;

@@ -34,7 +34,10 @@ template <typename Item>
 std::string Joined(int count, const char* open, const char* separator, const char* close,
                    Item item) {
   std::string text = open;
-  for (int i = 0; i < count; ++i) text += (i > 0 ? separator : "") + item(i);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += separator;
+    text += item(i);
+  }
   return text + close;
 }
 
@@ -122,18 +125,29 @@ class IndexedTreeTest : public QObject {
     AddRow("repeated keys", R"({"k":{"a":1},"k":[{}],"K":{}})");
     // Recorded containers whose children all get nodes, or none, or some.
     AddRow("large number array", vantory::testing::NumberArray(300));
+    // Appended, not added: GCC 12 warns of a false overlap in "a" + std::string.
     const auto record = [](int i) {
-      return R"({"id":)" + std::to_string(i) + (i % 7 == 0 ? R"(,"in":[{"x":{}}]})" : "}");
+      std::string item = R"({"id":)";
+      item += std::to_string(i);
+      return item += i % 7 == 0 ? R"(,"in":[{"x":{}}]})" : "}";
     };
     AddRow("large array of objects", Joined(300, "[", ",", "]", record));
     AddRow("JSON Lines of objects", Joined(300, "", "\n", "\n", record));
-    AddRow("large array of arrays",
-           Joined(100, "[", ",", "]", [](int i) { return "[" + std::to_string(i) + ",{}]"; }));
+    AddRow("large array of arrays", Joined(100, "[", ",", "]", [](int i) {
+             std::string item = "[";
+             item += std::to_string(i);
+             return item += ",{}]";
+           }));
     AddRow("large object of containers", Joined(100, "{", ",", "}", [](int i) {
-             return "\"k" + std::to_string(i) + (i % 2 ? "\":{}" : "\":[[],{}]");
+             std::string member = "\"k";
+             member += std::to_string(i);
+             return member += i % 2 ? "\":{}" : "\":[[],{}]";
            }));
     AddRow("large mixed array", Joined(300, "[", ",", "]", [&record](int i) {
-             return i % 5 == 0 ? std::to_string(i) : i % 5 == 1 ? "[" + record(i) + "]" : record(i);
+             if (i % 5 == 0) return std::to_string(i);
+             std::string item = i % 5 == 1 ? "[" : "";
+             item += record(i);
+             return item += i % 5 == 1 ? "]" : "";
            }));
   }
   void TreeAgreesWithTheFullParse() {

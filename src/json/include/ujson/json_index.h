@@ -86,7 +86,7 @@ struct JsonIndexOptions {
   // Hears from the second thread, every few megabytes, of a range [from, to)
   // of its part that it has read and will not read again, so that a mapped
   // file can let those pages go as it does behind the main scan's progress.
-  std::function<void(std::size_t from, std::size_t to)> part_read;
+  std::function<void(std::size_t from, std::size_t to)> part_read = {};
 };
 
 class JsonIndex;

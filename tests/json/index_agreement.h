@@ -64,14 +64,20 @@ inline std::string IndexDisagreement(const JsonIndex& index, const TJSONDocument
         TJSONDocument::Parse(text)->Root().AsText() != value->AsText()) {
       return "text" + where;
     }
+    ContainerChildren containers;
     for (std::size_t i = 0; i < count; ++i) {
       const IndexedMember member = index.Child(node, i);
       const auto at = static_cast<int32_t>(i);
       if (object && index.Key(member) != object->KeyAt(at)) {
         return "key " + std::to_string(i) + where;
       }
-      pending.emplace_back(member.value, object ? object->ValueAt(at) : array->Find(at));
+      const TZAbstractObject* child = object ? object->ValueAt(at) : array->Find(at);
+      containers.objects += child->Kind() == ValueKind::kObject ? 1 : 0;
+      containers.arrays += child->Kind() == ValueKind::kArray ? 1 : 0;
+      pending.emplace_back(member.value, child);
     }
+    const auto recorded = index.ChildContainers(node);
+    if (recorded && *recorded != containers) return "child containers" + where;
   }
   return {};
 }

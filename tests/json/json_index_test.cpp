@@ -392,6 +392,30 @@ std::string Lines(const std::string& open, const std::string& item, const std::s
   return text + close;
 }
 
+// Recorded containers and a sequence know how many of their children are
+// objects and arrays; a short one is left to a walk. (The agreement checks
+// compare the counts of every recorded container with the full parse.)
+TEST(JsonIndex, CountsTheContainersAmongAContainersChildren) {
+  const std::string mixed = R"({"a":[1,[],{}],"b":{},"c":[[]],"d":"x"})";
+  const JsonIndexOptions recorded{4, 16, 0, {}};
+  struct Case {
+    std::string text;
+    ContainerChildren root;
+  };
+  const Case cases[] = {
+      {NumberArray(100), {0, 0}},
+      {"{\"a\":1}\n{\"b\":2}\n[3]\n{}\n4\n", {3, 1}},
+      {mixed, {1, 2}},
+  };
+  for (const Case& tested : cases) {
+    const auto index = JsonIndex::Build(tested.text, recorded).index;
+    ASSERT_NE(index, nullptr) << tested.text;
+    EXPECT_EQ(index->ChildContainers(index->Root()), tested.root) << tested.text;
+  }
+  const auto index = JsonIndex::Build(mixed, recorded).index;
+  EXPECT_EQ(index->ChildContainers(index->Child(index->Root(), 1).value), std::nullopt);
+}
+
 // A second thread scans from a line break past the middle: in an array of
 // records, among an object's members, between JSON Lines; its part is taken
 // over and the index agrees with the full parse.
@@ -414,6 +438,31 @@ TEST(JsonIndex, TakesOverAPartScannedByASecondThread) {
       EXPECT_EQ(outcome.index->PathTo(last.value.offset).size(), 1u) << text;
     }
   }
+}
+
+// The second thread says which of its part's bytes it has read, for a mapped
+// file to let their pages go: ranges inside its part, behind its progress.
+TEST(JsonIndex, TheSecondThreadSaysWhatItHasRead) {
+  std::string text;
+  for (int i = 0; text.size() < (std::size_t{24} << 20); ++i) {
+    text += R"({"id":)" + std::to_string(i) +
+            R"(,"name":"some text to make a line longer"})"
+            "\n";
+  }
+  std::size_t least_from = text.size();
+  std::size_t most_to = 0;
+  JsonIndexOptions options = TwoThreads({});
+  // Called on the second thread only, and joined before Build returns.
+  options.part_read = [&](std::size_t from, std::size_t to) {
+    least_from = std::min(least_from, from);
+    most_to = std::max(most_to, to);
+  };
+  const JsonIndexOutcome outcome = JsonIndex::Build(text, options);
+  ASSERT_NE(outcome.index, nullptr);
+  ASSERT_EQ(outcome.index->Parts(), 2u);
+  EXPECT_GE(least_from, text.size() / 2);
+  EXPECT_GT(most_to, least_from);
+  EXPECT_LE(most_to, text.size());
 }
 
 // The second thread guesses a top-level value after "key":, and scans the

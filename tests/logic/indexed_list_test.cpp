@@ -15,6 +15,7 @@
 #include "document/indexed_document.h"
 #include "document/parsed_document.h"
 #include "logic_test_support.h"
+#include "model/clipped_rows.h"
 #include "model/node_summary.h"
 #include "model/value_list_model.h"
 #include "model/value_rows.h"
@@ -262,6 +263,17 @@ class IndexedListTest : public QObject {
     list.index(150, 1).data();
     QCOMPARE(counting.jumps, 2);
     QCOMPARE(counting.steps, 201);
+  }
+
+  // Past what Qt counts, the panes show the first rows, and the window says so.
+  void clippedRowsAreNoted() {
+    constexpr std::size_t kMostRows = 2147483647;
+    QVERIFY(vantory::ClippedRowsNote(0).isEmpty());
+    QVERIFY(vantory::ClippedRowsNote(kMostRows).isEmpty());
+    QCOMPARE(vantory::ClippedRowsNote(std::size_t{3000000000}),
+             QStringLiteral("Only the first 2.147.483.647 of its 3.000.000.000 members or items "
+                            "are shown."));
+    QVERIFY(!vantory::ClippedRowsNote(kMostRows + 1).isEmpty());
   }
 
  private:

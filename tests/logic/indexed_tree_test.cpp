@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/generated_texts.h"
 #include "document/indexed_document.h"
 #include "document/parsed_document.h"
 #include "logic_test_support.h"
@@ -27,6 +28,18 @@ namespace {
 // Small recorded containers and a checkpoint every few children, so that a
 // short text walks them; and the window's own settings.
 const ujson::JsonIndexOptions kOptionSets[] = {{4, 16, 0, {}}, {}};
+
+// Items made by item(i), joined by separator, between open and close.
+template <typename Item>
+std::string Joined(int count, const char* open, const char* separator, const char* close,
+                   Item item) {
+  std::string text = open;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += separator;
+    text += item(i);
+  }
+  return text + close;
+}
 
 std::string Records(int count) {
   std::string text = "[";
@@ -110,6 +123,32 @@ class IndexedTreeTest : public QObject {
            "{\"q\\\"b\\\\s\":{},\"a\\u00e9\":[{}],\"\\n\\u0001\":{\"\\u20ac\":{}},"
            "\"\xE2\x82\xAC\":{},\"\\ud83d\\ude00\":[[]]}");
     AddRow("repeated keys", R"({"k":{"a":1},"k":[{}],"K":{}})");
+    // Recorded containers whose children all get nodes, or none, or some.
+    AddRow("large number array", vantory::testing::NumberArray(300));
+    // Appended, not added: GCC 12 warns of a false overlap in "a" + std::string.
+    const auto record = [](int i) {
+      std::string item = R"({"id":)";
+      item += std::to_string(i);
+      return item += i % 7 == 0 ? R"(,"in":[{"x":{}}]})" : "}";
+    };
+    AddRow("large array of objects", Joined(300, "[", ",", "]", record));
+    AddRow("JSON Lines of objects", Joined(300, "", "\n", "\n", record));
+    AddRow("large array of arrays", Joined(100, "[", ",", "]", [](int i) {
+             std::string item = "[";
+             item += std::to_string(i);
+             return item += ",{}]";
+           }));
+    AddRow("large object of containers", Joined(100, "{", ",", "}", [](int i) {
+             std::string member = "\"k";
+             member += std::to_string(i);
+             return member += i % 2 ? "\":{}" : "\":[[],{}]";
+           }));
+    AddRow("large mixed array", Joined(300, "[", ",", "]", [&record](int i) {
+             if (i % 5 == 0) return std::to_string(i);
+             std::string item = i % 5 == 1 ? "[" : "";
+             item += record(i);
+             return item += i % 5 == 1 ? "]" : "";
+           }));
   }
   void TreeAgreesWithTheFullParse() {
     QFETCH(QByteArray, json);

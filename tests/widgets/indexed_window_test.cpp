@@ -15,6 +15,7 @@
 #include <QTest>
 #include <memory>
 
+#include "common/generated_texts.h"
 #include "main_window/copy_commands.h"
 #include "main_window/files/follow_commands.h"
 #include "main_window/files/save_commands.h"
@@ -48,6 +49,22 @@ constexpr char kDocument[] =
 constexpr char kSequence[] = "{\"a\": 1}\n[1, 2.0]\n\n\"s\"\n";
 
 QString Clipboard() { return QApplication::clipboard()->text(); }
+
+// count records, every third with a nested object, joined by separator.
+QByteArray Records(int count, const char* open, const char* separator, const char* close,
+                   bool with_numbers) {
+  QByteArray text = open;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += separator;
+    const QByteArray number = QByteArray::number(i);
+    if (with_numbers && i % 4 == 0) {
+      text += number;
+    } else {
+      text += "{\"id\":" + number + (i % 3 == 0 ? ",\"in\":{\"n\":[1]}}" : "}");
+    }
+  }
+  return text + close;
+}
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -313,6 +330,49 @@ class IndexedWindowTest : public QObject {
     QCOMPARE(QueryShown(*indexed_), QueryShown(*parsed_));
     QVERIFY(QueryShown(*indexed_).indexOf(QStringLiteral("lines:")) + 1 <
             QueryShown(*indexed_).size());
+  }
+
+  // Large tops whose items all get a node, none do, or some do: the same
+  // tree, End goes to the last item, which opens from the list and expands,
+  // and history and a reload keep the place.
+  void largeTopsAgree_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("numbers") << QByteArray::fromStdString(vantory::testing::NumberArray(3000));
+    QTest::newRow("JSON Lines of objects") << Records(2000, "", "\n", "\n", false);
+    QTest::newRow("mixed array") << Records(2000, "[", ",", "]", true);
+  }
+  void largeTopsAgree() {
+    QFETCH(QByteArray, json);
+    Open(json);
+    QCOMPARE(VisibleCaptions(*indexed_), VisibleCaptions(*parsed_));
+    const QAbstractItemModel* list = indexed_->Values->model();
+    QCOMPARE(list->rowCount(), parsed_->Values->model()->rowCount());
+    for (TfrmMain* window : {parsed_.get(), indexed_.get()}) {
+      window->Elements->setFocus();
+      QTest::keyClick(window->Elements, Qt::Key_End);
+    }
+    QCOMPARE(ShownPath(*indexed_), ShownPath(*parsed_));
+    for (TfrmMain* window : {parsed_.get(), indexed_.get()}) {
+      window->View().SelectNode(ChildNode(*window, -1));
+    }
+    const int row = list->rowCount() - 5;
+    for (TfrmMain* window : {parsed_.get(), indexed_.get()}) {
+      window->Links().OpenRow(window->Values->model()->index(row, 0));
+      window->Elements->expand(window->Elements->currentIndex());
+    }
+    QCOMPARE(ShownPath(*indexed_), ShownPath(*parsed_));
+    QCOMPARE(VisibleCaptions(*indexed_), VisibleCaptions(*parsed_));
+    const QString opened = ShownPath(*indexed_);
+    if (opened != QStringLiteral("$")) {  // numbers open no node
+      QVERIFY(indexed_->View().GoBack());
+      QCOMPARE(ShownPath(*indexed_), QStringLiteral("$"));
+      QVERIFY(indexed_->View().GoForward());
+      QCOMPARE(ShownPath(*indexed_), opened);
+    }
+    indexed_->ReloadAction->trigger();
+    QTRY_VERIFY(!indexed_->Loading());
+    QVERIFY(indexed_->View().Indexed());
+    QCOMPARE(ShownPath(*indexed_), opened);
   }
 
   void followAndSourceSayTheyCannot() {

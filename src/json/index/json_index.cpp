@@ -117,6 +117,12 @@ std::size_t JsonIndex::Count(IndexedNode node) const {
   return count;
 }
 
+std::optional<ContainerChildren> JsonIndex::ChildContainers(IndexedNode container) const noexcept {
+  const Container* record = RecordOf(container);
+  if (record == nullptr) return std::nullopt;
+  return ContainerChildren{record->objects, record->arrays};
+}
+
 std::size_t JsonIndex::FollowingChild(std::size_t pos, bool is_object) const {
   pos = detail::SkipStrictBlanks(text_, ValueEnd(MemberAt(text_, pos, is_object).value.offset));
   // Values of a sequence stand apart without commas.

@@ -20,6 +20,8 @@ struct Stopped {
 };
 
 constexpr std::size_t kProgressStep = std::size_t{4} << 20;
+// What a part's scan keeps behind it when it says what it has read.
+constexpr std::size_t kKeptBehind = std::size_t{1} << 20;
 constexpr std::size_t kLeastMemoryLimit = std::size_t{1} << 20;
 
 bool IsBlank(char c) noexcept { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
@@ -62,8 +64,13 @@ StructuralScanResult StructuralScan::Run(PartWorker* worker) {
   }
   // Only the top level is open now, so the pending checkpoints are its own.
   const Frame& top = frames_.front();
-  tables_.sequence = {0, Offset(end_), top.count, JsonIndex::kNoParent,
-                      static_cast<uint32_t>(tables_.checkpoints.size())};
+  tables_.sequence = {0,
+                      Offset(end_),
+                      top.count,
+                      JsonIndex::kNoParent,
+                      static_cast<uint32_t>(tables_.checkpoints.size()),
+                      top.objects,
+                      top.arrays};
   tables_.checkpoints.insert(tables_.checkpoints.end(), pending_.begin(), pending_.end());
   tables_.containers.shrink_to_fit();
   tables_.checkpoints.shrink_to_fit();
@@ -77,7 +84,7 @@ StructuralScanResult StructuralScan::Run(PartWorker* worker) {
 ScannedPart StructuralScan::ScanPart(std::size_t start, PartStart assumed) {
   ScannedPart part;
   const bool is_object = assumed == PartStart::kObjectMember;
-  frames_.push_back({start, 0, step_ + 1, kPartParent, 0, is_object});
+  frames_.push_back({start, 0, 0, 0, step_ + 1, kPartParent, 0, is_object});
   const char* p = begin_ + start;
   try {
     for (;;) {
@@ -99,6 +106,8 @@ ScannedPart StructuralScan::ScanPart(std::size_t start, PartStart assumed) {
   part.ok = true;
   part.stop = Offset(p);
   part.count = frames_.front().count;
+  part.objects = frames_.front().objects;
+  part.arrays = frames_.front().arrays;
   part.checkpoints = std::move(pending_);
   part.tables = std::move(tables_);
   return part;
@@ -129,12 +138,14 @@ bool StructuralScan::TakePart(const char* p) {
       {container, frame.count, Offset(p), pending_.size() - frame.pending_base});
   pending_.insert(pending_.end(), part.checkpoints.begin(), part.checkpoints.end());
   frame.count += part.count;
+  frame.objects += part.objects;
+  frame.arrays += part.arrays;
   CheckMemory();
   return true;
 }
 
 void StructuralScan::ScanTopLevel() {
-  frames_.push_back({0, 0, step_ + 1, JsonIndex::kNoParent, 0, false});
+  frames_.push_back({0, 0, 0, 0, step_ + 1, JsonIndex::kNoParent, 0, false});
   const char* p = SkipBlanks(begin_);
   if (p == end_) Fail(p);
   first_value_ = Offset(p);
@@ -194,11 +205,13 @@ const char* StructuralScan::ScanValue(const char* p) {
 }
 
 void StructuralScan::Open(const char* p, bool is_object) {
-  const uint32_t parent = frames_.back().slot;
+  Frame& parent = frames_.back();
+  parent.objects += is_object ? 1 : 0;
+  parent.arrays += is_object ? 0 : 1;
   const auto slot = static_cast<uint32_t>(tables_.containers.size());
-  tables_.containers.push_back({Offset(p), 0, 0, parent, 0});
+  tables_.containers.push_back({Offset(p), 0, 0, parent.slot, 0});
   frames_.push_back(
-      {Offset(p), 0, step_ + 1, slot, static_cast<uint32_t>(pending_.size()), is_object});
+      {Offset(p), 0, 0, 0, step_ + 1, slot, static_cast<uint32_t>(pending_.size()), is_object});
   CheckMemory();
 }
 
@@ -209,6 +222,8 @@ void StructuralScan::Close(const char* p) {
     JsonIndex::Container& record = tables_.containers[frame.slot];
     record.end = end;
     record.count = frame.count;
+    record.objects = frame.objects;
+    record.arrays = frame.arrays;
     record.checkpoints = static_cast<uint32_t>(tables_.checkpoints.size());
     tables_.checkpoints.insert(tables_.checkpoints.end(), pending_.begin() + frame.pending_base,
                                pending_.end());
@@ -345,6 +360,10 @@ void StructuralScan::CheckProgress(const char* p) {
   }
   if (abandon_ != nullptr) {
     if (abandon_->load(std::memory_order_relaxed)) throw Stopped{Stop::kCancelled, Offset(p)};
+    const std::size_t part_begin = frames_.front().begin;
+    if (options_.part_read && Offset(p) > part_begin + kKeptBehind) {
+      options_.part_read(part_begin, Offset(p) - kKeptBehind);
+    }
   } else if (options_.progress && !options_.progress(Offset(p), Offset(end_))) {
     throw Stopped{Stop::kCancelled, Offset(p)};
   }

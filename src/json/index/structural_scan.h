@@ -30,6 +30,8 @@ struct ScannedPart {
   bool ok = false;
   std::size_t stop = 0;
   uint64_t count = 0;                 // children of the container around it
+  uint64_t objects = 0;               // of them objects
+  uint64_t arrays = 0;                // and arrays
   std::vector<uint64_t> checkpoints;  // its children's, counted from its first
   JsonIndex::Tables tables;           // parents kPartParent: the container around it
 };
@@ -58,6 +60,8 @@ class StructuralScan {
   struct Frame {
     uint64_t begin;
     uint64_t count;
+    uint64_t objects;          // children that are objects
+    uint64_t arrays;           // and arrays
     uint64_t next_checkpoint;  // the count at which the next child is one
     uint32_t slot;             // its place in the container table
     uint32_t pending_base;     // where its checkpoints start in pending_

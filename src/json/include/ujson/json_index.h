@@ -23,7 +23,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,6 +61,13 @@ struct IndexedStep {
   IndexedMember member;
 };
 
+// How many children of a container are themselves objects, and arrays.
+struct ContainerChildren {
+  std::size_t objects = 0;
+  std::size_t arrays = 0;
+  friend bool operator==(const ContainerChildren&, const ContainerChildren&) = default;
+};
+
 struct JsonIndexOptions {
   // A checkpoint every this many children of a recorded container.
   std::size_t checkpoint_step = 64;
@@ -74,6 +83,10 @@ struct JsonIndexOptions {
   // from there, and the main scan takes its part over on reaching it.
   std::size_t threads = 1;
   std::size_t parallel_from = std::size_t{16} << 20;
+  // Hears from the second thread, every few megabytes, of a range [from, to)
+  // of its part that it has read and will not read again, so that a mapped
+  // file can let those pages go as it does behind the main scan's progress.
+  std::function<void(std::size_t from, std::size_t to)> part_read = {};
 };
 
 class JsonIndex;
@@ -103,6 +116,10 @@ class JsonIndex {
   IndexedKind Kind(IndexedNode node) const noexcept;
   // Items or members of a container; 0 for a leaf.
   std::size_t Count(IndexedNode node) const;
+  // A recorded container's (or a sequence's) object and array children, at
+  // once; nothing for a container that is not recorded: it is short enough to
+  // walk.
+  std::optional<ContainerChildren> ChildContainers(IndexedNode container) const noexcept;
   // Child index of a container, index below Count.
   IndexedMember Child(IndexedNode container, std::size_t index) const;
   // The child after child, which must not be the container's last: rows in
@@ -138,6 +155,8 @@ class JsonIndex {
     uint64_t count;        // items or members
     uint32_t parent;       // index of the enclosing recorded container, or kNoParent
     uint32_t checkpoints;  // index of its first checkpoint
+    uint64_t objects = 0;  // children that are objects
+    uint64_t arrays = 0;   // children that are arrays
   };
   static constexpr uint32_t kNoParent = ~uint32_t{0};
 

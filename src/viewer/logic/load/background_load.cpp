@@ -113,7 +113,11 @@ void BackgroundLoad::Run() {
     const std::shared_ptr<MappedFile> file = std::move(mapped.file);
     const std::string_view text = file->Bytes();
     // An index keeps the mapping for as long as it is shown; a parse lets it go.
-    if (!Index(text, file, file->ReleasingProgress(), file.get())) {
+    // The second thread's part of the text leaves memory behind it too.
+    const auto release = [&file = *file](std::size_t from, std::size_t to) {
+      file.ReleaseRange(from, to);
+    };
+    if (!Index(text, file, file->ReleasingProgress(), file.get(), release)) {
       if (text.size() > kMaxDocumentBytes && !outcome_.cancelled) {
         outcome_.read_failure =
             SizeReason(text.size()) +
@@ -164,12 +168,14 @@ ujson::ParseProgress BackgroundLoad::Reporting(std::size_t total,
 }
 
 bool BackgroundLoad::Index(std::string_view text, std::shared_ptr<const void> owner,
-                           const ujson::ParseProgress& also, const TextPaging* paging) {
+                           const ujson::ParseProgress& also, const TextPaging* paging,
+                           std::function<void(std::size_t, std::size_t)> part_read) {
   // The source window's text must be one object, which only a parse checks.
   if (text.size() < index_from_ || top_level_ != TopLevel::kAnyValue) return false;
   ujson::JsonIndexOptions options;
   options.threads = 2;
   options.progress = Reporting(text.size(), also);
+  options.part_read = std::move(part_read);
   ujson::JsonIndexOutcome built = ujson::JsonIndex::Build(text, options);
   using Stop = ujson::JsonIndexOutcome::Stop;
   if (built.stop == Stop::kCancelled || cancel_) {

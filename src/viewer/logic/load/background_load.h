@@ -9,6 +9,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,9 +87,12 @@ class BackgroundLoad final : public QObject {
   void Run();
   void Parse(std::string_view text, const ujson::ParseProgress& also);
   // Indexes text when it is large enough and strict; false when it is to be
-  // parsed instead (outcome_.note says why). paging, when given, belongs to owner.
+  // parsed instead (outcome_.note says why). paging, when given, belongs to
+  // owner; part_read hears what a second thread has read (see
+  // JsonIndexOptions).
   bool Index(std::string_view text, std::shared_ptr<const void> owner,
-             const ujson::ParseProgress& also, const TextPaging* paging = nullptr);
+             const ujson::ParseProgress& also, const TextPaging* paging = nullptr,
+             std::function<void(std::size_t, std::size_t)> part_read = {});
   ujson::ParseProgress Reporting(std::size_t total, const ujson::ParseProgress& also);
 
   QString path_;

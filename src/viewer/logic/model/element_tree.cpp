@@ -17,9 +17,10 @@ namespace {
 
 // Members or items as the tree numbers them: a container of more than
 // int32_t counts shows its first ones.
+constexpr auto kMostChildren = static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
+
 int32_t NodeChildCount(const ShownDocument& document, ValueHandle value) {
-  constexpr auto kMost = static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
-  return static_cast<int32_t>(std::min(document.Count(value), kMost));
+  return static_cast<int32_t>(std::min(document.Count(value), kMostChildren));
 }
 
 }  // namespace
@@ -27,7 +28,7 @@ int32_t NodeChildCount(const ShownDocument& document, ValueHandle value) {
 ElementTree::ElementTree(const ShownDocument& document, ValueHandle root, bool all_containers)
     : all_containers_(all_containers) {
   Rebind(document);
-  nodes_.push_back({root, -1, -1});
+  nodes_.Push({root, -1, -1});
 }
 
 void ElementTree::Rebind(const ShownDocument& document) {
@@ -100,30 +101,68 @@ void ElementTree::WalkNodeChildren(const ShownDocument& document, ValueHandle co
   }
 }
 
+ElementNode& ElementTree::NodeRef(int32_t index) const {
+  ElementNode& node = nodes_.At(index);
+  if (node.value.bits == ElementNodes::kUnread) {
+    const ValueHandle container = NodeRef(node.parent).value;
+    node.value = document_->Child(container, static_cast<std::size_t>(node.source)).value;
+  }
+  return node;
+}
+
+std::optional<ElementTree::CountedChildren> ElementTree::CountChildren(
+    ValueHandle container) const {
+  if (index_ == nullptr || container.IsAbsent()) return std::nullopt;
+  const auto children = index_->ChildContainers(IndexedDocument::NodeOf(container));
+  if (!children) return std::nullopt;
+  const bool arrays = GetsNode(ValueKind::kArray, ContainerKind(*document_, container));
+  return CountedChildren{children->objects + (arrays ? children->arrays : 0),
+                         document_->Count(container)};
+}
+
+void ElementTree::NumberChildren(int32_t node, ElementNode& parent, std::size_t count) const {
+  // Numbers are int32_t: a container of more shows its first ones.
+  const auto room = static_cast<std::size_t>(std::numeric_limits<int32_t>::max() - Size());
+  const auto numbered = static_cast<int32_t>(std::min(count, room));
+  parent.first_child = numbered == 0 ? Size() : nodes_.Reserve(node, numbered);
+  parent.child_count = numbered;
+}
+
 const ElementNode& ElementTree::MakeChildren(int32_t node) const {
-  ElementNode& parent = nodes_[static_cast<size_t>(node)];
+  ElementNode& parent = NodeRef(node);
   if (parent.first_child != ElementNode::kUnknown) return parent;
-  const auto first = static_cast<int32_t>(nodes_.size());
+  if (const auto counted = CountChildren(parent.value);
+      counted && (counted->with_nodes == 0 || counted->with_nodes == counted->all)) {
+    NumberChildren(node, parent, counted->with_nodes);
+    return parent;
+  }
+  const auto first = Size();
   WalkNodeChildren(*document_, parent.value, 0, [this, node](int32_t source, ValueHandle child) {
-    nodes_.push_back({child, node, source});
+    nodes_.Push({child, node, source});
     return true;
   });
   parent.first_child = first;
-  parent.child_count = static_cast<int32_t>(nodes_.size()) - first;
+  parent.child_count = Size() - first;
   return parent;
 }
 
 bool ElementTree::HasChildren(int32_t node) const {
   const ElementNode& element = Node(node);
   if (element.first_child != ElementNode::kUnknown) return element.child_count > 0;
-  if (element.child_count == ElementNode::kUnknown) {
-    // Views ask for every row they lay out, several times: the scan runs once.
-    element.child_count = 0;
-    WalkNodeChildren(*document_, element.value, 0, [&element](int32_t, ValueHandle) {
-      element.child_count = 1;
-      return false;
-    });
+  if (element.child_count != ElementNode::kUnknown) return element.child_count == 1;
+  // Views ask for every row they lay out, several times: the answer is kept.
+  // Counts beyond the numbered children say nothing of the first ones.
+  if (const auto counted = CountChildren(element.value);
+      counted && (counted->with_nodes == 0 || counted->with_nodes == counted->all ||
+                  counted->all <= kMostChildren)) {
+    element.child_count = counted->with_nodes > 0 ? 1 : 0;
+    return element.child_count == 1;
   }
+  element.child_count = 0;
+  WalkNodeChildren(*document_, element.value, 0, [&element](int32_t, ValueHandle) {
+    element.child_count = 1;
+    return false;
+  });
   return element.child_count == 1;
 }
 
@@ -132,6 +171,11 @@ void ElementTree::MakeLargeNodesNearTop(int32_t min_members) {
   const ElementNode& top = MakeChildren(0);
   const int32_t first = top.first_child;
   const int32_t count = top.child_count;
+  // A top of that many children numbered, not made (the lines of a JSON
+  // Lines file), is not gone through: that would make them all. Each then
+  // makes its own children when asked, from the index's counts or with a
+  // walk of a short or mixed container.
+  if (count >= min_members && nodes_.IsReserved(first)) return;
   for (int32_t child = first; child < first + count; ++child) {
     if (NodeChildCount(*document_, Node(child).value) >= min_members) MakeChildren(child);
   }
@@ -166,10 +210,10 @@ void ElementTree::GrowTop(const ShownDocument& grown, const std::vector<ElementN
   }
   for (const ElementNode& child : children) {
     top_children_.push_back(Size());
-    nodes_.push_back(child);
+    nodes_.Push(child);
   }
   Rebind(grown);
-  ElementNode& root = nodes_.front();
+  ElementNode& root = nodes_.At(0);
   root.value = grown.Root();
   root.child_count = static_cast<int32_t>(top_children_.size());
 }

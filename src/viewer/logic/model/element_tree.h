@@ -4,12 +4,14 @@
 #include <ujson/values.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <optional>
 #include <vector>
 
 #include "document/shown_document.h"
 #include "document/value_handle.h"
+#include "model/element_nodes.h"
 
 namespace ujson {
 class JsonIndex;
@@ -17,26 +19,16 @@ class JsonIndex;
 
 namespace vantory {
 
-// 24 bytes: a gigabyte document can have millions of these made at once.
-struct ElementNode {
-  ValueHandle value;    // an object or array of the document
-  int32_t parent = -1;  // node index; -1 for the top-level node
-  int32_t source = -1;  // member or item index in the parent's value; -1 for the top level
-  // The node's children are the nodes first_child .. first_child + child_count - 1,
-  // once first_child is no longer kUnknown. Until then child_count remembers
-  // whether any member gets a node: 1 or 0, or kUnknown before anyone asked.
-  int32_t first_child = kUnknown;
-  mutable int32_t child_count = kUnknown;
-
-  static constexpr int32_t kUnknown = -1;
-};
-static_assert(sizeof(ElementNode) == 24);
-
 // Node 0 is the top-level node. A node's children are made, all at once and
 // numbered in a run, the first time anyone asks for them, so a document of
 // millions of containers costs only the nodes that are looked at: opening a
 // file builds one node, and a tree that is never expanded stays that small.
 // Nothing recurses, so a document may nest as deep as the parser allows.
+//
+// An indexed document's index knows how many children of a large container
+// are objects and arrays: such a container with no child that gets a node
+// is known to have none without a walk, and one all of whose children get a
+// node has them numbered at once, each made when first read.
 //
 // An object gets a child per member whose value is an object or array; an array
 // gets a child per item that is an object; arrays inside arrays get none, unless
@@ -51,7 +43,7 @@ class ElementTree {
   // root is the top-level value; only objects and arrays have children.
   ElementTree(const ShownDocument& document, ValueHandle root, bool all_containers = false);
 
-  bool Empty() const noexcept { return nodes_.empty(); }
+  bool Empty() const noexcept { return nodes_.Size() == 0; }
   bool AllContainers() const noexcept { return all_containers_; }
   // The document walked; nullptr for an empty tree.
   const ShownDocument* Document() const noexcept { return document_; }
@@ -59,9 +51,13 @@ class ElementTree {
   // parsed document's handles are its values' addresses), such as the view's
   // own for a document whose tree was built while it loaded.
   void Rebind(const ShownDocument& document);
-  // The nodes made so far.
-  int32_t Size() const noexcept { return static_cast<int32_t>(nodes_.size()); }
-  const ElementNode& Node(int32_t index) const { return nodes_[static_cast<size_t>(index)]; }
+  // The nodes numbered so far (those of a numbered run are made when read).
+  int32_t Size() const noexcept { return nodes_.Size(); }
+  const ElementNode& Node(int32_t index) const {
+    if (!nodes_.HasReserved()) [[likely]]
+      return nodes_.Made(index);
+    return NodeRef(index);
+  }
   // The node's position among its parent's children.
   int32_t Row(int32_t index) const {
     const int32_t parent = Node(index).parent;
@@ -94,7 +90,18 @@ class ElementTree {
   bool ChildrenMade(int32_t node) const { return Node(node).first_child != ElementNode::kUnknown; }
 
  private:
+  // The node, made first if it was only numbered.
+  ElementNode& NodeRef(int32_t index) const;
   const ElementNode& MakeChildren(int32_t node) const;
+  // How many children of container get a node and how many it has, when the
+  // index knows without a walk.
+  struct CountedChildren {
+    std::size_t with_nodes;
+    std::size_t all;
+  };
+  std::optional<CountedChildren> CountChildren(ValueHandle container) const;
+  // Numbers the children of a container all of which get nodes, or none.
+  void NumberChildren(int32_t node, ElementNode& parent, std::size_t count) const;
   // Calls visit(source, child) for each member or item of container from
   // position first on that gets a node, until visit returns false.
   template <typename Visit>
@@ -115,7 +122,7 @@ class ElementTree {
   // A parsed document's values are walked directly: building the nodes of an
   // array of millions takes as long as it did before handles.
   bool parsed_ = false;
-  mutable std::deque<ElementNode> nodes_;
+  mutable ElementNodes nodes_;
   bool all_containers_ = false;
   // Once the top grew its children are no longer one run of ids: these are they.
   std::vector<int32_t> top_children_;

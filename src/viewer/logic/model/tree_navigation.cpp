@@ -64,9 +64,14 @@ int32_t ParentNode(const ElementTree& tree, int32_t node) {
 
 int32_t NodeForRow(const ElementTree& tree, int32_t node, int32_t row) {
   if (node < 0 || node >= tree.Size()) return -1;
+  const int32_t count = tree.ChildCount(node);
+  // Where every member has a node (records, lines), the row is the child's place.
+  if (row >= 0 && row < count && tree.Node(tree.Child(node, row)).source == row) {
+    return tree.Child(node, row);
+  }
   // Children come in member order, so their positions ascend.
   int32_t low = 0;
-  int32_t high = tree.ChildCount(node);
+  int32_t high = count;
   while (low < high) {
     const int32_t middle = low + (high - low) / 2;
     if (tree.Node(tree.Child(node, middle)).source < row) {
@@ -75,7 +80,7 @@ int32_t NodeForRow(const ElementTree& tree, int32_t node, int32_t row) {
       high = middle;
     }
   }
-  if (low == tree.ChildCount(node)) return -1;
+  if (low == count) return -1;
   const int32_t child = tree.Child(node, low);
   return tree.Node(child).source == row ? child : -1;
 }

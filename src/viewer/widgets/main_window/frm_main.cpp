@@ -68,6 +68,7 @@
 #include "main_window/reading_settings.h"
 #include "main_window/tool_bar_buttons.h"
 #include "main_window/window_state.h"
+#include "model/clipped_rows.h"
 #include "model/compact_size.h"
 #include "model/element_tree_model.h"
 #include "model/value_list_model.h"
@@ -348,6 +349,8 @@ void TfrmMain::ElementsChange(const QModelIndex& node) {
   ShowNodeText(value);
   values_model_->SetContainer(view_->Shown(), value);
   list_pane_->ShowNode();
+  const QString clipped = ClippedRowsNote(view_->Shown()->Count(value));
+  if (!clipped.isEmpty()) StatusBar->showMessage(clipped, 10000);
 }
 
 void TfrmMain::TopGrew() {

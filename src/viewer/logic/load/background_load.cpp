@@ -115,7 +115,7 @@ void BackgroundLoad::Run() {
     // An index keeps the mapping for as long as it is shown; a parse lets it go.
     // The second thread's part of the text leaves memory behind it too.
     const auto release = [&file = *file](std::size_t from, std::size_t to) {
-      file.ReleaseRange(from, to);
+      if (to > from) file.LetGo(from, to - from);
     };
     if (!Index(text, file, file->ReleasingProgress(), file.get(), release)) {
       if (text.size() > kMaxDocumentBytes && !outcome_.cancelled) {

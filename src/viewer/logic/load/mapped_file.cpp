@@ -76,12 +76,6 @@ void MappedFile::ReleaseBefore(std::size_t offset) noexcept {
   released_ = end;
 }
 
-void MappedFile::ReleaseRange(std::size_t from, std::size_t to) const noexcept {
-  if (mapping_ == nullptr || to <= from) return;
-  const auto start = static_cast<std::size_t>(bytes_.data() - mapping_->Bytes().data());
-  mapping_->Release(start + from, to - from);
-}
-
 ujson::ParseProgress MappedFile::ReleasingProgress(ujson::ParseProgress next) {
   return [this, next = std::move(next)](std::size_t done, std::size_t total) {
     // A little is kept behind the parser, which may look back at a token.

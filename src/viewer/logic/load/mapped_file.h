@@ -44,13 +44,11 @@ class MappedFile final : public TextPaging {
   // Lets the pages wholly before offset of Bytes() go from memory; touched
   // again, they are read again from the file.
   void ReleaseBefore(std::size_t offset) noexcept;
-  // Lets the pages wholly inside [from, to) of Bytes() go; unlike
-  // ReleaseBefore it keeps no state, so another thread may call it meanwhile.
-  void ReleaseRange(std::size_t from, std::size_t to) const noexcept;
   // A progress callback for the parser that releases the pages it has left
   // behind, then asks next (when given) whether to go on.
   ujson::ParseProgress ReleasingProgress(ujson::ParseProgress next = {});
-  // Offsets of Bytes(); nothing for converted bytes.
+  // Offsets of Bytes(); nothing for converted bytes. Unlike ReleaseBefore it
+  // keeps no state, so another thread may call it meanwhile.
   void LetGo(std::size_t offset, std::size_t size) const noexcept override;
 
   // True when the file is now shorter than when it was mapped (cut while

@@ -125,6 +125,31 @@ TEST(IndexedText, CopiesOnlyTheFractionsTheWriterWritesAsTheyStand) {
   }
 }
 
+// Numbers with an exponent are read without a parse of their own: random
+// mantissas and exponents, some landing on integers in and past 32 bits.
+TEST(IndexedText, WritesNumbersWithExponentsAsTheParseDoes) {
+  std::mt19937 random(1218);
+  const auto below = [&random](int n) {
+    return static_cast<int>(random() % static_cast<unsigned>(n));
+  };
+  std::string text = "[";
+  for (int i = 0; i < 20000; ++i) {
+    if (i > 0) text += ',';
+    if (below(2) == 0) text += '-';
+    text += std::to_string(below(3) == 0 ? below(10) : 1 + below(999999));
+    if (below(2) == 0) {
+      text += '.';
+      for (int d = 1 + below(18); d > 0; --d) text += static_cast<char>('0' + below(10));
+    }
+    text += below(2) == 0 ? 'e' : 'E';
+    if (below(3) == 0) text += below(2) == 0 ? '+' : '-';
+    text += std::to_string(below(25));
+  }
+  text += "]";
+  const auto index = IndexOf(text);
+  EXPECT_EQ(IndexedCompact(*index), TJSONDocument::Parse(text)->AsText());
+}
+
 // In Windows-1252 an escape becomes the code page's byte (or '?'), and ED is
 // a letter, never half a surrogate.
 TEST(IndexedText, WritesWhatTheLibraryWritesInWindows1252) {

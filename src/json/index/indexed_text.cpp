@@ -22,6 +22,7 @@
 #include <ujson/json_document.h>
 #include <ujson/number_text.h>
 #include "index/compact_blocks.h"
+#include "numbers/plain_number.h"
 #include "numbers/short_number.h"
 #include "writer/text_buffer.h"
 #include "writer/text_quote.h"
@@ -345,20 +346,39 @@ class IndexedWriter {
 
   // The number at [begin, end) as the library reads it and writes it: the
   // parser's short form at once, any other through the parser itself.
+  void AppendReal(double real) {
+    out_.Reserve(kLongestFloatText);
+    out_.Advance(
+        static_cast<std::size_t>(WriteExactFloatText(out_.Cursor(), real, '.') - out_.Cursor()));
+  }
+
+  void AppendInteger(int64_t integer) {
+    constexpr std::size_t kLongest = 20;
+    out_.Reserve(kLongest);
+    const auto written = std::to_chars(out_.Cursor(), out_.Cursor() + kLongest, integer);
+    out_.Advance(static_cast<std::size_t>(written.ptr - out_.Cursor()));
+  }
+
   void AppendNumber(std::size_t begin, std::size_t end) {
     const char* const first = text_.data() + begin;
     const char* const last = text_.data() + end;
     detail::ShortNumber number;
     if (detail::ScanShortNumber(first, last, number) == last) {
       if (number.is_real) {
-        out_.Reserve(kLongestFloatText);
-        out_.Advance(static_cast<std::size_t>(WriteExactFloatText(out_.Cursor(), number.real, '.') -
-                                              out_.Cursor()));
+        AppendReal(number.real);
       } else {
-        constexpr std::size_t kLongest = 20;
-        out_.Reserve(kLongest);
-        const auto written = std::to_chars(out_.Cursor(), out_.Cursor() + kLongest, number.integer);
-        out_.Advance(static_cast<std::size_t>(written.ptr - out_.Cursor()));
+        AppendInteger(number.integer);
+      }
+      return;
+    }
+    // An exponent takes the parser's one-pass reader: a parse of its own
+    // per number made an array of them four times slower to copy.
+    detail::PlainNumber plain;
+    if (detail::ReadPlainNumber(first, last, plain) && plain.end == last && !plain.is_exact) {
+      if (plain.is_integer) {
+        AppendInteger(plain.integer);
+      } else {
+        AppendReal(plain.real);
       }
       return;
     }

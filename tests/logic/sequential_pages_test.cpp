@@ -1,11 +1,19 @@
-// A read of a whole text in order lets go of what lies well behind it, all of
-// it in turn, but never of what it has just read.
+// A read of a whole text in order (a search, the text pane's line count) lets
+// go of what lies well behind it, all of it in turn, but never of what it has
+// just read nor of what the pane shows.
+#include <ujson/json_index.h>
+
 #include <QTest>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "document/indexed_document.h"
 #include "document/sequential_pages.h"
+#include "lines/indexed_line_index.h"
+#include "lines/indexed_lines.h"
 #include "logic_test_support.h"
 
 namespace {
@@ -50,6 +58,57 @@ class SequentialPagesTest : public QObject {
                      position - SequentialPages::kBehindBytes - SequentialPages::kStepBytes));
     }
     QVERIFY(!paging.let_go.empty());
+  }
+
+  void theLineCountLetsGoBehindItButNotOfTheShownLines() {
+    // JSON Lines of a kilobyte each: the count passes megabytes quickly.
+    const std::string filler(1000, 'x');
+    std::string text;
+    std::vector<std::size_t> starts;
+    while (text.size() < std::size_t{28} << 20) {
+      starts.push_back(text.size());
+      text += "{\"id\":" + std::to_string(starts.size()) + ",\"s\":\"" + filler + "\"}\n";
+    }
+    ujson::JsonIndexOutcome built = ujson::JsonIndex::Build(text, {});
+    QVERIFY(built.index != nullptr);
+    RecordedPaging paging;
+    const vantory::IndexedDocument document(nullptr, std::move(built.index), &paging);
+    vantory::IndexedLineIndex line_index(document.Index());
+    vantory::IndexedLines lines(document, document.Root(), line_index);
+
+    // The pane shows records 12000 to 12009 (four lines each) before the count.
+    constexpr std::size_t kShown = 12'000;
+    std::vector<std::string> shown;
+    lines.AppendLines(4 * int64_t{kShown}, 40, SIZE_MAX, shown);
+    QCOMPARE(shown.size(), std::size_t{40});
+    const Range shown_bytes{starts[kShown], starts[kShown + 10]};
+
+    std::size_t checked = 0;
+    while (!lines.CountSome(1000)) {
+      const std::size_t position = line_index.CountPosition();
+      for (; checked < paging.let_go.size(); ++checked) {
+        const auto [first, last] = paging.let_go[checked];
+        QVERIFY(last + SequentialPages::kBehindBytes <= position);
+        QVERIFY(last <= shown_bytes.first || first >= shown_bytes.second);
+      }
+    }
+    QCOMPARE(lines.LineCount(), 4 * static_cast<int64_t>(starts.size()));
+
+    // All the rest in turn, besides a little around the shown lines.
+    std::size_t reached = 0;
+    int gaps = 0;
+    for (const auto& [first, last] : paging.let_go) {
+      if (first != reached) {
+        ++gaps;
+        QVERIFY(reached <= shown_bytes.first && first >= shown_bytes.second);
+        QVERIFY(first - reached < std::size_t{1} << 20);
+      }
+      reached = last;
+    }
+    QCOMPARE(gaps, 1);
+    QVERIFY(reached + SequentialPages::kBehindBytes + SequentialPages::kStepBytes +
+                (std::size_t{1} << 20) >=
+            text.size());
   }
 };
 

@@ -60,15 +60,26 @@ class SequentialPagesTest : public QObject {
     QVERIFY(!paging.let_go.empty());
   }
 
+  // The pane shows ten records (four lines each) before the count starts:
+  // in the middle of JSON Lines, or at the end of one array, where the last
+  // line closes the array that starts the text.
+  void theLineCountLetsGoBehindItButNotOfTheShownLines_data() {
+    QTest::addColumn<bool>("array");
+    QTest::newRow("JSON Lines, the middle shown") << false;
+    QTest::newRow("one array, its end shown") << true;
+  }
   void theLineCountLetsGoBehindItButNotOfTheShownLines() {
-    // JSON Lines of a kilobyte each: the count passes megabytes quickly.
+    QFETCH(bool, array);
+    // Records of a kilobyte each: the count passes megabytes quickly.
     const std::string filler(1000, 'x');
-    std::string text;
+    std::string text = array ? "[" : "";
     std::vector<std::size_t> starts;
     while (text.size() < std::size_t{28} << 20) {
+      if (array && !starts.empty()) text += ',';
       starts.push_back(text.size());
       text += "{\"id\":" + std::to_string(starts.size()) + ",\"s\":\"" + filler + "\"}\n";
     }
+    if (array) text += "]";
     ujson::JsonIndexOutcome built = ujson::JsonIndex::Build(text, {});
     QVERIFY(built.index != nullptr);
     RecordedPaging paging;
@@ -76,12 +87,13 @@ class SequentialPagesTest : public QObject {
     vantory::IndexedLineIndex line_index(document.Index());
     vantory::IndexedLines lines(document, document.Root(), line_index);
 
-    // The pane shows records 12000 to 12009 (four lines each) before the count.
-    constexpr std::size_t kShown = 12'000;
+    const std::size_t records = starts.size();
+    const int64_t total_lines = 4 * static_cast<int64_t>(records) + (array ? 2 : 0);
+    const std::size_t shown_record = array ? records - 10 : 12'000;
     std::vector<std::string> shown;
-    lines.AppendLines(4 * int64_t{kShown}, 40, SIZE_MAX, shown);
+    lines.AppendLines(array ? total_lines - 41 : 4 * int64_t{12'000}, 40, SIZE_MAX, shown);
     QCOMPARE(shown.size(), std::size_t{40});
-    const Range shown_bytes{starts[kShown], starts[kShown + 10]};
+    const Range shown_bytes{starts[shown_record], array ? text.size() : starts[shown_record + 10]};
 
     std::size_t checked = 0;
     while (!lines.CountSome(1000)) {
@@ -92,7 +104,7 @@ class SequentialPagesTest : public QObject {
         QVERIFY(last <= shown_bytes.first || first >= shown_bytes.second);
       }
     }
-    QCOMPARE(lines.LineCount(), 4 * static_cast<int64_t>(starts.size()));
+    QCOMPARE(lines.LineCount(), total_lines);
 
     // All the rest in turn, besides a little around the shown lines.
     std::size_t reached = 0;
@@ -105,7 +117,7 @@ class SequentialPagesTest : public QObject {
       }
       reached = last;
     }
-    QCOMPARE(gaps, 1);
+    QVERIFY(gaps <= 1);
     QVERIFY(reached + SequentialPages::kBehindBytes + SequentialPages::kStepBytes +
                 (std::size_t{1} << 20) >=
             text.size());

@@ -112,7 +112,8 @@ class IndexedLineWalk {
   void Step() {
     IndexedLayoutEvent event;
     if (!walk_.Next(event)) return;
-    Reach(event.value);
+    // A closing bracket names its container, which may start far back.
+    if (event.type != IndexedLayoutEvent::Type::kClose) Reach(event.value);
     switch (event.type) {
       case IndexedLayoutEvent::Type::kOpen:
         out_.Append(event.object ? "{" : "[");

@@ -7,11 +7,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "app/fonts.h"
 #include "copy/clipboard_bytes.h"
@@ -155,6 +160,35 @@ class TextPaneSourcesTest : public QObject {
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(view.CursorPosition(), (TextPosition{800'001, 1}));
     QCOMPARE(recorded.writes, 0);
+  }
+
+  // A copy written in the background has the cores to itself: the count
+  // stops while it runs and goes on once it ends.
+  void theCountWaitsWhileACopyIsWritten() {
+    const auto document = ujson::TJSONDocument::Parse(Members(200'000));
+    IndentedLineIndex index;
+    std::atomic<bool> copy_may_end = false;
+    TextView view;
+    const auto end_copy = qScopeGuard([&] { copy_may_end = true; });
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.SetLines(std::make_unique<IndentedLines>(*document, index));
+    const int64_t counted = view.Lines().LinesSoFar();
+    QVERIFY(view.Clipboard().Copy(
+        [&copy_may_end]() -> std::optional<QByteArray> {
+          while (!copy_may_end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return QByteArray("copied");
+        },
+        true));
+    QVERIFY(view.Clipboard().Writing());
+    QTest::qWait(100);
+    QCOMPARE(view.Lines().LinesSoFar(), counted);
+    QVERIFY(view.Counting());
+    copy_may_end = true;
+    QTRY_VERIFY(!view.Counting());
+    QCOMPARE(view.Lines().LineCount(), int64_t{800'002});
+    QCOMPARE(ClipboardUtf8(), QByteArray("copied"));
   }
 
   // Page Down past what is counted, with no event between the keys to count

@@ -19,6 +19,12 @@ class SequentialPages {
 
   // The read has come to position.
   void At(std::size_t position) noexcept;
+  // [first, end) stays however far the read goes (what the window shows: let
+  // go, it would be read again at the next paint); the last range given counts.
+  void Keep(std::size_t first, std::size_t end) noexcept {
+    kept_first_ = first;
+    kept_end_ = end;
+  }
 
   // Kept behind the read (a match just found is shown from there).
   static constexpr std::size_t kBehindBytes = std::size_t{8} << 20;
@@ -26,8 +32,12 @@ class SequentialPages {
   static constexpr std::size_t kStepBytes = std::size_t{4} << 20;
 
  private:
+  void LetGoBesidesKept(std::size_t first, std::size_t end) const noexcept;
+
   const TextPaging* paging_;
   std::size_t let_go_until_ = 0;
+  std::size_t kept_first_ = 0;
+  std::size_t kept_end_ = 0;
 };
 
 }  // namespace vantory

@@ -48,6 +48,11 @@ class IndexedLayoutWalk {
   void EnterAt(ujson::IndexedNode container, std::size_t next);
 
   int64_t LineBreaks() const noexcept { return line_breaks_; }
+  // Where in the text the walk has come to: the start of the last value it
+  // reached (0 before it reached one).
+  std::size_t Position() const noexcept {
+    return root_.offset == ujson::IndexedNode::kSequenceRoot ? 0 : root_.offset;
+  }
 
  private:
   struct Frame {

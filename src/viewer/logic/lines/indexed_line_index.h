@@ -43,6 +43,10 @@ class IndexedLineIndex {
   // Lines of a container that the count in progress has reached, a lower
   // bound of its lines; 0 when that count is not inside it.
   int64_t LinesSeen(ujson::IndexedNode container);
+  // Where in the text the count in progress has come to; 0 when none is.
+  std::size_t CountPosition() const noexcept {
+    return resumed_ ? resumed_count_.walk.Position() : 0;
+  }
 
   // A member or item of a container, and the lines of the members before it
   // (without the container's own bracket lines). child is where it lies in

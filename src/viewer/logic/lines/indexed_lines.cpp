@@ -6,6 +6,7 @@
 #include <ujson/json_object.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "lines/indented_lines.h"
 #include "lines/line_output.h"
@@ -33,6 +34,10 @@ std::string KeyText(const ujson::JsonIndex& index, const IndexedMember& member) 
   return plain ? std::string(written) : index.Key(member);
 }
 
+// Past the start of the last value a read reached, the text it may have read
+// besides (the value's own text).
+constexpr std::size_t kValueTextBytes = std::size_t{64} << 10;
+
 // Follows the layout's walk from the start of any line, writing what it
 // passes; a sequence's values follow one another on lines of their own.
 class IndexedLineWalk {
@@ -53,6 +58,9 @@ class IndexedLineWalk {
     last_value_ = member.child;
     return SeekIn(member.child.value, line - member.lines_before);
   }
+
+  // The first and the last text offsets of the values the walk reached.
+  std::optional<std::pair<std::size_t, std::size_t>> Reached() const { return reached_; }
 
   void Run() {
     while (!out_.Done()) {
@@ -104,6 +112,8 @@ class IndexedLineWalk {
   void Step() {
     IndexedLayoutEvent event;
     if (!walk_.Next(event)) return;
+    // A closing bracket names its container, which may start far back.
+    if (event.type != IndexedLayoutEvent::Type::kClose) Reach(event.value);
     switch (event.type) {
       case IndexedLayoutEvent::Type::kOpen:
         out_.Append(event.object ? "{" : "[");
@@ -139,10 +149,21 @@ class IndexedLineWalk {
     return true;
   }
 
+  void Reach(IndexedNode value) {
+    if (value.offset == IndexedNode::kSequenceRoot) return;
+    if (!reached_) {
+      reached_.emplace(value.offset, value.offset);
+    } else {
+      reached_->first = std::min(reached_->first, value.offset);
+      reached_->second = std::max(reached_->second, value.offset);
+    }
+  }
+
   IndexedLineIndex& index_;
   const ujson::JsonIndex& text_;
   int32_t step_;
   LineOutput& out_;
+  std::optional<std::pair<std::size_t, std::size_t>> reached_;
   IndexedLayoutWalk walk_;
   std::optional<IndexedNode> sequence_;
   std::size_t sequence_count_ = 0;
@@ -158,7 +179,8 @@ IndexedLines::IndexedLines(const IndexedDocument& document, ValueHandle value,
     : value_(IndexedDocument::NodeOf(value)),
       index_(index),
       step_(step),
-      sequence_(document.IsSequence() && value == document.Root()) {}
+      sequence_(document.IsSequence() && value == document.Root()),
+      pages_(document.Paging()) {}
 
 int64_t IndexedLines::LineCount() const {
   if (!sequence_) return index_.Lines(value_);
@@ -203,7 +225,10 @@ IndexedNode IndexedLines::CountedValue() const {
 
 bool IndexedLines::CountSome(int64_t work) {
   if (counted_) return true;
-  if (!index_.CountSome(CountedValue(), work)) return false;
+  if (!index_.CountSome(CountedValue(), work)) {
+    pages_.At(index_.CountPosition());
+    return false;
+  }
   counted_ = LineCount();
   return true;
 }
@@ -225,6 +250,9 @@ void IndexedLines::AppendLines(int64_t first, int64_t count, std::size_t max_byt
   if (!walk.Seek(value_, sequence_, first)) return;
   walk.Run();
   out.FinishList();
+  // The lines a pane shows stay in memory while the count passes them.
+  if (const auto reached = walk.Reached())
+    pages_.Keep(reached->first, reached->second + kValueTextBytes);
 }
 
 bool IndexedLines::WriteLines(int64_t first, int64_t count, const TextSink& sink) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/indexed_document.h"
+#include "document/sequential_pages.h"
 #include "document/value_handle.h"
 #include "lines/indexed_line_index.h"
 #include "text_pane/line_source.h"
@@ -18,7 +19,7 @@ namespace vantory {
 // the library's layout, each leaf as the library's writer writes it (numbers
 // and escapes normalised), CR LF between lines. The sequence root gives its
 // values in turn. The document and the line index (of that document) must
-// outlive it.
+// outlive it. CountSome lets go of the text's pages behind the count.
 class IndexedLines final : public LineSource {
  public:
   IndexedLines(const IndexedDocument& document, ValueHandle value, IndexedLineIndex& index,
@@ -42,6 +43,9 @@ class IndexedLines final : public LineSource {
   int32_t step_;
   bool sequence_ = false;
   std::optional<int64_t> counted_;
+  // The count reads the whole text in turn; what it passed may leave memory,
+  // besides what the lines last given (a pane's) were read from.
+  mutable SequentialPages pages_;
 };
 
 }  // namespace vantory

@@ -58,6 +58,7 @@ TextView::TextView(QWidget* parent)
   viewport()->setCursor(Qt::IBeamCursor);
   UpdateColours();
   UpdateGeometry();
+  FollowClipboard();
 }
 
 TextView::~TextView() = default;
@@ -88,6 +89,7 @@ void TextView::ShowNewText() {
   whole_bytes_ = {};
   end_after_count_.reset();
   caret_.Reset();
+  count_waits_ = false;
   if (geometry_.Lines().CountKnown()) {
     count_timer_.stop();
   } else {
@@ -98,6 +100,13 @@ void TextView::ShowNewText() {
 }
 
 void TextView::CountLines() {
+  // A large copy is written on another thread: on a machine of few cores the
+  // count would slow it down, and the user waits for the copy, not the count.
+  if (clipboard_->Writing()) {
+    count_timer_.stop();
+    count_waits_ = true;
+    return;
+  }
   QElapsedTimer slice;
   slice.start();
   while (!geometry_.CountSome(kCountSliceWork)) {
@@ -235,6 +244,18 @@ bool TextView::CopyMayTakeLong() const {
 void TextView::UseClipboard(ClipboardWriter& clipboard) {
   clipboard_ = &clipboard;
   own_clipboard_.reset();
+  FollowClipboard();
+}
+
+void TextView::FollowClipboard() {
+  disconnect(clipboard_done_);
+  clipboard_done_ = connect(clipboard_, &ClipboardWriter::Done, this, &TextView::ResumeCount);
+}
+
+void TextView::ResumeCount() {
+  if (!count_waits_) return;
+  count_waits_ = false;
+  count_timer_.start(0, this);
 }
 
 void TextView::SetCopyQuestionBytes(std::size_t bytes) noexcept {

@@ -73,7 +73,7 @@ class TextView final : public QAbstractScrollArea {
   const LineSource& Lines() const noexcept { return geometry_.Lines().Source(); }
   const TextPaneGeometry& Geometry() const noexcept { return geometry_; }
   // Whether the line count is still being counted between events.
-  bool Counting() const noexcept { return count_timer_.isActive(); }
+  bool Counting() const noexcept { return count_timer_.isActive() || count_waits_; }
 
   // The selection: [SelectionStart, SelectionEnd).
   TextPosition SelectionStart() const noexcept { return caret_.SelectionStart(); }
@@ -152,6 +152,9 @@ class TextView final : public QAbstractScrollArea {
   void SyncScrollBar();
   void ShowNewText();
   void CountLines();
+  // The count waits while a copy is written and goes on once it ends.
+  void FollowClipboard();
+  void ResumeCount();
   bool CopyMayTakeLong() const;
   // What the selection takes at least, known without writing it.
   qint64 SelectionBytesAtLeast() const;
@@ -180,11 +183,14 @@ class TextView final : public QAbstractScrollArea {
   bool syncing_scroll_bar_ = false;
   QBasicTimer blink_;
   QBasicTimer count_timer_;
+  // The count stopped for a copy being written.
+  bool count_waits_ = false;
   CopySource copy_source_;
   WholeTextBytes whole_bytes_;
   // The pane's own writer until the window gives it its one.
   std::unique_ptr<ClipboardWriter> own_clipboard_;
   ClipboardWriter* clipboard_;
+  QMetaObject::Connection clipboard_done_;
   // Grows with every text shown.
   uint64_t text_generation_ = 0;
   QList<QAction*> extra_actions_;

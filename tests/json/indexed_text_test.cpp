@@ -95,14 +95,22 @@ TEST(IndexedText, WritesWhatTheLibraryWritesInUtf8) {
   }
 }
 
+// Numbers below n from a seeded generator, for texts that are the same on
+// every run.
+class RandomBelow {
+ public:
+  explicit RandomBelow(unsigned seed) : random_(seed) {}
+  int operator()(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+
+ private:
+  std::mt19937 random_;
+};
+
 // Fractions copied as they stand are exactly those the writer writes so:
 // random digits, points and leading zeros around the 15-digit and 0.0001
 // limits.
 TEST(IndexedText, CopiesOnlyTheFractionsTheWriterWritesAsTheyStand) {
-  std::mt19937 random(1217);
-  const auto below = [&random](int n) {
-    return static_cast<int>(random() % static_cast<unsigned>(n));
-  };
+  RandomBelow below(1217);
   std::string text = "[";
   for (int i = 0; i < 20000; ++i) {
     if (i > 0) text += ',';
@@ -128,10 +136,7 @@ TEST(IndexedText, CopiesOnlyTheFractionsTheWriterWritesAsTheyStand) {
 // Numbers with an exponent are read without a parse of their own: random
 // mantissas and exponents, some landing on integers in and past 32 bits.
 TEST(IndexedText, WritesNumbersWithExponentsAsTheParseDoes) {
-  std::mt19937 random(1218);
-  const auto below = [&random](int n) {
-    return static_cast<int>(random() % static_cast<unsigned>(n));
-  };
+  RandomBelow below(1218);
   std::string text = "[";
   for (int i = 0; i < 20000; ++i) {
     if (i > 0) text += ',';

@@ -22,6 +22,7 @@
 #include <ujson/json_document.h>
 #include <ujson/number_text.h>
 #include "index/compact_blocks.h"
+#include "index/text_walk.h"
 #include "numbers/plain_number.h"
 #include "numbers/short_number.h"
 #include "writer/text_buffer.h"
@@ -402,11 +403,16 @@ bool ForEachValue(const JsonIndex& index, IndexedNode node, IndexedWriter& write
   };
   if (node.offset != IndexedNode::kSequenceRoot) return write_node(node);
   const std::size_t count = index.Count(node);
-  IndexedMember member;
+  if (count == 0) return true;
+  // Only blanks stand between a sequence's values, so the next one starts
+  // after those that follow the one just written: asking the index for it
+  // would scan that value a second time to find its end.
+  IndexedNode value = index.Child(node, 0).value;
   for (std::size_t i = 0; i < count; ++i) {
-    member = i == 0 ? index.Child(node, 0) : index.NextChild(node, member);
     if (i > 0 && !writer.Append(kLineBreak)) return false;
-    if (!write_node(member.value)) return false;
+    const std::size_t end = value.offset + index.ValueText(value).size();
+    if (!write(value.offset, end)) return false;
+    value.offset = detail::SkipStrictBlanks(index.Text(), end);
   }
   return true;
 }

@@ -7,6 +7,11 @@
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
 
 namespace vantory::bench {
 
@@ -41,6 +46,24 @@ inline double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A field of /proc/self/status in bytes ("VmHWM", "VmRSS", "RssAnon").
+inline std::size_t StatusBytes(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
+      return std::strtoull(line.c_str() + field.size() + 1, nullptr, 10) * 1024;
+    }
+  }
+  return 0;
+}
+
+// Sets VmHWM back to the resident size of now.
+inline void ResetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
 }
 
 }  // namespace vantory::bench

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "lines/indented_lines.h"
 #include "load/mapped_file.h"
 #include "mixed_documents.h"
@@ -41,24 +42,8 @@ double Time(const std::function<void()>& action) {
 
 double Megabytes(std::size_t bytes) { return static_cast<double>(bytes) / 1e6; }
 
-// A line of /proc/self/status in bytes ("VmHWM", "VmRSS").
-std::size_t StatusBytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::size_t length = std::strlen(field);
-  while (std::getline(status, line)) {
-    if (line.compare(0, length, field) == 0 && line[length] == ':') {
-      return std::strtoull(line.c_str() + length + 1, nullptr, 10) * 1024;
-    }
-  }
-  return 0;
-}
-
-// Sets VmHWM back to the resident size of now.
-void ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
+using vantory::bench::ResetPeak;
+using vantory::bench::StatusBytes;
 
 void Report(const char* what, double seconds, double parse) {
   std::printf("  %-46s %8.4f s  %8.4f x parse\n", what, seconds, seconds / parse);

@@ -55,30 +55,8 @@ double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-std::size_t PeakBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
-  }
-  return 0;
-}
-
-// Resident anonymous memory now: the process's own, without the mapped
-// file's pages, which are page cache the system takes back when it needs to.
-std::size_t AnonymousBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("RssAnon:", 0) == 0) return std::strtoull(line.c_str() + 8, nullptr, 10) * 1024;
-  }
-  return 0;
-}
-
-void ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
+using vantory::bench::ResetPeak;
+using vantory::bench::StatusBytes;
 
 // An array of numbers of every form, written in pieces.
 std::size_t WriteNumbers(const std::string& path, std::size_t target) {
@@ -289,8 +267,9 @@ int main(int argc, char* argv[]) {
       probe, stall, [&] { window.OpenFile(QString::fromStdString(path)); },
       [&] { return !window.Loading() && window.View().Shown() != nullptr; }, window);
   const qint64 open_stall = stall;
-  const double peak_open = static_cast<double>(PeakBytes()) / static_cast<double>(size);
-  const double anonymous_open = static_cast<double>(AnonymousBytes()) / static_cast<double>(size);
+  const double peak_open = static_cast<double>(StatusBytes("VmHWM")) / static_cast<double>(size);
+  const double anonymous_open =
+      static_cast<double>(StatusBytes("RssAnon")) / static_cast<double>(size);
   std::printf("  indexed: %s\n", window.View().Indexed() ? "yes" : "no (parsed in full)");
 
   const QModelIndex largest = LargestArray(window);
@@ -324,8 +303,9 @@ int main(int argc, char* argv[]) {
                   probe, stall, [&] { window.Copies().CopySelectedNode(); },
                   [&] { return copied || !window.Clipboard().Writing(); }, window);
   const qint64 copy_stall = stall;
-  const double peak_all = static_cast<double>(PeakBytes()) / static_cast<double>(size);
-  const double anonymous_all = static_cast<double>(AnonymousBytes()) / static_cast<double>(size);
+  const double peak_all = static_cast<double>(StatusBytes("VmHWM")) / static_cast<double>(size);
+  const double anonymous_all =
+      static_cast<double>(StatusBytes("RssAnon")) / static_cast<double>(size);
 
   const double simdjson = reference ? SimdjsonWarmParse(path) : 1.0;
   const double writer = reference && copy ? LibraryCompactWrite(path) : 1.0;

@@ -43,21 +43,8 @@ double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-std::size_t StatusBytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0) {
-      return std::strtoull(line.c_str() + std::strlen(field), nullptr, 10) * 1024;
-    }
-  }
-  return 0;
-}
-
-void ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
+using vantory::bench::ResetPeak;
+using vantory::bench::StatusBytes;
 
 double Megabytes(std::size_t bytes) { return static_cast<double>(bytes) / 1e6; }
 
@@ -112,12 +99,12 @@ int main(int argc, char* argv[]) {
     // Each query's time, results and the memory it took at its peak.
     const auto measure = [parse](const char* label, const char* text, const auto& select) {
       const ujson::query::Query query = ujson::query::Query::Parse(text);
-      const std::size_t before = StatusBytes("VmRSS:");
+      const std::size_t before = StatusBytes("VmRSS");
       ResetPeak();
       const auto query_start = Clock::now();
       const std::size_t results = select(query);
       const double seconds = Seconds(query_start);
-      const std::size_t grown = StatusBytes("VmHWM:") - std::min(before, StatusBytes("VmHWM:"));
+      const std::size_t grown = StatusBytes("VmHWM") - std::min(before, StatusBytes("VmHWM"));
       std::printf("%s %-*s %8.3f s  %6.3f x parse  %9zu results  +%.1f MB peak\n", label,
                   static_cast<int>(57 - std::strlen(label)), text, seconds, seconds / parse,
                   results, Megabytes(grown));

@@ -45,19 +45,8 @@ double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-std::size_t PeakBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
-  }
-  return 0;
-}
-
-void ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
+using vantory::bench::ResetPeak;
+using vantory::bench::StatusBytes;
 
 void Report(const char* what, double seconds, double parse, qint64 stall) {
   std::printf("%-44s %8.3f s  %6.3f x parse  stall %5lld ms\n", what, seconds, seconds / parse,
@@ -134,7 +123,8 @@ int main(int argc, char* argv[]) {
   const vantory::ElementTreeModel& model = window.ElementsModel();
   seconds = select(model.index(0, 0));
   Report("select the root: list and text shown", seconds, parse, stall);
-  const double peak_with_root = static_cast<double>(PeakBytes()) / static_cast<double>(size);
+  const double peak_with_root =
+      static_cast<double>(StatusBytes("VmHWM")) / static_cast<double>(size);
 
   // Finding the node makes the nodes on the way, as showing a match does.
   seconds = Step(
@@ -187,7 +177,7 @@ int main(int argc, char* argv[]) {
 
   std::printf("peak memory with the root selected: %.2f x the file\n", peak_with_root);
   std::printf("peak memory over every step:        %.2f x the file\n",
-              static_cast<double>(PeakBytes()) / static_cast<double>(size));
+              static_cast<double>(StatusBytes("VmHWM")) / static_cast<double>(size));
   QFile::remove(path);
   return 0;
 }
